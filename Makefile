@@ -1,0 +1,57 @@
+# Thin wrappers around CMake. `make run` and `make check` are the two commands of the README.
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all build run check test test-asan test-tsan bench fuzz format clean
+
+all: build
+
+build:
+	@scripts/deps.sh build
+	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j $(JOBS)
+
+run:
+	@scripts/deps.sh run
+	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j $(JOBS)
+	scripts/run.sh
+
+# The whole suite, then again under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# the messaging tests under ThreadSanitizer (loopers are threads).
+check:
+	@scripts/deps.sh check
+	$(MAKE) test test-asan test-tsan
+
+test:
+	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j $(JOBS)
+	scripts/with-display.sh ctest --test-dir build --output-on-failure -j $(JOBS)
+
+test-asan:
+	cmake -S . -B build-asan $(CMAKE_FLAGS) -DBE_SANITIZE=address,undefined >/dev/null
+	cmake --build build-asan -j $(JOBS)
+	scripts/with-display.sh ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+test-tsan:
+	cmake -S . -B build-tsan $(CMAKE_FLAGS) -DBE_SANITIZE=thread >/dev/null
+	cmake --build build-tsan -j $(JOBS)
+	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L messaging
+
+bench:
+	@scripts/deps.sh bench
+	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j $(JOBS)
+	scripts/bench.sh build
+
+fuzz:
+	@scripts/deps.sh fuzz
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBE_FUZZ=ON >/dev/null
+	cmake --build build-fuzz -j $(JOBS)
+	scripts/fuzz.sh build-fuzz $${FUZZ_SECONDS:-60}
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-asan build-tsan build-fuzz

@@ -1,0 +1,24 @@
+# be_add_gtest(NAME <name> SOURCES <files...> [LABELS <labels...>] [DEPENDS <targets...>])
+#
+# Builds one GoogleTest program linked against the kits and registers each of its test cases
+# with CTest. Test programs find the other programs of the build through BE_BIN_DIR and the
+# source tree through BE_SOURCE_DIR. Label "messaging" marks the tests that the ThreadSanitizer
+# build of `make check` runs; "x11" marks tests that need Xvfb.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(be_add_gtest)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LABELS;DEPENDS;LIBRARIES" ${ARGN})
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${ARG_NAME} PRIVATE be ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${ARG_NAME} PRIVATE
+        BE_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+        BE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    if(ARG_DEPENDS)
+        add_dependencies(${ARG_NAME} ${ARG_DEPENDS})
+    endif()
+    gtest_discover_tests(${ARG_NAME}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 120)
+endfunction()
