@@ -1,0 +1,351 @@
+// Resolving the kit's fonts: a cache file under $XDG_CACHE_HOME names the font files and
+// their modification times; only when it is missing or stale is fontconfig asked, which
+// costs far more than loading the three files directly.
+#include "CairoFonts.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cairo-ft.h>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace BPrivate {
+
+namespace {
+
+const char* const kFontPatterns[kFontFaceCount] = {
+    "DejaVu Sans:style=Book",
+    "DejaVu Sans:style=Bold",
+    "DejaVu Sans Mono:style=Book",
+};
+const char* const kCacheName = "vantrel-fonts-1";
+
+struct FaceFile
+{
+    std::string path;
+    int index = 0;
+    long long modified = 0;
+};
+
+struct Engine
+{
+    std::mutex lock;
+    bool resolved = false;
+    FT_Library library = NULL;
+    FaceFile files[kFontFaceCount];
+    cairo_font_face_t* faces[kFontFaceCount] = {};
+    cairo_font_options_t* options = NULL;
+    std::map<std::pair<int32, float>, cairo_scaled_font_t*> scaled;
+};
+
+Engine& _Engine()
+{
+    static Engine* sEngine = new Engine;
+    return *sEngine;
+}
+
+long long _ModificationTime(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return -1;
+    return (long long)info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec;
+}
+
+std::string _CachePath()
+{
+    const char* base = getenv("XDG_CACHE_HOME");
+    std::string directory;
+    if (base != NULL && base[0] == '/') {
+        directory = base;
+    } else {
+        const char* home = getenv("HOME");
+        if (home == NULL || home[0] != '/')
+            return std::string();
+        directory = std::string(home) + "/.cache";
+    }
+    mkdir(directory.c_str(), 0700);
+    return directory + "/" + kCacheName;
+}
+
+bool _ReadCache(const std::string& path, FaceFile* files)
+{
+    FILE* file = fopen(path.c_str(), "r");
+    if (file == NULL)
+        return false;
+    bool valid = true;
+    char line[4096];
+    for (int32 i = 0; i < kFontFaceCount && valid; i++) {
+        if (fgets(line, sizeof(line), file) == NULL) {
+            valid = false;
+            break;
+        }
+        // Each line: index, modification time, path.
+        char* end = NULL;
+        long index = strtol(line, &end, 10);
+        if (end == line || *end != ' ') {
+            valid = false;
+            break;
+        }
+        char* timeStart = end + 1;
+        long long modified = strtoll(timeStart, &end, 10);
+        if (end == timeStart || *end != ' ') {
+            valid = false;
+            break;
+        }
+        std::string filePath(end + 1);
+        while (!filePath.empty() && (filePath.back() == '\n' || filePath.back() == '\r'))
+            filePath.pop_back();
+        if (filePath.empty() || filePath[0] != '/' || index < 0 ||
+            _ModificationTime(filePath) != modified) {
+            valid = false;
+            break;
+        }
+        files[i].path = filePath;
+        files[i].index = (int)index;
+        files[i].modified = modified;
+    }
+    fclose(file);
+    return valid;
+}
+
+void _WriteCache(const std::string& path, const FaceFile* files)
+{
+    std::string temporary = path + "." + std::to_string(getpid());
+    FILE* file = fopen(temporary.c_str(), "w");
+    if (file == NULL)
+        return;
+    bool ok = true;
+    for (int32 i = 0; i < kFontFaceCount; i++) {
+        if (fprintf(file, "%d %lld %s\n", files[i].index, files[i].modified,
+                    files[i].path.c_str()) < 0) {
+            ok = false;
+        }
+    }
+    if (fclose(file) != 0)
+        ok = false;
+    if (!ok || rename(temporary.c_str(), path.c_str()) != 0)
+        unlink(temporary.c_str());
+}
+
+bool _AskFontconfig(FaceFile* files)
+{
+    if (!FcInit())
+        return false;
+    bool found = true;
+    for (int32 i = 0; i < kFontFaceCount; i++) {
+        FcPattern* pattern = FcNameParse((const FcChar8*)kFontPatterns[i]);
+        if (pattern == NULL) {
+            found = false;
+            continue;
+        }
+        FcConfigSubstitute(NULL, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result;
+        FcPattern* match = FcFontMatch(NULL, pattern, &result);
+        FcPatternDestroy(pattern);
+        FcChar8* file = NULL;
+        int index = 0;
+        if (match != NULL && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            files[i].path = (const char*)file;
+            files[i].index = index;
+            files[i].modified = _ModificationTime(files[i].path);
+        } else {
+            found = false;
+        }
+        if (match != NULL)
+            FcPatternDestroy(match);
+    }
+    return found;
+}
+
+void _Resolve(Engine& engine)
+{
+    if (engine.resolved)
+        return;
+    engine.resolved = true;
+
+    std::string cache = _CachePath();
+    if (cache.empty() || !_ReadCache(cache, engine.files)) {
+        if (_AskFontconfig(engine.files) && !cache.empty())
+            _WriteCache(cache, engine.files);
+    }
+
+    engine.options = cairo_font_options_create();
+    cairo_font_options_set_antialias(engine.options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(engine.options, CAIRO_HINT_STYLE_SLIGHT);
+    // Whole-pixel advances keep string widths integral, as layouts expect.
+    cairo_font_options_set_hint_metrics(engine.options, CAIRO_HINT_METRICS_ON);
+
+    if (FT_Init_FreeType(&engine.library) != 0)
+        engine.library = NULL;
+}
+
+const cairo_user_data_key_t kFaceKey = {0};
+
+void _DestroyFace(void* face)
+{
+    FT_Done_Face((FT_Face)face);
+}
+
+cairo_font_face_t* _LoadFace(Engine& engine, int32 index)
+{
+    const FaceFile& file = engine.files[index];
+    FT_Face face = NULL;
+    if (engine.library != NULL && !file.path.empty() &&
+        FT_New_Face(engine.library, file.path.c_str(), file.index, &face) == 0) {
+        cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+        if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face, _DestroyFace) ==
+            CAIRO_STATUS_SUCCESS) {
+            return cairoFace;
+        }
+        cairo_font_face_destroy(cairoFace);
+        FT_Done_Face(face);
+    }
+    return cairo_toy_font_face_create(
+        index == kFixedFontFace ? "monospace" : "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+        index == kBoldFontFace ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+}
+
+cairo_font_face_t* _Face(Engine& engine, int32 index)
+{
+    if (index < 0 || index >= kFontFaceCount)
+        index = kPlainFontFace;
+    _Resolve(engine);
+    if (engine.faces[index] == NULL)
+        engine.faces[index] = _LoadFace(engine, index);
+    return engine.faces[index];
+}
+
+cairo_scaled_font_t* _ScaledFont(int32 face, float size)
+{
+    Engine& engine = _Engine();
+    std::lock_guard<std::mutex> guard(engine.lock);
+    if (!(size > 0) || size > 1000)
+        size = 10;
+    auto found = engine.scaled.find({face, size});
+    if (found != engine.scaled.end())
+        return found->second;
+    cairo_matrix_t fontMatrix;
+    cairo_matrix_t identity;
+    cairo_matrix_init_scale(&fontMatrix, size, size);
+    cairo_matrix_init_identity(&identity);
+    cairo_scaled_font_t* scaled =
+        cairo_scaled_font_create(_Face(engine, face), &fontMatrix, &identity, engine.options);
+    engine.scaled[{face, size}] = scaled;
+    return scaled;
+}
+
+// Length in bytes of the valid UTF-8 sequence at text (at most available bytes), or 0.
+int32 _SequenceLength(const unsigned char* text, int32 available)
+{
+    unsigned char first = text[0];
+    int32 length;
+    uint32 minimum;
+    if (first < 0x80)
+        return 1;
+    if ((first & 0xe0) == 0xc0) {
+        length = 2;
+        minimum = 0x80;
+    } else if ((first & 0xf0) == 0xe0) {
+        length = 3;
+        minimum = 0x800;
+    } else if ((first & 0xf8) == 0xf0) {
+        length = 4;
+        minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (length > available)
+        return 0;
+    uint32 code = first & (0x7f >> length);
+    for (int32 i = 1; i < length; i++) {
+        if ((text[i] & 0xc0) != 0x80)
+            return 0;
+        code = (code << 6) | (text[i] & 0x3f);
+    }
+    if (code < minimum || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+        return 0;
+    return length;
+}
+
+} // namespace
+
+void SanitizeUTF8(const char* string, int32 length, char** out, int32* outLength)
+{
+    std::string result;
+    result.reserve(length);
+    const unsigned char* text = (const unsigned char*)string;
+    int32 position = 0;
+    while (position < length) {
+        if (text[position] == 0)
+            break;
+        int32 sequence = _SequenceLength(text + position, length - position);
+        if (sequence == 0) {
+            result += "\xef\xbf\xbd";
+            position++;
+        } else {
+            result.append(string + position, sequence);
+            position += sequence;
+        }
+    }
+    *outLength = (int32)result.size();
+    *out = (char*)malloc(result.size() + 1);
+    if (*out != NULL)
+        memcpy(*out, result.c_str(), result.size() + 1);
+    else
+        *outLength = 0;
+}
+
+float FontStringWidth(int32 face, float size, const char* string, int32 length)
+{
+    if (string == NULL || length <= 0)
+        return 0;
+    char* text = NULL;
+    int32 textLength = 0;
+    SanitizeUTF8(string, length, &text, &textLength);
+    if (text == NULL)
+        return 0;
+    cairo_text_extents_t extents;
+    cairo_scaled_font_text_extents(_ScaledFont(face, size), text, &extents);
+    free(text);
+    return (float)extents.x_advance;
+}
+
+void FontGetHeight(int32 face, float size, font_height* height)
+{
+    if (height == NULL)
+        return;
+    cairo_font_extents_t extents;
+    cairo_scaled_font_extents(_ScaledFont(face, size), &extents);
+    height->ascent = (float)extents.ascent;
+    height->descent = (float)extents.descent;
+    float leading = (float)(extents.height - extents.ascent - extents.descent);
+    height->leading = leading > 0 ? leading : 0;
+}
+
+cairo_font_face_t* FontFace(int32 face)
+{
+    Engine& engine = _Engine();
+    std::lock_guard<std::mutex> guard(engine.lock);
+    return _Face(engine, face);
+}
+
+const cairo_font_options_t* FontOptions()
+{
+    Engine& engine = _Engine();
+    std::lock_guard<std::mutex> guard(engine.lock);
+    _Resolve(engine);
+    return engine.options;
+}
+
+} // namespace BPrivate
