@@ -1,0 +1,120 @@
+// The seam between the windows and the screen. A display makes a native window for each
+// BWindow, presents what the window drew into its Cairo image surface, tells the screen's
+// frame, and turns the user's input into the platform's messages posted to the window's
+// looper.
+//
+// Threads: Display::Default() and the NativeWindow calls are made on the window's thread
+// (or the thread that built the window, before its first Show) with the window locked. A
+// display that reads input does so on its own thread and reaches the window only through
+// NativeWindow::PostToWindow().
+//
+// Messages a display posts, in the platform's field layout:
+//   B_MOUSE_DOWN   "when" int64, "where" BPoint (window coordinates), "modifiers" int32,
+//                  "buttons" int32, "clicks" int32
+//   B_MOUSE_UP     "when", "where", "modifiers", "buttons" (those still held)
+//   B_MOUSE_MOVED  "when", "where", "modifiers", "buttons"
+//   B_MOUSE_WHEEL_CHANGED "when", "be:wheel_delta_x" float, "be:wheel_delta_y" float
+//   B_KEY_DOWN, B_KEY_UP "when", "modifiers", "key" int32, "raw_char" int32,
+//                  "bytes" string, "byte" int8 (each byte of "bytes")
+//   B_MODIFIERS_CHANGED "when", "modifiers", "be:old_modifiers" int32
+//   B_QUIT_REQUESTED   the close button
+//   kMsgDisplayUpdate, kMsgDisplayFrameChanged, kMsgDisplayActivated below.
+#ifndef _BE_DISPLAY_H
+#define _BE_DISPLAY_H
+
+#include <mutex>
+
+#include <cairo.h>
+
+#include <GraphicsDefs.h>
+#include <Rect.h>
+
+class BMessage;
+class BWindow;
+
+namespace BPrivate {
+
+enum
+{
+    // Part of the window must be drawn again (an expose): optional "area" BRect in window
+    // coordinates; without it the whole window.
+    kMsgDisplayUpdate = '_DUP',
+    // The window manager moved or resized the window: "frame" BRect, the content area in
+    // screen coordinates.
+    kMsgDisplayFrameChanged = '_DFR',
+    // The window became active or inactive: "active" bool.
+    kMsgDisplayActivated = '_DAC'
+};
+
+struct NativeWindowSpec
+{
+    const char* title;
+    BRect frame;  // the content area in screen coordinates
+    uint32 look;  // a window_look of <Window.h>
+    uint32 feel;  // a window_feel
+    uint32 flags; // the window flags (B_NOT_RESIZABLE, B_NOT_ZOOMABLE...)
+};
+
+class NativeWindow
+{
+public:
+    explicit NativeWindow(BWindow* window);
+    // The BWindow detaches itself first, so no message is posted once destruction starts.
+    virtual ~NativeWindow();
+
+    virtual void SetTitle(const char* title) = 0;
+    // The content area in screen coordinates; its size may change.
+    virtual void SetFrame(BRect frame) = 0;
+    virtual void SetLook(uint32 look, uint32 feel, uint32 flags) = 0;
+    virtual void SetSizeLimits(float minWidth, float maxWidth, float minHeight,
+                               float maxHeight) = 0;
+    // A transient, modal window of parent (NULL: none).
+    virtual void SetModalParent(NativeWindow* parent) = 0;
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual void Activate() = 0;
+    // Shows area (window coordinates, edges included) of surface, a CAIRO_FORMAT_RGB24 image
+    // surface of the window's size.
+    virtual void Present(cairo_surface_t* surface, BRect area) = 0;
+
+    // Posts input to the window's looper; safe from any thread. Takes ownership of message.
+    // B_ERROR once the window has detached.
+    status_t PostToWindow(BMessage* message);
+    void DetachWindow();
+    BWindow* Window() const { return fWindow; }
+
+private:
+    std::mutex fLock;
+    BWindow* fWindow;
+};
+
+class Display
+{
+public:
+    virtual ~Display();
+
+    // The process's display, chosen at the first call: BE_DISPLAY ("x11" or "offscreen"),
+    // else x11 when DISPLAY is set, else offscreen. When the X server cannot be reached the
+    // kit says so on standard error and falls back to offscreen.
+    static Display* Default();
+
+    virtual const char* Name() const = 0;
+    virtual bool IsOffscreen() const { return false; }
+    virtual BRect ScreenFrame() = 0;
+    virtual color_space ScreenColorSpace() { return B_RGB32; }
+    // NULL when the native window cannot be made; the BWindow then still draws.
+    virtual NativeWindow* CreateWindow(BWindow* window, const NativeWindowSpec& spec) = 0;
+
+    // Called once a frame has reached the screen (on X: put, flushed and round-tripped).
+    // The first call writes "first-frame\n" to the descriptor in BE_FIRST_FRAME_FD.
+    static void FramePresented();
+};
+
+// Defined in backend/x11/: connects to the X server named by DISPLAY (NULL if it cannot).
+Display* CreateX11Display();
+// Defined in backend/offscreen/.
+Display* CreateOffscreenDisplay();
+
+} // namespace BPrivate
+
+#endif // _BE_DISPLAY_H
