@@ -1,0 +1,59 @@
+#include "DockOptions.h"
+
+#include <cstring>
+
+status_t DockOptions::Parse(int argc, const char* const* argv, BString* error)
+{
+    for (int i = 1; i < argc; i++) {
+        const char* option = argv[i];
+        if (strcmp(option, "--help") == 0 || strcmp(option, "-h") == 0) {
+            help = true;
+            continue;
+        }
+        if (strcmp(option, "--show") == 0) {
+            show = true;
+            continue;
+        }
+        bool takesArgument = strcmp(option, "--settings") == 0 || strcmp(option, "--log") == 0 ||
+                             FaultPlan::IsFaultOption(option);
+        if (!takesArgument) {
+            error->SetTo(option[0] == '-' ? "unknown option " : "unexpected argument ");
+            *error << "\"" << option << "\"";
+            return B_BAD_VALUE;
+        }
+        if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            error->SetTo(option);
+            *error << " needs an argument";
+            return B_BAD_VALUE;
+        }
+        const char* argument = argv[++i];
+        if (strcmp(option, "--settings") == 0)
+            settingsPath = argument;
+        else if (strcmp(option, "--log") == 0)
+            logPath = argument;
+        else if (faults.AddOption(option, argument, error) != B_OK)
+            return B_BAD_VALUE;
+    }
+    return B_OK;
+}
+
+void DockOptions::PrintUsage(FILE* stream)
+{
+    fprintf(stream,
+            "Usage: vantrel-dock [OPTION]...\n"
+            "The stand-in dock: registers as application/x-vnd.Be-TSKB and answers scripting\n"
+            "requests to its window \"Dock\" about the dock's settings and tabs.\n"
+            "\n"
+            "  --settings FILE  keep the settings in FILE instead of\n"
+            "                   $XDG_CONFIG_HOME/vantrel-dock/settings (or ~/.config/...)\n"
+            "  --log FILE       append a line to FILE for every request and every reply\n"
+            "  --show           show the dock as a bar at its screen edge when there is a\n"
+            "                   display; without it the dock runs unseen\n"
+            "  --help           print this and exit\n"
+            "\n"
+            "%s"
+            "\n"
+            "The dock quits on B_QUIT_REQUESTED, SIGINT and SIGTERM. A damaged settings file\n"
+            "is renamed to FILE.damaged-DATE and the dock starts from its defaults.\n",
+            FaultPlan::Describe());
+}

@@ -1,0 +1,25 @@
+// The dock's command line.
+#ifndef DOCK_OPTIONS_H
+#define DOCK_OPTIONS_H
+
+#include <cstdio>
+
+#include <String.h>
+
+#include "FaultPlan.h"
+
+struct DockOptions
+{
+    BString settingsPath; // empty: SettingsStore::DefaultPath()
+    BString logPath;      // empty: no log
+    bool show = false;
+    bool help = false;
+    FaultPlan faults;
+
+    // B_BAD_VALUE with a sentence for the user in *error for a command line that is wrong.
+    status_t Parse(int argc, const char* const* argv, BString* error);
+
+    static void PrintUsage(FILE* stream);
+};
+
+#endif // DOCK_OPTIONS_H

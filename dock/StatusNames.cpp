@@ -1,0 +1,79 @@
+#include "StatusNames.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct StatusName
+{
+    status_t status;
+    const char* name;
+};
+
+const StatusName kStatusNames[] = {
+    {B_OK, "B_OK"},
+    {B_ERROR, "B_ERROR"},
+    {B_NO_MEMORY, "B_NO_MEMORY"},
+    {B_IO_ERROR, "B_IO_ERROR"},
+    {B_PERMISSION_DENIED, "B_PERMISSION_DENIED"},
+    {B_BAD_INDEX, "B_BAD_INDEX"},
+    {B_BAD_TYPE, "B_BAD_TYPE"},
+    {B_BAD_VALUE, "B_BAD_VALUE"},
+    {B_MISMATCHED_VALUES, "B_MISMATCHED_VALUES"},
+    {B_NAME_NOT_FOUND, "B_NAME_NOT_FOUND"},
+    {B_NAME_IN_USE, "B_NAME_IN_USE"},
+    {B_TIMED_OUT, "B_TIMED_OUT"},
+    {B_INTERRUPTED, "B_INTERRUPTED"},
+    {B_WOULD_BLOCK, "B_WOULD_BLOCK"},
+    {B_CANCELED, "B_CANCELED"},
+    {B_NO_INIT, "B_NO_INIT"},
+    {B_BUSY, "B_BUSY"},
+    {B_NOT_ALLOWED, "B_NOT_ALLOWED"},
+    {B_BAD_DATA, "B_BAD_DATA"},
+    {B_BAD_REPLY, "B_BAD_REPLY"},
+    {B_DUPLICATE_REPLY, "B_DUPLICATE_REPLY"},
+    {B_BAD_HANDLER, "B_BAD_HANDLER"},
+    {B_BAD_SCRIPT_SYNTAX, "B_BAD_SCRIPT_SYNTAX"},
+};
+
+} // namespace
+
+const char* NameOfStatus(status_t status)
+{
+    for (const StatusName& entry : kStatusNames) {
+        if (entry.status == status)
+            return entry.name;
+    }
+    return NULL;
+}
+
+status_t ParseStatus(const char* text, status_t* status)
+{
+    if (text == NULL || status == NULL || text[0] == '\0')
+        return B_BAD_VALUE;
+    for (const StatusName& entry : kStatusNames) {
+        if (strcmp(entry.name, text) == 0) {
+            *status = entry.status;
+            return B_OK;
+        }
+    }
+    errno = 0;
+    char* end = NULL;
+    long long value;
+    if (strncmp(text, "0x", 2) == 0 || strncmp(text, "0X", 2) == 0) {
+        value = strtoll(text + 2, &end, 16);
+        if (value > static_cast<long long>(UINT32_MAX))
+            return B_BAD_VALUE;
+        value = static_cast<int32>(static_cast<uint32>(value));
+    } else {
+        value = strtoll(text, &end, 10);
+        if (value < INT32_MIN || value > INT32_MAX)
+            return B_BAD_VALUE;
+    }
+    if (errno != 0 || end == text || *end != '\0')
+        return B_BAD_VALUE;
+    *status = static_cast<status_t>(value);
+    return B_OK;
+}
