@@ -26,7 +26,7 @@ namespace {
 const char* const kLocationWords[] = {"top", "bottom", "left", "right"};
 
 // Frame colours handed to new tabs in turn, so that neighbours can be told apart.
-const DockColor kFrameColors[] = {
+const rgb_color kFrameColors[] = {
     {70, 110, 180, 255}, {80, 160, 90, 255}, {200, 130, 50, 255},
     {160, 80, 160, 255}, {190, 60, 60, 255},
 };
@@ -82,7 +82,7 @@ int32 DockModel::FindTabProperty(const char* name)
 DockModel::DockModel()
     : fDockValues{
           false,                              // AutoHide
-          DockColor{216, 216, 216, 255},      // BackColor
+          rgb_color{216, 216, 216, 255},      // BackColor
           static_cast<int32>(1000000),        // HideEffectDelay: one second
           true,                               // AlwaysOnTop
           BString("bottom"),                  // DockLocation
@@ -188,9 +188,9 @@ status_t DockModel::RemoveTab(int32 index)
     return B_OK;
 }
 
-DockColor DockModel::BackColor() const
+rgb_color DockModel::BackColor() const
 {
-    return std::get<DockColor>(fDockValues[kBackColor]);
+    return std::get<rgb_color>(fDockValues[kBackColor]);
 }
 
 BString DockModel::Location() const
@@ -205,14 +205,14 @@ BString DockModel::TabName(int32 index) const
     return std::get<BString>(fTabs[index][kName]);
 }
 
-DockColor DockModel::TabFrameColor(int32 index) const
+rgb_color DockModel::TabFrameColor(int32 index) const
 {
     if (index < 0 || index >= CountTabs())
-        return DockColor{0, 0, 0, 255};
+        return rgb_color{0, 0, 0, 255};
     // With one colour for all tabs, the first tab's colour is the one shown.
     if (fSameColor)
         index = 0;
-    return std::get<DockColor>(fTabs[index][kFrameColor]);
+    return std::get<rgb_color>(fTabs[index][kFrameColor]);
 }
 
 status_t DockModel::_Check(const PropertyDescription& description, const PropertyValue& value)

@@ -63,10 +63,10 @@ public:
     void SetSameColor(bool sameColor) { fSameColor = sameColor; }
 
     // Typed views for drawing the dock.
-    DockColor BackColor() const;
+    rgb_color BackColor() const;
     BString Location() const;
     BString TabName(int32 index) const;
-    DockColor TabFrameColor(int32 index) const;
+    rgb_color TabFrameColor(int32 index) const;
 
     // Leaves no tab at all, for loading settings tab by tab.
     void RemoveAllTabs() { fTabs.clear(); }

@@ -291,7 +291,7 @@ status_t DockScripting::_ReadData(const BMessage& request, type_code type, Prope
     case B_RGB_COLOR_TYPE:
         if (size != 4)
             break;
-        *value = *static_cast<const DockColor*>(data);
+        *value = *static_cast<const rgb_color*>(data);
         return B_OK;
     }
     problem->SetTo("\"data\" has the wrong size for its type");
@@ -307,7 +307,7 @@ void DockScripting::_AddResponse(const PropertyValue& value, BMessage* reply)
     } else if (const BString* string = std::get_if<BString>(&value)) {
         reply->AddString("response", *string);
     } else {
-        const DockColor& color = std::get<DockColor>(value);
+        const rgb_color& color = std::get<rgb_color>(value);
         reply->AddData("response", B_RGB_COLOR_TYPE, &color, sizeof(color));
     }
 }

@@ -81,7 +81,7 @@ status_t ParseString(const char* text, BString* result)
     return B_OK;
 }
 
-status_t ParseColor(const char* text, DockColor* result)
+status_t ParseColor(const char* text, rgb_color* result)
 {
     if (text[0] == '#') {
         if (strlen(text) != 9)
@@ -94,7 +94,7 @@ status_t ParseColor(const char* text, DockColor* result)
                 return B_BAD_VALUE;
             parts[i] = static_cast<uint8>(high * 16 + low);
         }
-        *result = DockColor{parts[0], parts[1], parts[2], parts[3]};
+        *result = rgb_color{parts[0], parts[1], parts[2], parts[3]};
         return B_OK;
     }
     if (strncmp(text, "rgb(", 4) != 0)
@@ -120,7 +120,7 @@ status_t ParseColor(const char* text, DockColor* result)
     }
     if (*cursor != '\0')
         return B_BAD_VALUE;
-    *result = DockColor{parts[0], parts[1], parts[2], parts[3]};
+    *result = rgb_color{parts[0], parts[1], parts[2], parts[3]};
     return B_OK;
 }
 
@@ -184,7 +184,7 @@ BString FormatValue(const PropertyValue& value)
     } else if (const BString* string = std::get_if<BString>(&value)) {
         text = QuoteString(string->String());
     } else {
-        const DockColor& color = std::get<DockColor>(value);
+        const rgb_color& color = std::get<rgb_color>(value);
         char buffer[32];
         snprintf(buffer, sizeof(buffer), "rgb(%u,%u,%u,%u)", color.red, color.green, color.blue,
                  color.alpha);
@@ -221,7 +221,7 @@ status_t ParseValue(const char* text, type_code type, PropertyValue* value)
         return status;
     }
     case B_RGB_COLOR_TYPE: {
-        DockColor color;
+        rgb_color color;
         status_t status = ParseColor(text, &color);
         if (status == B_OK)
             *value = color;

@@ -9,25 +9,16 @@
 
 #include <variant>
 
+#include <GraphicsDefs.h>
 #include <String.h>
 #include <SupportDefs.h>
 #include <TypeConstants.h>
 
-// Laid out as the 4 bytes of a colour on the wire: red, green, blue, alpha.
-struct DockColor
-{
-    uint8 red;
-    uint8 green;
-    uint8 blue;
-    uint8 alpha;
-
-    bool operator==(const DockColor& other) const = default;
-};
-
-static_assert(sizeof(DockColor) == 4, "a colour travels as exactly 4 bytes");
+// rgb_color is laid out as a colour travels on the wire: red, green, blue, alpha.
+static_assert(sizeof(rgb_color) == 4, "a colour travels as exactly 4 bytes");
 
 // One of the four types that dock properties have.
-typedef std::variant<bool, int32, BString, DockColor> PropertyValue;
+typedef std::variant<bool, int32, BString, rgb_color> PropertyValue;
 
 // B_BOOL_TYPE, B_INT32_TYPE, B_STRING_TYPE or B_RGB_COLOR_TYPE.
 type_code TypeOfValue(const PropertyValue& value);

@@ -78,7 +78,7 @@ BString DescribeItem(const BMessage& message, const char* name, type_code type, 
     case B_RGB_COLOR_TYPE:
         if (size != 4)
             return "?";
-        return FormatValue(*static_cast<const DockColor*>(data));
+        return FormatValue(*static_cast<const rgb_color*>(data));
     case B_INT64_TYPE:
         if (size != 8)
             return "?";

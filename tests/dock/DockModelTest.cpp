@@ -80,7 +80,7 @@ TEST(DockModelTest, SetChecksNameTypeAndValue)
         {"DockLocation", BString("Left"), B_BAD_VALUE},
         {"DockLocation", BString("middle"), B_BAD_VALUE},
         {"DockLocation", static_cast<int32>(1), B_BAD_TYPE},
-        {"BackColor", DockColor{1, 2, 3, 4}, B_OK},
+        {"BackColor", rgb_color{1, 2, 3, 4}, B_OK},
         {"BackColor", static_cast<int32>(0x01020304), B_BAD_TYPE},
         {"Name", BString("x"), B_NAME_NOT_FOUND},
         {"autohide", true, B_NAME_NOT_FOUND},
@@ -102,7 +102,7 @@ TEST(DockModelTest, SetChecksNameTypeAndValue)
 TEST(DockModelTest, TabPropertiesAreCheckedAndKeptPerTab)
 {
     DockModel model;
-    EXPECT_EQ(model.SetTabProperty(1, "FrameColor", DockColor{9, 8, 7, 255}), B_OK);
+    EXPECT_EQ(model.SetTabProperty(1, "FrameColor", rgb_color{9, 8, 7, 255}), B_OK);
     EXPECT_EQ(model.SetTabProperty(1, "Name", BString("")), B_OK);
     EXPECT_EQ(model.SetTabProperty(3, "Name", BString("x")), B_BAD_INDEX);
     EXPECT_EQ(model.SetTabProperty(0, "Name", true), B_BAD_TYPE);
@@ -111,7 +111,7 @@ TEST(DockModelTest, TabPropertiesAreCheckedAndKeptPerTab)
               B_BAD_VALUE);
     EXPECT_EQ(model.GetTabProperty(-1, "Name", NULL), B_BAD_INDEX);
 
-    EXPECT_EQ(model.TabFrameColor(1), (DockColor{9, 8, 7, 255}));
+    EXPECT_EQ(model.TabFrameColor(1), (rgb_color{9, 8, 7, 255}));
     EXPECT_STREQ(model.TabName(1).String(), "");
     EXPECT_STREQ(model.TabName(0).String(), "Tab 1");
     EXPECT_NE(model.TabFrameColor(0), model.TabFrameColor(1));

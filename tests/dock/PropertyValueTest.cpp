@@ -21,9 +21,9 @@ TEST(PropertyValueTest, ReadsEachTypeInItsNotation)
         {"\"top\"", B_STRING_TYPE, BString("top")},
         {"\"\"", B_STRING_TYPE, BString("")},
         {"\"a \\\"b\\\" \\\\ \\n\\x01\"", B_STRING_TYPE, BString("a \"b\" \\ \n\x01")},
-        {"rgb(10,20,30,255)", B_RGB_COLOR_TYPE, DockColor{10, 20, 30, 255}},
-        {"#0a141eff", B_RGB_COLOR_TYPE, DockColor{10, 20, 30, 255}},
-        {"#0A141E00", B_RGB_COLOR_TYPE, DockColor{10, 20, 30, 0}},
+        {"rgb(10,20,30,255)", B_RGB_COLOR_TYPE, rgb_color{10, 20, 30, 255}},
+        {"#0a141eff", B_RGB_COLOR_TYPE, rgb_color{10, 20, 30, 255}},
+        {"#0A141E00", B_RGB_COLOR_TYPE, rgb_color{10, 20, 30, 0}},
     };
     for (const NotationCase& test : cases) {
         PropertyValue value;
@@ -70,7 +70,7 @@ TEST(PropertyValueTest, FormattedValuesReadBackUnchanged)
         true,
         static_cast<int32>(-17),
         BString("tab \"one\"\t\\ end\x7f"),
-        DockColor{0, 128, 255, 7},
+        rgb_color{0, 128, 255, 7},
     };
     for (const PropertyValue& original : values) {
         BString text = FormatValue(original);
@@ -78,7 +78,7 @@ TEST(PropertyValueTest, FormattedValuesReadBackUnchanged)
         ASSERT_EQ(ParseValue(text.String(), TypeOfValue(original), &read), B_OK) << text.String();
         EXPECT_EQ(read, original) << text.String();
     }
-    EXPECT_STREQ(FormatValue(DockColor{10, 20, 30, 255}).String(), "rgb(10,20,30,255)");
+    EXPECT_STREQ(FormatValue(rgb_color{10, 20, 30, 255}).String(), "rgb(10,20,30,255)");
 }
 
 } // namespace

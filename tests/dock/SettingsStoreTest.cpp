@@ -62,7 +62,7 @@ protected:
         DockModel model;
         model.SetDockProperty("DockLocation", BString("left"));
         model.SetDockProperty("HideEffectDelay", static_cast<int32>(400000));
-        model.SetDockProperty("BackColor", DockColor{1, 2, 3, 4});
+        model.SetDockProperty("BackColor", rgb_color{1, 2, 3, 4});
         model.SetSameColor(true);
         model.RemoveTab(0);
         model.AddTab();
