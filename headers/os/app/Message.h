@@ -232,6 +232,9 @@ public:
     double FindDouble(const char* name, int32 index = 0) const;
     // NULL when there is no such string.
     const char* FindString(const char* name, int32 index = 0) const;
+    // (0, 0) and an invalid rectangle when there is no such field.
+    BPoint FindPoint(const char* name, int32 index = 0) const;
+    BRect FindRect(const char* name, int32 index = 0) const;
 
 private:
     friend class BPrivate::MessagePrivate;

@@ -24,6 +24,9 @@
 //
 // Fields appear in the order they were added; items in their order. A string item includes
 // its terminating NUL. A B_MESSAGE_TYPE item is itself a flattened message in this form.
+// Other items are the bytes of the value as the sender holds it (every host we run on is
+// little-endian): an int32 is 4 bytes, a bool 1, a BPoint two floats, a BRect four floats
+// (left, top, right, bottom), an rgb_color red, green, blue, alpha.
 //
 // A reader accepts nothing else: the magic and version must match, the total size must equal
 // the number of bytes received and be at most kMaxFlattenedSize, every length must fit in
