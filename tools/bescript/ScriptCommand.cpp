@@ -1,0 +1,351 @@
+#include "ScriptCommand.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <GraphicsDefs.h>
+
+namespace {
+
+struct Verb
+{
+    const char* name;
+    uint32 command;
+};
+
+const Verb kVerbs[] = {
+    {"get", B_GET_PROPERTY},       {"set", B_SET_PROPERTY},       {"count", B_COUNT_PROPERTIES},
+    {"create", B_CREATE_PROPERTY}, {"delete", B_DELETE_PROPERTY}, {"quit", B_QUIT_REQUESTED},
+};
+
+// An hour is longer than any reply worth waiting for, and keeps the microseconds in range.
+const double kMaxTimeoutSeconds = 3600;
+
+bool ParseInt32(const char* text, int32* value)
+{
+    if (*text == '\0' || *text == '+' || *text == ' ')
+        return false;
+    errno = 0;
+    char* end = NULL;
+    long long number = strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || number < INT32_MIN || number > INT32_MAX)
+        return false;
+    *value = static_cast<int32>(number);
+    return true;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// rgb(R,G,B,A) or #rrggbbaa; false for anything else, even a near miss.
+bool ParseColor(const char* text, rgb_color* color)
+{
+    uint8 parts[4];
+    if (text[0] == '#') {
+        if (strlen(text) != 9)
+            return false;
+        for (int i = 0; i < 4; i++) {
+            int high = HexDigit(text[1 + 2 * i]);
+            int low = HexDigit(text[2 + 2 * i]);
+            if (high < 0 || low < 0)
+                return false;
+            parts[i] = static_cast<uint8>(high * 16 + low);
+        }
+    } else {
+        unsigned values[4];
+        int consumed = 0;
+        if (sscanf(text, "rgb(%3u,%3u,%3u,%3u)%n", &values[0], &values[1], &values[2], &values[3],
+                   &consumed) != 4 ||
+            text[consumed] != '\0' || strchr(text, ' ') != NULL || strchr(text, '+') != NULL ||
+            strchr(text, '-') != NULL) {
+            return false;
+        }
+        for (int i = 0; i < 4; i++) {
+            if (values[i] > 255)
+                return false;
+            parts[i] = static_cast<uint8>(values[i]);
+        }
+    }
+    *color = make_color(parts[0], parts[1], parts[2], parts[3]);
+    return true;
+}
+
+bool LooksLikeColor(const char* text)
+{
+    return text[0] == '#' || strncmp(text, "rgb(", 4) == 0;
+}
+
+status_t ParseSpecifier(const std::vector<const char*>& words, ScriptSpecifier* specifier,
+                        BString* error)
+{
+    if (words.empty()) {
+        error->SetTo("a specifier is missing around \"of\"");
+        return B_BAD_VALUE;
+    }
+    if (words.size() > 2) {
+        error->SetTo("the specifier \"");
+        *error << words[0] << " " << words[1] << " " << words[2]
+               << "\" has too many words: a specifier is a property and at most one index "
+                  "or name (quote a name with spaces)";
+        return B_BAD_VALUE;
+    }
+    specifier->property = words[0];
+    if (words.size() == 1)
+        return B_OK;
+    const char* selector = words[1];
+    size_t length = strlen(selector);
+    if (length >= 2 && selector[0] == '"' && selector[length - 1] == '"') {
+        specifier->form = B_NAME_SPECIFIER;
+        specifier->name.SetTo(selector + 1, static_cast<int32>(length - 2));
+    } else if (ParseInt32(selector, &specifier->index)) {
+        specifier->form = B_INDEX_SPECIFIER;
+    } else {
+        specifier->form = B_NAME_SPECIFIER;
+        specifier->name = selector;
+    }
+    return B_OK;
+}
+
+} // namespace
+
+status_t AddScriptValue(BMessage* message, const char* name, const char* text)
+{
+    if (message == NULL || name == NULL || text == NULL)
+        return B_BAD_VALUE;
+    int32 number;
+    rgb_color color;
+    size_t length = strlen(text);
+    if (strcmp(text, "true") == 0 || strcmp(text, "false") == 0)
+        return message->AddBool(name, text[0] == 't');
+    if (ParseInt32(text, &number))
+        return message->AddInt32(name, number);
+    if (LooksLikeColor(text)) {
+        if (!ParseColor(text, &color))
+            return B_BAD_VALUE;
+        return message->AddData(name, B_RGB_COLOR_TYPE, &color, sizeof(color));
+    }
+    if (length >= 2 && text[0] == '"' && text[length - 1] == '"')
+        return message->AddString(name, BString(text + 1, static_cast<int32>(length - 2)));
+    return message->AddString(name, text);
+}
+
+status_t FormatScriptValue(const BMessage& message, const char* name, BString* text)
+{
+    type_code type;
+    if (message.GetInfo(name, &type) != B_OK)
+        return B_NAME_NOT_FOUND;
+    const void* data = NULL;
+    ssize_t size = 0;
+    if (message.FindData(name, type, &data, &size) != B_OK)
+        return B_NAME_NOT_FOUND;
+    text->SetTo("");
+    char buffer[64];
+    switch (type) {
+    case B_BOOL_TYPE:
+        *text = *static_cast<const uint8*>(data) != 0 ? "true" : "false";
+        return B_OK;
+    case B_INT8_TYPE:
+        *text << static_cast<int32>(*static_cast<const int8*>(data));
+        return B_OK;
+    case B_INT16_TYPE:
+        *text << static_cast<int32>(*static_cast<const int16*>(data));
+        return B_OK;
+    case B_INT32_TYPE:
+        *text << *static_cast<const int32*>(data);
+        return B_OK;
+    case B_INT64_TYPE:
+        *text << *static_cast<const int64*>(data);
+        return B_OK;
+    case B_FLOAT_TYPE:
+        snprintf(buffer, sizeof(buffer), "%g", *static_cast<const float*>(data));
+        *text = buffer;
+        return B_OK;
+    case B_DOUBLE_TYPE:
+        snprintf(buffer, sizeof(buffer), "%g", *static_cast<const double*>(data));
+        *text = buffer;
+        return B_OK;
+    case B_STRING_TYPE:
+        *text = static_cast<const char*>(data);
+        return B_OK;
+    case B_RGB_COLOR_TYPE: {
+        if (size != 4)
+            return B_BAD_TYPE;
+        const rgb_color& color = *static_cast<const rgb_color*>(data);
+        snprintf(buffer, sizeof(buffer), "rgb(%u,%u,%u,%u)", color.red, color.green, color.blue,
+                 color.alpha);
+        *text = buffer;
+        return B_OK;
+    }
+    default:
+        return B_BAD_TYPE;
+    }
+}
+
+status_t ScriptCommand::Parse(int argc, const char* const* argv, BString* error)
+{
+    int i = 1;
+    for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; i++) {
+        const char* option = argv[i];
+        if (strcmp(option, "--help") == 0) {
+            help = true;
+        } else if (strcmp(option, "--value") == 0) {
+            valueOnly = true;
+        } else if (strcmp(option, "--timeout") == 0) {
+            if (++i >= argc) {
+                error->SetTo("--timeout needs a number of seconds");
+                return B_BAD_VALUE;
+            }
+            char* end = NULL;
+            double seconds = strtod(argv[i], &end);
+            if (end == argv[i] || *end != '\0' || !std::isfinite(seconds) || seconds <= 0 ||
+                seconds > kMaxTimeoutSeconds) {
+                error->SetTo("--timeout takes seconds above 0 and up to 3600, not \"");
+                *error << argv[i] << "\"";
+                return B_BAD_VALUE;
+            }
+            timeout = static_cast<bigtime_t>(seconds * 1000000);
+        } else {
+            error->SetTo("unknown option \"");
+            *error << option << "\"";
+            return B_BAD_VALUE;
+        }
+    }
+    if (help)
+        return B_OK;
+    if (i >= argc) {
+        error->SetTo("no application given");
+        return B_BAD_VALUE;
+    }
+    application = argv[i++];
+    if (application.Length() == 0) {
+        error->SetTo("the application is empty");
+        return B_BAD_VALUE;
+    }
+    if (i >= argc) {
+        error->SetTo("no verb given (get, set, count, create, delete or quit)");
+        return B_BAD_VALUE;
+    }
+    verb = argv[i++];
+    for (const Verb& known : kVerbs) {
+        if (verb == known.name)
+            command = known.command;
+    }
+    if (command == 0) {
+        error->SetTo("unknown verb \"");
+        *error << verb << "\" (get, set, count, create, delete or quit)";
+        return B_BAD_VALUE;
+    }
+
+    // The specifiers run up to "to" or the end, separated by "of".
+    std::vector<const char*> words;
+    bool any = false;
+    for (; i < argc && strcmp(argv[i], "to") != 0; i++) {
+        any = true;
+        if (strcmp(argv[i], "of") != 0) {
+            words.push_back(argv[i]);
+            continue;
+        }
+        ScriptSpecifier specifier;
+        if (ParseSpecifier(words, &specifier, error) != B_OK)
+            return B_BAD_VALUE;
+        specifiers.push_back(specifier);
+        words.clear();
+    }
+    if (any) {
+        ScriptSpecifier specifier;
+        if (ParseSpecifier(words, &specifier, error) != B_OK)
+            return B_BAD_VALUE;
+        specifiers.push_back(specifier);
+    }
+
+    if (i < argc) {
+        // "to VALUE"
+        if (command != B_SET_PROPERTY) {
+            error->SetTo("only set takes \"to VALUE\"");
+            return B_BAD_VALUE;
+        }
+        if (i + 1 >= argc) {
+            error->SetTo("\"to\" needs a value");
+            return B_BAD_VALUE;
+        }
+        if (i + 2 < argc) {
+            error->SetTo("\"to\" takes one value; quote a value with spaces");
+            return B_BAD_VALUE;
+        }
+        if (AddScriptValue(&value, "data", argv[i + 1]) != B_OK) {
+            error->SetTo("\"");
+            *error << argv[i + 1]
+                   << "\" is not a value (a colour is rgb(R,G,B,A) with parts "
+                      "0 to 255, or #rrggbbaa)";
+            return B_BAD_VALUE;
+        }
+        hasValue = true;
+    } else if (command == B_SET_PROPERTY) {
+        error->SetTo("set needs \"to VALUE\"");
+        return B_BAD_VALUE;
+    }
+    if (command == B_QUIT_REQUESTED && !specifiers.empty()) {
+        error->SetTo("quit takes no specifier");
+        return B_BAD_VALUE;
+    }
+    if (command != B_QUIT_REQUESTED && specifiers.empty()) {
+        error->SetTo(verb);
+        *error << " needs a specifier, such as \"AutoHide of Window Dock\"";
+        return B_BAD_VALUE;
+    }
+    return B_OK;
+}
+
+BMessage ScriptCommand::Request() const
+{
+    BMessage request(value);
+    request.what = command;
+    for (const ScriptSpecifier& specifier : specifiers) {
+        const char* property = specifier.property.String();
+        if (specifier.form == B_INDEX_SPECIFIER)
+            request.AddSpecifier(property, specifier.index);
+        else if (specifier.form == B_NAME_SPECIFIER)
+            request.AddSpecifier(property, specifier.name.String());
+        else
+            request.AddSpecifier(property);
+    }
+    return request;
+}
+
+void ScriptCommand::PrintUsage(FILE* stream)
+{
+    fprintf(stream,
+            "Usage: bescript [OPTION]... APP VERB [SPECIFIER [of SPECIFIER]...] [to VALUE]\n"
+            "Sends one scripting request to a running application and prints the reply.\n"
+            "\n"
+            "  APP        a signature (application/x-vnd.Be-TSKB) or the name of a running\n"
+            "             application's executable (vantrel-dock)\n"
+            "  VERB       get, set, count, create, delete or quit\n"
+            "  SPECIFIER  PROPERTY (direct), PROPERTY INDEX (\"tab 2\") or PROPERTY NAME\n"
+            "             (\"Window Dock\", or with the name in double quotes), innermost first\n"
+            "  VALUE      true or false, an integer, rgb(R,G,B,A) or #rrggbbaa for a colour,\n"
+            "             a text in double quotes, or any other text\n"
+            "\n"
+            "  --value          print only the reply's \"response\", on one line\n"
+            "  --timeout SECS   wait at most SECS seconds for delivery and reply (default 5)\n"
+            "  --help           print this and exit\n"
+            "\n"
+            "Examples:\n"
+            "  bescript application/x-vnd.Be-TSKB get AutoHide of Window Dock\n"
+            "  bescript application/x-vnd.Be-TSKB set Name of tab 2 of Window Dock to Mail\n"
+            "  bescript --value application/x-vnd.Be-TSKB count tabs of Window Dock\n"
+            "\n"
+            "Exit status: 0 when the reply's \"error\" is 0, 1 when it is not (or is missing),\n"
+            "2 for a bad command line, 3 when the application is not running or no reply came.\n");
+}
