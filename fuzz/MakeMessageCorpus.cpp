@@ -1,0 +1,70 @@
+// Writes a few flattened scripting messages as seeds for fuzz_message:
+//   make_message_corpus DIRECTORY
+#include <Message.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Write(const std::string& path, const BMessage& message)
+{
+    std::vector<char> flat(message.FlattenedSize());
+    if (message.Flatten(flat.data(), flat.size()) != B_OK)
+        return false;
+    FILE* file = fopen(path.c_str(), "wb");
+    if (file == NULL)
+        return false;
+    bool written = fwrite(flat.data(), 1, flat.size(), file) == flat.size();
+    return fclose(file) == 0 && written;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+        return 2;
+    }
+    std::string directory = argv[1];
+
+    BMessage get(B_GET_PROPERTY);
+    get.AddSpecifier("AutoHide");
+    get.AddSpecifier("Window", "Dock");
+
+    BMessage set(B_SET_PROPERTY);
+    set.AddSpecifier("Name");
+    set.AddSpecifier("tab", 2);
+    set.AddSpecifier("Window", "Dock");
+    set.AddString("data", "Applications");
+
+    BMessage color(B_SET_PROPERTY);
+    color.AddSpecifier("BackColor");
+    color.AddSpecifier("Window", "Dock");
+    unsigned char bytes[4] = {216, 216, 216, 255};
+    color.AddData("data", B_RGB_COLOR_TYPE, bytes, sizeof(bytes));
+
+    BMessage count(B_COUNT_PROPERTIES);
+    count.AddSpecifier("tabs");
+    count.AddSpecifier("Items", 0, 3);
+    count.AddSpecifier("Window", "Dock");
+
+    BMessage reply(B_REPLY);
+    reply.AddInt32("error", 0);
+    reply.AddInt32("response", 5000000);
+    reply.AddBool("flag", true);
+    reply.AddInt64("when", 123456789);
+    reply.AddDouble("ratio", 0.25);
+    reply.AddMessage("request", &set);
+
+    bool ok = Write(directory + "/get.msg", get) && Write(directory + "/set.msg", set) &&
+              Write(directory + "/color.msg", color) && Write(directory + "/count.msg", count) &&
+              Write(directory + "/reply.msg", reply);
+    if (!ok) {
+        perror("make_message_corpus");
+        return 1;
+    }
+    return 0;
+}
