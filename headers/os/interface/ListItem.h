@@ -1,0 +1,71 @@
+// The rows of a BListView.
+#ifndef _LIST_ITEM_H
+#define _LIST_ITEM_H
+
+#include <SupportDefs.h>
+
+class BFont;
+class BRect;
+class BView;
+
+class BListItem
+{
+public:
+    // The outline level and the expanded state only matter in an outline list; a plain
+    // BListView ignores them.
+    BListItem(uint32 outlineLevel = 0, bool expanded = true);
+    virtual ~BListItem();
+
+    // Draws the row into owner (the list view) within frame, in the owner's coordinates.
+    // With complete false the list has already painted the row's background.
+    virtual void DrawItem(BView* owner, BRect frame, bool complete = false) = 0;
+
+    // Called by the list when the item is added and when the list is attached to its
+    // window: the width becomes the owner's, the height fits one line of font.
+    virtual void Update(BView* owner, const BFont* font);
+
+    // These change the flag only; the list redraws the row.
+    bool IsSelected() const;
+    void Select();
+    void Deselect();
+
+    virtual void SetEnabled(bool enabled);
+    bool IsEnabled() const;
+
+    void SetHeight(float height);
+    void SetWidth(float width);
+    float Height() const;
+    float Width() const;
+
+    bool IsExpanded() const;
+    void SetExpanded(bool expanded);
+    uint32 OutlineLevel() const;
+
+private:
+    float fWidth;
+    float fHeight;
+    uint32 fLevel;
+    bool fSelected;
+    bool fEnabled;
+    bool fExpanded;
+};
+
+// A row that shows one line of text.
+class BStringItem : public BListItem
+{
+public:
+    BStringItem(const char* text, uint32 outlineLevel = 0, bool expanded = true);
+    virtual ~BStringItem();
+
+    virtual void DrawItem(BView* owner, BRect frame, bool complete = false);
+    virtual void Update(BView* owner, const BFont* font);
+
+    virtual void SetText(const char* text);
+    const char* Text() const;
+
+private:
+    char* fText;
+    float fBaselineOffset;
+};
+
+#endif // _LIST_ITEM_H
