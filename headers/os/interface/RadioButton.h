@@ -1,0 +1,30 @@
+// One choice of a group: the radio buttons that share a parent view. Turning one on, by
+// the user or from code, turns its siblings off; only the user's choice posts a message.
+#ifndef _RADIO_BUTTON_H
+#define _RADIO_BUTTON_H
+
+#include <Control.h>
+
+class BRadioButton : public BControl
+{
+public:
+    // As for a check box, a frame bottom above the top leaves the height to the label.
+    BRadioButton(BRect frame, const char* name, const char* label, BMessage* message,
+                 uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
+                 uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+    virtual ~BRadioButton();
+
+    virtual void AttachedToWindow();
+    virtual void Draw(BRect updateRect);
+    virtual void GetPreferredSize(float* width, float* height);
+    virtual void SetValue(int32 value);
+
+protected:
+    // A radio button that is on stays on and posts nothing when clicked again.
+    virtual void ActivateByUser();
+
+private:
+    void _TurnOffSiblings();
+};
+
+#endif // _RADIO_BUTTON_H

@@ -1,0 +1,86 @@
+// Editable text on one line: a caret, a selection, UTF-8 input (a multi-byte character is
+// one caret step) and the usual editing keys. Offsets count bytes of the UTF-8 text and
+// always fall between characters.
+#ifndef _TEXT_VIEW_H
+#define _TEXT_VIEW_H
+
+#include <InterfaceDefs.h>
+#include <View.h>
+
+#include <string>
+
+class BTextView : public BView
+{
+public:
+    // textRect, in the view's coordinates, is where the text goes.
+    BTextView(BRect frame, const char* name, BRect textRect, uint32 resizingMode, uint32 flags);
+    virtual ~BTextView();
+
+    virtual void AttachedToWindow();
+    virtual void Draw(BRect updateRect);
+    virtual void MouseDown(BPoint where);
+    virtual void MouseMoved(BPoint where, uint32 transit, const BMessage* dragged);
+    virtual void MouseUp(BPoint where);
+    virtual void KeyDown(const char* bytes, int32 numBytes);
+    virtual void MakeFocus(bool focus = true);
+
+    // The whole text is replaced; the caret goes to the end.
+    void SetText(const char* text);
+    void SetText(const char* text, int32 length);
+    const char* Text() const;
+    int32 TextLength() const;
+
+    // Inserts at the caret (replacing nothing; the selection moves along) or at offset.
+    void Insert(const char* text);
+    void Insert(const char* text, int32 length);
+    void Insert(int32 offset, const char* text, int32 length);
+    // Deletes the selection, or the bytes from start up to finish.
+    virtual void Delete();
+    void Delete(int32 start, int32 finish);
+
+    // start and finish are pinned to the text and moved back to a character boundary.
+    virtual void Select(int32 start, int32 finish);
+    void SelectAll();
+    void GetSelection(int32* start, int32* finish) const;
+
+    void MakeEditable(bool editable = true);
+    bool IsEditable() const;
+    void SetAlignment(alignment flag);
+    alignment Alignment() const;
+    void SetTextRect(BRect rect);
+    BRect TextRect() const;
+
+    // The offset nearest to point, and the point (top left of the line) of an offset.
+    int32 OffsetAt(BPoint point) const;
+    BPoint PointAt(int32 offset, float* height = NULL) const;
+
+protected:
+    // Every change of the text passes through these two.
+    virtual void InsertText(const char* text, int32 length, int32 offset);
+    virtual void DeleteText(int32 fromOffset, int32 toOffset);
+
+private:
+    void _HandleEditingKey(char key, bool extend);
+    void _MoveCaret(int32 offset, bool extend);
+    void _ReplaceSelection(const char* text, int32 length);
+    int32 _PreviousOffset(int32 offset) const;
+    int32 _NextOffset(int32 offset) const;
+    int32 _Boundary(int32 offset) const;
+    float _TextWidth(int32 length) const;
+    float _TextStart() const;
+    void _SelectWordAt(int32 offset);
+    void _ScrollToCaret();
+    uint32 _CurrentModifiers() const;
+
+    std::string fText;
+    BRect fTextRect;
+    int32 fSelectionStart;
+    int32 fSelectionEnd;
+    int32 fAnchor;
+    float fScrollOffset;
+    alignment fAlignment;
+    bool fEditable;
+    bool fTrackingMouse;
+};
+
+#endif // _TEXT_VIEW_H

@@ -1,0 +1,124 @@
+// The classic look, in one place: grey panels, bevels lit from the top left, blue keyboard
+// focus marks and greyed-out disabled states. A control's Draw works out its rectangles and
+// hands every pixel to these calls, so changing the look means changing ControlLook.cpp only.
+//
+// Everything is drawn with filled rectangles and strings in the view's coordinates, pixel
+// for pixel (no anti-aliased edges), as the platform's own controls are. A call may change
+// the view's high and low colours; it leaves everything else as it found it.
+#ifndef _CONTROL_LOOK_H
+#define _CONTROL_LOOK_H
+
+#include <GraphicsDefs.h>
+#include <InterfaceDefs.h>
+#include <Rect.h>
+#include <Slider.h>
+
+class BView;
+
+namespace BPrivate {
+
+class ControlLook
+{
+public:
+    // The state flags that every call takes.
+    enum
+    {
+        kDisabled = 0x01, // greyed out, never focused
+        kFocused = 0x02,  // carries the keyboard focus mark
+        kPressed = 0x04,  // held down by the pointer
+        kDefault = 0x08,  // the window's default button
+        kMarked = 0x10    // on: a ticked check box, a chosen radio button
+    };
+
+    static ControlLook& Default();
+
+    // ----- Colours and labels -------------------------------------------------------------
+
+    rgb_color PanelColor() const;
+    rgb_color FocusColor() const;
+    // Black, or the lighter grey of a disabled label.
+    rgb_color LabelColor(uint32 flags) const;
+    // The white of a field that takes input, or its grey when disabled.
+    rgb_color FieldColor(uint32 flags) const;
+
+    // The height of one line of the view's font (ascent + descent + leading, rounded up)
+    // and its ascent, rounded up: where the baseline falls below the top of a line.
+    float LineHeight(BView* view) const;
+    float Ascent(BView* view) const;
+
+    // Draws label with its baseline at where, clipped to the width maxWidth when it is
+    // positive; kFocused underlines it in the focus colour.
+    void DrawLabel(BView* view, const char* label, BPoint where, uint32 flags,
+                   float maxWidth = -1) const;
+    // A 1-pixel line of the focus colour under a label.
+    void DrawFocusUnderline(BView* view, float left, float right, float y) const;
+
+    // ----- Frames ------------------------------------------------------------------------
+
+    // 1-pixel bevels: raised (light top-left, dark bottom-right) or sunken (the reverse).
+    // frame is inset by the width drawn.
+    void DrawRaisedBevel(BView* view, BRect& frame, rgb_color light, rgb_color dark) const;
+    void DrawSunkenBevel(BView* view, BRect& frame, rgb_color dark, rgb_color light) const;
+    void StrokeFrame(BView* view, BRect frame, rgb_color color) const;
+
+    // ----- Basic controls ----------------------------------------------------------------
+
+    // A push button over the whole frame, label centred; kDefault adds the heavy outline
+    // of the default button, kPressed pushes it in.
+    void DrawButton(BView* view, BRect frame, const char* label, uint32 flags) const;
+    // The margins a button adds around its label, and the default button's outline.
+    float ButtonHorizontalMargin() const { return 12; }
+    float ButtonVerticalMargin() const { return 6; }
+    float DefaultButtonInset() const { return 3; }
+
+    // The square of a check box; kMarked draws the cross.
+    void DrawCheckBox(BView* view, BRect box, uint32 flags) const;
+    // The disc of a radio button; kMarked draws the dot.
+    void DrawRadioButton(BView* view, BRect box, uint32 flags) const;
+    // The side of the box of a check box or radio button.
+    float MarkBoxSize() const { return 12; }
+    // The gap between that box and the label.
+    float MarkLabelGap() const { return 6; }
+    // The height a check box or radio button needs for its box and a line of its font.
+    float MarkControlHeight(BView* view) const;
+    // Where the box and the label's baseline go in bounds: at its bottom left, centred on
+    // the line of text.
+    void MarkControlLayout(BView* view, BRect bounds, BRect* box, BPoint* baseline) const;
+
+    // A slider's groove; the part up to fillEnd (x) is drawn in fillColor when useFill.
+    void DrawSliderBar(BView* view, BRect bar, rgb_color barColor, bool useFill,
+                       rgb_color fillColor, float fillEnd, uint32 flags) const;
+    // count marks spread evenly from left to right, each from top to bottom.
+    void DrawSliderHashMarks(BView* view, float left, float right, float top, float bottom,
+                             int32 count, uint32 flags) const;
+    void DrawSliderThumb(BView* view, BRect thumb, thumb_style style, uint32 flags) const;
+    rgb_color SliderBarColor() const;
+    float SliderBarThickness() const { return 6; }
+    float SliderHashMarkLength() const { return 5; }
+    float SliderBlockThumbWidth() const { return 11; }
+    float SliderTriangleThumbWidth() const { return 11; }
+
+    // The sunken white well of a text field; kFocused rings it in the focus colour.
+    void DrawTextField(BView* view, BRect frame, uint32 flags) const;
+    // The room the well's frame takes on each side of the text.
+    float TextFieldInset() const { return 3; }
+    void DrawTextCaret(BView* view, float x, float top, float bottom, uint32 flags) const;
+    rgb_color SelectionColor(uint32 flags) const;
+
+    // A colour ramp from start (left) to end (right) in a sunken frame; disabled ramps are
+    // washed out towards the panel grey.
+    void DrawColorRamp(BView* view, BRect frame, rgb_color start, rgb_color end,
+                       uint32 flags) const;
+    // The round marker of a ramp's current value, centred at center.
+    void DrawRampMarker(BView* view, BPoint center, uint32 flags) const;
+
+    // ----- Boxes, lists, scroll bars and tabs --------------------------------------------
+
+private:
+    // Fills the pixels of the disc inscribed in box, row by row.
+    void _FillDisc(BView* view, BRect box, rgb_color color) const;
+};
+
+} // namespace BPrivate
+
+#endif // _CONTROL_LOOK_H
