@@ -1,0 +1,47 @@
+// One message on an application socket.
+//
+// A frame is a 12-byte header, then a flattened message (MessageFormat.h):
+//   offset  size  content (little-endian)
+//   0       4     kLinkFrameMagic
+//   4       4     flags: kLinkFrameWantsReply when the sender waits on the connection for
+//                 one reply frame; other bits must be 0
+//   8       4     size of the flattened message that follows, at most kMaxFlattenedSize
+// A request is one frame per connection; the reply (if any) is one frame back on the same
+// connection, after which both ends close it. A reader that gets anything else closes.
+#ifndef _LINK_FRAME_H
+#define _LINK_FRAME_H
+
+#include <vector>
+
+#include <OS.h>
+#include <SupportDefs.h>
+
+class BMessage;
+
+namespace BPrivate {
+
+const uint32 kLinkFrameMagic = 0x6b4c6542; // "BeLk"
+const uint32 kLinkFrameWantsReply = 0x1;
+const size_t kLinkFrameHeaderSize = 12;
+
+// Appends the frame of message to buffer.
+status_t BuildLinkFrame(const BMessage& message, uint32 flags, std::vector<char>* buffer);
+
+// Checks a frame header; gives the flags and the size of the message after it.
+status_t ParseLinkFrameHeader(const void* header, uint32* flags, size_t* messageSize);
+
+// Absolute deadline (system_time() base) for a timeout; B_INFINITE_TIMEOUT stays infinite.
+bigtime_t DeadlineFor(bigtime_t timeout);
+
+// Writes all of data to the (non-blocking) socket before deadline. B_TIMED_OUT,
+// B_BAD_PORT_ID when the peer is gone.
+status_t WriteAll(int socket, const void* data, size_t size, bigtime_t deadline);
+// Reads exactly size bytes before deadline. B_TIMED_OUT, B_BAD_PORT_ID at end of stream.
+status_t ReadAll(int socket, void* data, size_t size, bigtime_t deadline);
+
+// Reads one whole frame and rebuilds its message.
+status_t ReadLinkFrame(int socket, BMessage* message, uint32* flags, bigtime_t deadline);
+
+} // namespace BPrivate
+
+#endif // _LINK_FRAME_H

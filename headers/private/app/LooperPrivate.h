@@ -1,0 +1,142 @@
+// The kit's inside view of loopers: their shared state, the registry of live loopers that
+// messengers go through, and the reply targets of local sends.
+#ifndef _LOOPER_PRIVATE_H
+#define _LOOPER_PRIVATE_H
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <Messenger.h>
+#include <OS.h>
+#include <ReplyTarget.h>
+#include <SupportDefs.h>
+
+class BHandler;
+class BLooper;
+class BMessage;
+
+namespace BPrivate {
+
+// find_thread(NULL), cached per thread.
+thread_id CurrentThread();
+
+struct QueuedMessage
+{
+    BMessage* message;
+    // The target when preferred is false; checked against the looper's handlers before use.
+    const BHandler* handler;
+    bool preferred;
+};
+
+// Everything a looper shares with other threads. It lives as long as anyone holds it, so
+// a thread waiting for the lock or for the looper's end never touches a deleted looper.
+// All fields are guarded by mutex, except the ones marked "looper lock", which only the
+// holder of the looper's lock touches.
+struct LooperState
+{
+    std::mutex mutex;
+    std::condition_variable lockReleased;
+    std::condition_variable queueChanged;
+    std::condition_variable threadChanged;
+
+    // The looper's lock.
+    thread_id owner = -1;
+    int32 lockCount = 0;
+    thread_id constructingThread = -1;
+    bool constructorLockHeld = true;
+
+    std::deque<QueuedMessage> queue;
+    int64 token = 0;
+    BLooper* looper = NULL;
+    // The looper has been deleted: locking fails, posting fails.
+    bool dead = false;
+    // Quit() from another thread: the loop ends as soon as it sees this.
+    bool quitting = false;
+    bool runCalled = false;
+    thread_id thread = -1;
+    bool threadFinished = false;
+    bigtime_t pulseRate = 0;
+    bigtime_t nextPulse = 0;
+
+    // Looper lock.
+    std::vector<BHandler*> handlers;
+    BHandler* preferred = NULL;
+    BMessage* currentMessage = NULL;
+    // Quit() from the looper's own thread: the loop ends after the current dispatch.
+    bool ownQuit = false;
+};
+
+class LooperPrivate
+{
+public:
+    // The registry token of a live looper, 0 when it is gone.
+    static int64 TokenOf(const BLooper* looper);
+    static std::shared_ptr<LooperState> StateOf(int64 token);
+    static std::shared_ptr<LooperState> StateOf(const BLooper* looper);
+    // The looper itself, NULL when gone. Only safe to use while it cannot quit.
+    static BLooper* LooperOf(int64 token);
+
+    // Queues message, taking it over, for the live looper with that token (or pointer). On
+    // failure (B_BAD_PORT_ID: the looper is gone) the message stays the caller's.
+    static status_t Post(int64 token, BMessage* message, const BHandler* handler, bool preferred);
+    static status_t Post(const BLooper* looper, BMessage* message, const BHandler* handler,
+                         bool preferred);
+    // Puts message at the head of the queue (B_READY_TO_RUN).
+    static status_t PostFirst(const BLooper* looper, BMessage* message);
+
+    static status_t Lock(const std::shared_ptr<LooperState>& state, bigtime_t timeout);
+    static void Unlock(const std::shared_ptr<LooperState>& state);
+
+    // Takes every queued message out (to delete them outside the looper's lock).
+    static std::deque<QueuedMessage> TakeQueue(const std::shared_ptr<LooperState>& state);
+
+    // The application looper, for replies that nobody else takes; kept here rather than
+    // read from be_app_messenger, which other threads may be assigning.
+    static void SetApplication(const BLooper* application);
+    static BMessenger ApplicationMessenger();
+    static BMessenger MessengerFor(int64 token, const BHandler* handler, bool preferred);
+
+    // Adds an asynchronous reply target to a message about to be posted: replies go to
+    // replyTo when it is valid, else to be_app_messenger.
+    static void SetAsyncReplyTarget(BMessage* message, const BMessenger* replyTo);
+};
+
+// The reply target of a synchronous local send: the sender's thread waits on it.
+class LocalReplyWaiter : public ReplyTarget
+{
+public:
+    status_t DeliverReply(const BMessage& reply) override;
+    bool IsSourceWaiting() const override;
+    bool IsSourceRemote() const override { return false; }
+
+    // Waits for the reply until deadline (B_INFINITE_TIMEOUT: forever). B_OK with the reply
+    // in *reply, else B_TIMED_OUT and the waiter stops waiting.
+    status_t Wait(bigtime_t deadline, BMessage* reply);
+
+private:
+    mutable std::mutex fMutex;
+    std::condition_variable fReplied;
+    std::unique_ptr<BMessage> fReply;
+    bool fAbandoned = false;
+};
+
+// The reply target of an asynchronous local send: the reply is posted to a messenger.
+class MessengerReplyTarget : public ReplyTarget
+{
+public:
+    explicit MessengerReplyTarget(const BMessenger& replyTo) : fReplyTo(replyTo) {}
+
+    status_t DeliverReply(const BMessage& reply) override;
+    bool IsSourceWaiting() const override { return false; }
+    bool IsSourceRemote() const override { return false; }
+
+private:
+    BMessenger fReplyTo;
+};
+
+} // namespace BPrivate
+
+#endif // _LOOPER_PRIVATE_H

@@ -1,0 +1,319 @@
+#include <AppListener.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <AppDefs.h>
+#include <LinkFrame.h>
+#include <Looper.h>
+#include <LooperPrivate.h>
+#include <Message.h>
+#include <MessageFormat.h>
+#include <MessagePrivate.h>
+#include <ReplyTarget.h>
+
+namespace BPrivate {
+
+namespace {
+
+// A peer that connects and never finishes its frame is dropped after this long.
+const bigtime_t kFrameTimeout = 10000000;
+// A sender that stops reading its reply is given up after this long.
+const bigtime_t kReplyWriteTimeout = 5000000;
+// Connections being read at once; more are refused until some finish.
+const size_t kMaxConnections = 64;
+const size_t kReceiveChunk = 64 * 1024;
+
+// The self-pipe that the signal handler writes to. Only one application runs per process.
+std::atomic<int> sSignalPipeWrite(-1);
+int sSignalPipe[2] = {-1, -1};
+struct sigaction sPreviousInterrupt;
+struct sigaction sPreviousTerminate;
+
+void HandleQuitSignal(int)
+{
+    int saved = errno;
+    int fd = sSignalPipeWrite.load();
+    if (fd >= 0) {
+        char byte = 1;
+        ssize_t ignored = write(fd, &byte, 1);
+        (void)ignored;
+    }
+    errno = saved;
+}
+
+bool InstallSignalHandlers()
+{
+    if (pipe2(sSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    sSignalPipeWrite.store(sSignalPipe[1]);
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    action.sa_handler = HandleQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, &sPreviousInterrupt);
+    sigaction(SIGTERM, &action, &sPreviousTerminate);
+    return true;
+}
+
+void RestoreSignalHandlers()
+{
+    sigaction(SIGINT, &sPreviousInterrupt, NULL);
+    sigaction(SIGTERM, &sPreviousTerminate, NULL);
+    sSignalPipeWrite.store(-1);
+    close(sSignalPipe[0]);
+    close(sSignalPipe[1]);
+    sSignalPipe[0] = sSignalPipe[1] = -1;
+}
+
+bool IsSameUser(int socket)
+{
+    ucred credentials;
+    socklen_t length = sizeof(credentials);
+    if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return false;
+    return credentials.uid == geteuid();
+}
+
+// Answers a remote sender on its connection, once.
+class RemoteReplyTarget : public ReplyTarget
+{
+public:
+    explicit RemoteReplyTarget(int socket) : fSocket(socket), fReplied(false) {}
+    ~RemoteReplyTarget() override
+    {
+        if (fSocket >= 0)
+            close(fSocket);
+    }
+
+    status_t DeliverReply(const BMessage& reply) override
+    {
+        if (fReplied.exchange(true))
+            return B_DUPLICATE_REPLY;
+        std::vector<char> frame;
+        status_t status = BuildLinkFrame(reply, 0, &frame);
+        if (status == B_OK)
+            status = WriteAll(fSocket, frame.data(), frame.size(), DeadlineFor(kReplyWriteTimeout));
+        close(fSocket);
+        fSocket = -1;
+        return status;
+    }
+
+    bool IsSourceWaiting() const override { return !fReplied.load(); }
+    bool IsSourceRemote() const override { return true; }
+
+private:
+    int fSocket;
+    std::atomic<bool> fReplied;
+};
+
+} // namespace
+
+AppListener::AppListener()
+    : fApplication(NULL), fStopPipe{-1, -1}, fRunning(false), fSignalsInstalled(false)
+{
+}
+
+AppListener::~AppListener()
+{
+    Stop();
+}
+
+status_t AppListener::Start(const char* signature, BLooper* application)
+{
+    if (fRunning || application == NULL)
+        return B_BAD_VALUE;
+    status_t status = fRegistration.Register(signature);
+    if (status != B_OK)
+        return status;
+    if (pipe2(fStopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        fRegistration.Unregister();
+        return B_NO_MORE_PORTS;
+    }
+    fApplication = application;
+    fSignalsInstalled = InstallSignalHandlers();
+    if (pthread_create(&fThread, NULL, _ThreadEntry, this) != 0) {
+        if (fSignalsInstalled)
+            RestoreSignalHandlers();
+        fSignalsInstalled = false;
+        close(fStopPipe[0]);
+        close(fStopPipe[1]);
+        fRegistration.Unregister();
+        return B_NO_MORE_THREADS;
+    }
+    fRunning = true;
+    return B_OK;
+}
+
+void AppListener::Stop()
+{
+    if (!fRunning)
+        return;
+    char byte = 0;
+    ssize_t ignored = write(fStopPipe[1], &byte, 1);
+    (void)ignored;
+    pthread_join(fThread, NULL);
+    fRunning = false;
+    if (fSignalsInstalled)
+        RestoreSignalHandlers();
+    fSignalsInstalled = false;
+    close(fStopPipe[0]);
+    close(fStopPipe[1]);
+    for (Connection& connection : fConnections)
+        close(connection.socket);
+    fConnections.clear();
+    fRegistration.Unregister();
+}
+
+void* AppListener::_ThreadEntry(void* data)
+{
+    pthread_setname_np(pthread_self(), "app listener");
+    static_cast<AppListener*>(data)->_Run();
+    return NULL;
+}
+
+void AppListener::_Run()
+{
+    std::vector<pollfd> descriptors;
+    for (;;) {
+        descriptors.clear();
+        descriptors.push_back({fStopPipe[0], POLLIN, 0});
+        descriptors.push_back({fRegistration.ListenSocket(), POLLIN, 0});
+        descriptors.push_back({sSignalPipe[0], POLLIN, 0});
+        bigtime_t nextDeadline = B_INFINITE_TIMEOUT;
+        for (const Connection& connection : fConnections) {
+            descriptors.push_back({connection.socket, POLLIN, 0});
+            nextDeadline = std::min(nextDeadline, connection.deadline);
+        }
+        int timeout = -1;
+        if (nextDeadline != B_INFINITE_TIMEOUT)
+            timeout =
+                static_cast<int>(std::max<bigtime_t>(0, (nextDeadline - system_time()) / 1000 + 1));
+
+        int ready = poll(descriptors.data(), descriptors.size(), timeout);
+        if (ready < 0 && errno != EINTR)
+            return;
+        if (descriptors[0].revents != 0)
+            return;
+        if (descriptors[2].revents & POLLIN) {
+            char bytes[16];
+            while (read(sSignalPipe[0], bytes, sizeof(bytes)) > 0) {
+            }
+            _PostQuitRequested();
+        }
+
+        // Connections first, by index: _Accept() adds to the list.
+        bigtime_t now = system_time();
+        std::vector<Connection> kept;
+        for (size_t i = 0; i < fConnections.size(); i++) {
+            Connection& connection = fConnections[i];
+            short events = descriptors[3 + i].revents;
+            bool keep = true;
+            if (events != 0)
+                keep = _Receive(connection);
+            else if (now >= connection.deadline)
+                keep = false;
+            if (keep) {
+                kept.push_back(std::move(connection));
+            } else if (connection.socket >= 0) {
+                close(connection.socket);
+            }
+        }
+        fConnections.swap(kept);
+
+        if (descriptors[1].revents & POLLIN)
+            _Accept();
+    }
+}
+
+void AppListener::_Accept()
+{
+    for (;;) {
+        int socket =
+            accept4(fRegistration.ListenSocket(), NULL, NULL, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (socket < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        if (!IsSameUser(socket) || fConnections.size() >= kMaxConnections) {
+            close(socket);
+            continue;
+        }
+        Connection connection = {socket, system_time() + kFrameTimeout, {}};
+        // The frame usually follows the connection at once.
+        if (_Receive(connection))
+            fConnections.push_back(std::move(connection));
+        else if (connection.socket >= 0)
+            close(connection.socket);
+    }
+}
+
+bool AppListener::_Receive(Connection& connection)
+{
+    for (;;) {
+        size_t wanted = kReceiveChunk;
+        uint32 flags = 0;
+        size_t messageSize = 0;
+        if (connection.data.size() >= kLinkFrameHeaderSize) {
+            if (ParseLinkFrameHeader(connection.data.data(), &flags, &messageSize) != B_OK)
+                return false;
+            size_t total = kLinkFrameHeaderSize + messageSize;
+            if (connection.data.size() >= total) {
+                if (connection.data.size() > total)
+                    return false;
+                _Deliver(connection, flags, messageSize);
+                return false;
+            }
+            wanted = std::min(wanted, total - connection.data.size());
+        } else {
+            wanted = kLinkFrameHeaderSize - connection.data.size();
+        }
+
+        // The buffer grows with what arrives, never with what a header claims.
+        size_t start = connection.data.size();
+        connection.data.resize(start + wanted);
+        ssize_t received = recv(connection.socket, connection.data.data() + start, wanted, 0);
+        if (received <= 0) {
+            connection.data.resize(start);
+            if (received < 0 && errno == EINTR)
+                continue;
+            return received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+        connection.data.resize(start + received);
+    }
+}
+
+void AppListener::_Deliver(Connection& connection, uint32 flags, size_t messageSize)
+{
+    BMessage* message = new BMessage;
+    if (UnflattenMessage(message, connection.data.data() + kLinkFrameHeaderSize, messageSize) !=
+        B_OK) {
+        delete message;
+        return;
+    }
+    if ((flags & kLinkFrameWantsReply) != 0) {
+        MessagePrivate(message).SetReplyTarget(
+            std::make_shared<RemoteReplyTarget>(connection.socket));
+        connection.socket = -1;
+    }
+    // Replies of a sender that does not wait have nowhere to go.
+    if (LooperPrivate::Post(fApplication, message, NULL, true) != B_OK)
+        delete message;
+}
+
+void AppListener::_PostQuitRequested()
+{
+    BMessage* message = new BMessage(B_QUIT_REQUESTED);
+    if (LooperPrivate::Post(fApplication, message, fApplication, false) != B_OK)
+        delete message;
+}
+
+} // namespace BPrivate

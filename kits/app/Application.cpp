@@ -1,0 +1,420 @@
+#include <Application.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <AppDefs.h>
+#include <AppListener.h>
+#include <LooperPrivate.h>
+#include <Message.h>
+#include <MessagePrivate.h>
+#include <RosterPrivate.h>
+#include <WindowList.h>
+
+BApplication* be_app = NULL;
+BMessenger be_app_messenger;
+
+using BPrivate::LooperPrivate;
+using BPrivate::LooperState;
+
+namespace {
+
+const char* const kApplicationSuite = "suite/vnd.Be-application";
+
+const char* DescribeError(status_t error)
+{
+    switch (error) {
+    case B_BAD_VALUE:
+        return "the signature is not a valid application signature (\"application/...\")";
+    case B_ALREADY_RUNNING:
+        return "an application with this signature is already running";
+    case B_PERMISSION_DENIED:
+        return "the roster directory cannot be used";
+    case B_NAME_TOO_LONG:
+        return "the roster directory's path is too long for a socket";
+    case B_NOT_ALLOWED:
+        return "this process already has an application object";
+    case B_NO_MORE_THREADS:
+        return "no thread could be started";
+    default:
+        return "the application could not register";
+    }
+}
+
+const char* ExecutableName()
+{
+    return program_invocation_short_name;
+}
+
+} // namespace
+
+BApplication::BApplication(const char* signature) : BLooper(signature)
+{
+    _Init(signature, NULL);
+    if (fInitError != B_OK) {
+        // As on the platform, an application that cannot start ends the process.
+        fprintf(stderr, "BApplication(\"%s\"): %s\n", signature != NULL ? signature : "",
+                DescribeError(fInitError));
+        exit(1);
+    }
+}
+
+BApplication::BApplication(const char* signature, status_t* error) : BLooper(signature)
+{
+    _Init(signature, error);
+}
+
+void BApplication::_Init(const char* signature, status_t* error)
+{
+    fInitError = B_OK;
+    fReadyToRunCalled = false;
+    fRunCalled = false;
+    fQuitBeforeRun = false;
+    fListener = NULL;
+    fSignature = signature;
+
+    if (be_app != NULL)
+        fInitError = B_NOT_ALLOWED;
+    else if (!BPrivate::IsValidApplicationSignature(signature))
+        fInitError = B_BAD_VALUE;
+    if (fInitError == B_OK) {
+        fListener = new BPrivate::AppListener;
+        fInitError = fListener->Start(signature, this);
+        if (fInitError != B_OK) {
+            delete fListener;
+            fListener = NULL;
+        }
+    }
+    if (fInitError == B_OK) {
+        be_app = this;
+        be_app_messenger = BMessenger(this);
+        LooperPrivate::SetApplication(this);
+    }
+    if (error != NULL)
+        *error = fInitError;
+}
+
+BApplication::~BApplication()
+{
+    delete fListener;
+    fListener = NULL;
+    if (be_app == this) {
+        LooperPrivate::SetApplication(NULL);
+        be_app_messenger = BMessenger();
+        be_app = NULL;
+    }
+}
+
+status_t BApplication::InitCheck() const
+{
+    return fInitError;
+}
+
+thread_id BApplication::Run()
+{
+    std::shared_ptr<LooperState> state = fState;
+    thread_id self = BPrivate::CurrentThread();
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        if (state->runCalled) {
+            fprintf(stderr, "BApplication::Run(): the application runs already\n");
+            return B_BAD_THREAD_STATE;
+        }
+        state->runCalled = true;
+        state->thread = self;
+        state->threadChanged.notify_all();
+        // The loop takes the lock for each message; the constructor's lock is given up.
+        if (state->constructorLockHeld) {
+            state->constructorLockHeld = false;
+            if (state->lockCount > 0 &&
+                (state->owner == self || state->owner == state->constructingThread)) {
+                if (--state->lockCount == 0) {
+                    state->owner = -1;
+                    state->lockReleased.notify_one();
+                }
+            }
+        }
+    }
+    fRunCalled = true;
+
+    if (!fQuitBeforeRun) {
+        BMessage* ready = new BMessage(B_READY_TO_RUN);
+        if (LooperPrivate::PostFirst(this, ready) != B_OK)
+            delete ready;
+        while (_DispatchNext()) {
+        }
+        if (IsLocked())
+            Unlock();
+    }
+
+    // Nobody will answer from now on: stop taking requests, and tell the senders of those
+    // still queued (B_NO_REPLY), rather than leave them waiting.
+    if (fListener != NULL)
+        fListener->Stop();
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        state->quitting = true;
+        state->threadFinished = true;
+        state->threadChanged.notify_all();
+    }
+    for (BPrivate::QueuedMessage& entry : LooperPrivate::TakeQueue(state))
+        delete entry.message;
+    return self;
+}
+
+void BApplication::Quit()
+{
+    if (!fRunCalled) {
+        fQuitBeforeRun = true;
+        return;
+    }
+    std::shared_ptr<LooperState> state = fState;
+    std::lock_guard<std::mutex> guard(state->mutex);
+    if (state->thread == BPrivate::CurrentThread()) {
+        state->ownQuit = true;
+        return;
+    }
+    state->quitting = true;
+    state->queueChanged.notify_all();
+}
+
+bool BApplication::QuitRequested()
+{
+    return _QuitAllWindows();
+}
+
+bool BApplication::_QuitAllWindows()
+{
+    std::vector<int64> windows;
+    for (int32 i = 0; i < BPrivate::WindowList::Count(); i++) {
+        int64 token = LooperPrivate::TokenOf(BPrivate::WindowList::At(i));
+        if (token != 0)
+            windows.push_back(token);
+    }
+
+    for (int64 token : windows) {
+        std::shared_ptr<LooperState> state = LooperPrivate::StateOf(token);
+        if (!state)
+            continue; // gone: it agrees
+        BLooper* window;
+        bool running;
+        {
+            std::lock_guard<std::mutex> guard(state->mutex);
+            window = state->looper;
+            running = state->runCalled && !state->threadFinished;
+        }
+        if (running) {
+            BMessenger messenger = LooperPrivate::MessengerFor(token, window, false);
+            BMessage reply;
+            if (messenger.SendMessage(B_QUIT_REQUESTED, &reply) != B_OK)
+                continue;
+            bool result = true;
+            if (reply.FindBool("result", &result) == B_OK && !result)
+                return false;
+        } else {
+            // Its loop does not run yet: ask it here.
+            if (LooperPrivate::Lock(state, B_INFINITE_TIMEOUT) != B_OK)
+                continue;
+            if (!window->QuitRequested()) {
+                LooperPrivate::Unlock(state);
+                return false;
+            }
+            window->Quit();
+        }
+    }
+    return true;
+}
+
+void BApplication::ReadyToRun() {}
+
+void BApplication::Pulse() {}
+
+void BApplication::ArgvReceived(int32 argc, char** argv) {}
+
+void BApplication::AppActivated(bool active) {}
+
+void BApplication::RefsReceived(BMessage* message) {}
+
+void BApplication::AboutRequested() {}
+
+void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    if (message == NULL || handler != this) {
+        BLooper::DispatchMessage(message, handler);
+        return;
+    }
+    switch (message->what) {
+    case B_READY_TO_RUN:
+        if (!fReadyToRunCalled) {
+            ReadyToRun();
+            fReadyToRunCalled = true;
+        }
+        return;
+    case B_PULSE:
+        Pulse();
+        return;
+    case B_ABOUT_REQUESTED:
+        AboutRequested();
+        return;
+    case B_REFS_RECEIVED:
+        RefsReceived(message);
+        return;
+    case B_APP_ACTIVATED: {
+        bool active = false;
+        message->FindBool("active", &active);
+        AppActivated(active);
+        return;
+    }
+    case B_ARGV_RECEIVED: {
+        std::vector<char*> arguments;
+        const char* argument = NULL;
+        for (int32 i = 0; message->FindString("argv", i, &argument) == B_OK; i++)
+            arguments.push_back(const_cast<char*>(argument));
+        int32 count = static_cast<int32>(arguments.size());
+        arguments.push_back(NULL);
+        if (count > 0)
+            ArgvReceived(count, arguments.data());
+        return;
+    }
+    default:
+        BLooper::DispatchMessage(message, handler);
+    }
+}
+
+void BApplication::MessageReceived(BMessage* message)
+{
+    if (message == NULL)
+        return;
+    if (message->what == B_COUNT_PROPERTIES || message->what == B_GET_PROPERTY) {
+        int32 index;
+        BMessage specifier;
+        int32 what;
+        const char* property = NULL;
+        if (message->GetCurrentSpecifier(&index, &specifier, &what, &property) == B_OK &&
+            what == B_DIRECT_SPECIFIER && property != NULL) {
+            BMessage reply(B_REPLY);
+            if (message->what == B_COUNT_PROPERTIES && strcmp(property, "Window") == 0) {
+                reply.AddInt32("result", BPrivate::WindowList::Count());
+                reply.AddInt32("error", B_OK);
+                message->SendReply(&reply);
+                return;
+            }
+            if (message->what == B_GET_PROPERTY && strcmp(property, "Name") == 0) {
+                reply.AddString("result", ExecutableName());
+                reply.AddInt32("error", B_OK);
+                message->SendReply(&reply);
+                return;
+            }
+        }
+    }
+    BLooper::MessageReceived(message);
+}
+
+BHandler* BApplication::ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier,
+                                         int32 what, const char* property)
+{
+    if (message == NULL || specifier == NULL || property == NULL)
+        return BLooper::ResolveSpecifier(message, index, specifier, what, property);
+
+    if (strcmp(property, "Window") == 0) {
+        BLooper* window = NULL;
+        switch (what) {
+        case B_DIRECT_SPECIFIER:
+            if (message->what == B_COUNT_PROPERTIES)
+                return this;
+            break;
+        case B_INDEX_SPECIFIER:
+        case B_REVERSE_INDEX_SPECIFIER: {
+            int32 windowIndex;
+            if (specifier->FindInt32("index", &windowIndex) != B_OK)
+                break;
+            if (what == B_REVERSE_INDEX_SPECIFIER)
+                windowIndex = BPrivate::WindowList::Count() - windowIndex;
+            window = BPrivate::WindowList::At(windowIndex);
+            if (window == NULL) {
+                _ReplyScriptingError(message, B_BAD_INDEX, "Window index out of range");
+                return NULL;
+            }
+            break;
+        }
+        case B_NAME_SPECIFIER: {
+            const char* name = NULL;
+            if (specifier->FindString("name", &name) != B_OK)
+                break;
+            window = BPrivate::WindowList::FindByName(name);
+            if (window == NULL) {
+                _ReplyScriptingError(message, B_NAME_NOT_FOUND, "No window of that name");
+                return NULL;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        if (window != NULL) {
+            message->PopSpecifier();
+            _ForwardToWindow(message, window);
+            return NULL;
+        }
+    } else if (strcmp(property, "Name") == 0 && what == B_DIRECT_SPECIFIER &&
+               message->what == B_GET_PROPERTY) {
+        return this;
+    }
+    return BLooper::ResolveSpecifier(message, index, specifier, what, property);
+}
+
+// Hands message, with whoever waits for its reply, to the window's looper, which resolves
+// the rest of its specifiers.
+void BApplication::_ForwardToWindow(BMessage* message, BLooper* window)
+{
+    BMessage* forwarded;
+    if (message == CurrentMessage()) {
+        forwarded = DetachCurrentMessage();
+    } else {
+        forwarded = new BMessage(*message);
+        BPrivate::MessagePrivate source(message);
+        BPrivate::MessagePrivate(forwarded).SetReplyTarget(source.GetReplyTarget());
+        source.SetReplyTarget(nullptr);
+    }
+    // A window that quit meanwhile: deleting the message tells a waiting sender B_NO_REPLY.
+    if (LooperPrivate::Post(window, forwarded, window, false) != B_OK)
+        delete forwarded;
+}
+
+void BApplication::_ReplyScriptingError(BMessage* message, status_t error, const char* text)
+{
+    BMessage reply(B_MESSAGE_NOT_UNDERSTOOD);
+    reply.AddInt32("error", error);
+    reply.AddString("message", text);
+    message->SendReply(&reply);
+}
+
+status_t BApplication::GetSupportedSuites(BMessage* data)
+{
+    if (data == NULL)
+        return B_BAD_VALUE;
+    status_t status = data->AddString("suites", kApplicationSuite);
+    if (status != B_OK)
+        return status;
+    return BLooper::GetSupportedSuites(data);
+}
+
+bool BApplication::IsLaunching() const
+{
+    return !fReadyToRunCalled;
+}
+
+void BApplication::SetPulseRate(bigtime_t rate)
+{
+    std::lock_guard<std::mutex> guard(fState->mutex);
+    fState->pulseRate = rate > 0 ? rate : 0;
+    fState->nextPulse = system_time() + fState->pulseRate;
+    fState->queueChanged.notify_all();
+}
+
+const char* BApplication::Signature() const
+{
+    return fSignature.String();
+}

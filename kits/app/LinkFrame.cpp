@@ -1,0 +1,164 @@
+#include <LinkFrame.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <Message.h>
+#include <MessageFormat.h>
+
+namespace BPrivate {
+
+namespace {
+
+void WriteUInt32(char* buffer, uint32 value)
+{
+    for (int i = 0; i < 4; i++)
+        buffer[i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+uint32 ReadUInt32(const void* data)
+{
+    const uint8* bytes = static_cast<const uint8*>(data);
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32>(bytes[3]) << 24);
+}
+
+// Waits for the socket to become ready for events until deadline.
+status_t WaitFor(int socket, short events, bigtime_t deadline)
+{
+    for (;;) {
+        int timeout = -1;
+        if (deadline != B_INFINITE_TIMEOUT) {
+            bigtime_t left = deadline - system_time();
+            if (left <= 0)
+                return B_TIMED_OUT;
+            timeout = static_cast<int>(std::min<bigtime_t>((left + 999) / 1000, INT_MAX));
+        }
+        pollfd descriptor = {socket, events, 0};
+        int result = poll(&descriptor, 1, timeout);
+        if (result > 0)
+            return B_OK;
+        if (result < 0 && errno != EINTR)
+            return B_BAD_PORT_ID;
+    }
+}
+
+} // namespace
+
+status_t BuildLinkFrame(const BMessage& message, uint32 flags, std::vector<char>* buffer)
+{
+    if (buffer == NULL)
+        return B_BAD_VALUE;
+    ssize_t size = message.FlattenedSize();
+    if (size <= 0 || static_cast<size_t>(size) > kMaxFlattenedSize)
+        return B_BAD_VALUE;
+    size_t start = buffer->size();
+    buffer->resize(start + kLinkFrameHeaderSize + size);
+    char* frame = buffer->data() + start;
+    WriteUInt32(frame, kLinkFrameMagic);
+    WriteUInt32(frame + 4, flags);
+    WriteUInt32(frame + 8, static_cast<uint32>(size));
+    status_t status = message.Flatten(frame + kLinkFrameHeaderSize, size);
+    if (status != B_OK)
+        buffer->resize(start);
+    return status;
+}
+
+status_t ParseLinkFrameHeader(const void* header, uint32* flags, size_t* messageSize)
+{
+    if (header == NULL || flags == NULL || messageSize == NULL)
+        return B_BAD_VALUE;
+    const char* bytes = static_cast<const char*>(header);
+    if (ReadUInt32(bytes) != kLinkFrameMagic)
+        return B_BAD_DATA;
+    uint32 frameFlags = ReadUInt32(bytes + 4);
+    if ((frameFlags & ~kLinkFrameWantsReply) != 0)
+        return B_BAD_DATA;
+    uint32 size = ReadUInt32(bytes + 8);
+    if (size < kMessageHeaderSize || size > kMaxFlattenedSize)
+        return B_BAD_DATA;
+    *flags = frameFlags;
+    *messageSize = size;
+    return B_OK;
+}
+
+bigtime_t DeadlineFor(bigtime_t timeout)
+{
+    if (timeout <= 0)
+        return system_time();
+    bigtime_t now = system_time();
+    if (timeout >= B_INFINITE_TIMEOUT - now)
+        return B_INFINITE_TIMEOUT;
+    return now + timeout;
+}
+
+status_t WriteAll(int socket, const void* data, size_t size, bigtime_t deadline)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t written = send(socket, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (written > 0) {
+            bytes += written;
+            size -= written;
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            status_t status = WaitFor(socket, POLLOUT, deadline);
+            if (status != B_OK)
+                return status;
+            continue;
+        }
+        return B_BAD_PORT_ID;
+    }
+    return B_OK;
+}
+
+status_t ReadAll(int socket, void* data, size_t size, bigtime_t deadline)
+{
+    char* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        ssize_t received = recv(socket, bytes, size, MSG_DONTWAIT);
+        if (received > 0) {
+            bytes += received;
+            size -= received;
+            continue;
+        }
+        if (received == 0)
+            return B_BAD_PORT_ID;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            status_t status = WaitFor(socket, POLLIN, deadline);
+            if (status != B_OK)
+                return status;
+            continue;
+        }
+        return B_BAD_PORT_ID;
+    }
+    return B_OK;
+}
+
+status_t ReadLinkFrame(int socket, BMessage* message, uint32* flags, bigtime_t deadline)
+{
+    if (message == NULL || flags == NULL)
+        return B_BAD_VALUE;
+    char header[kLinkFrameHeaderSize];
+    status_t status = ReadAll(socket, header, sizeof(header), deadline);
+    if (status != B_OK)
+        return status;
+    size_t size;
+    status = ParseLinkFrameHeader(header, flags, &size);
+    if (status != B_OK)
+        return status;
+    std::vector<char> data(size);
+    status = ReadAll(socket, data.data(), size, deadline);
+    if (status != B_OK)
+        return status;
+    return UnflattenMessage(message, data.data(), size);
+}
+
+} // namespace BPrivate

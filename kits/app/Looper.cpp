@@ -1,0 +1,722 @@
+#include <Looper.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <pthread.h>
+#include <unordered_map>
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <LinkFrame.h>
+#include <LooperPrivate.h>
+#include <Message.h>
+#include <MessagePrivate.h>
+#include <WindowList.h>
+
+using BPrivate::LooperPrivate;
+using BPrivate::LooperState;
+using BPrivate::QueuedMessage;
+
+namespace {
+
+// Resolution that keeps handing the message on without settling is a broken handler.
+const int32 kMaxResolutionSteps = 64;
+
+// The registry of live loopers. Never destroyed, so that loopers deleted during static
+// destruction still find it.
+struct Registry
+{
+    std::mutex mutex;
+    std::unordered_map<int64, std::shared_ptr<LooperState>> byToken;
+    std::unordered_map<const BLooper*, int64> byLooper;
+    int64 nextToken = 1;
+};
+
+Registry& TheRegistry()
+{
+    static Registry* sRegistry = new Registry;
+    return *sRegistry;
+}
+
+thread_local thread_id sCurrentThread = -1;
+
+void ForgetCurrentThread()
+{
+    sCurrentThread = -1;
+}
+
+} // namespace
+
+namespace BPrivate {
+
+thread_id CurrentThread()
+{
+    if (sCurrentThread < 0) {
+        // A forked child's only thread must not inherit its parent's cached id.
+        static pthread_once_t sOnce = PTHREAD_ONCE_INIT;
+        pthread_once(&sOnce, [] { pthread_atfork(NULL, NULL, ForgetCurrentThread); });
+        sCurrentThread = find_thread(NULL);
+    }
+    return sCurrentThread;
+}
+
+int64 LooperPrivate::TokenOf(const BLooper* looper)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    auto found = registry.byLooper.find(looper);
+    return found == registry.byLooper.end() ? 0 : found->second;
+}
+
+std::shared_ptr<LooperState> LooperPrivate::StateOf(int64 token)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    auto found = registry.byToken.find(token);
+    return found == registry.byToken.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<LooperState> LooperPrivate::StateOf(const BLooper* looper)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    auto found = registry.byLooper.find(looper);
+    if (found == registry.byLooper.end())
+        return nullptr;
+    return registry.byToken[found->second];
+}
+
+BLooper* LooperPrivate::LooperOf(int64 token)
+{
+    std::shared_ptr<LooperState> state = StateOf(token);
+    if (!state)
+        return NULL;
+    std::lock_guard<std::mutex> guard(state->mutex);
+    return state->dead ? NULL : state->looper;
+}
+
+static status_t QueueMessage(LooperState& state, BMessage* message, const BHandler* handler,
+                             bool preferred, bool first)
+{
+    std::lock_guard<std::mutex> guard(state.mutex);
+    if (state.dead || state.quitting)
+        return B_BAD_PORT_ID;
+    QueuedMessage entry = {message, handler, preferred};
+    if (first)
+        state.queue.push_front(entry);
+    else
+        state.queue.push_back(entry);
+    state.queueChanged.notify_one();
+    return B_OK;
+}
+
+status_t LooperPrivate::Post(int64 token, BMessage* message, const BHandler* handler,
+                             bool preferred)
+{
+    if (message == NULL)
+        return B_BAD_VALUE;
+    // The registry stays locked while queueing: a looper leaves the registry before it
+    // empties its queue, so a message is either queued in time to be deleted with the
+    // looper, or refused.
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    auto found = registry.byToken.find(token);
+    if (found == registry.byToken.end())
+        return B_BAD_PORT_ID;
+    return QueueMessage(*found->second, message, handler, preferred, false);
+}
+
+status_t LooperPrivate::Post(const BLooper* looper, BMessage* message, const BHandler* handler,
+                             bool preferred)
+{
+    if (message == NULL)
+        return B_BAD_VALUE;
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    auto found = registry.byLooper.find(looper);
+    if (found == registry.byLooper.end())
+        return B_BAD_PORT_ID;
+    return QueueMessage(*registry.byToken[found->second], message, handler, preferred, false);
+}
+
+status_t LooperPrivate::PostFirst(const BLooper* looper, BMessage* message)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    auto found = registry.byLooper.find(looper);
+    if (found == registry.byLooper.end())
+        return B_BAD_PORT_ID;
+    return QueueMessage(*registry.byToken[found->second], message, looper, false, true);
+}
+
+status_t LooperPrivate::Lock(const std::shared_ptr<LooperState>& state, bigtime_t timeout)
+{
+    if (!state)
+        return B_BAD_VALUE;
+    thread_id self = CurrentThread();
+    std::unique_lock<std::mutex> guard(state->mutex);
+    if (state->dead)
+        return B_BAD_VALUE;
+    if (state->owner == self) {
+        state->lockCount++;
+        return B_OK;
+    }
+    auto available = [&] { return state->dead || state->owner < 0; };
+    bigtime_t deadline = DeadlineFor(timeout);
+    if (deadline == B_INFINITE_TIMEOUT) {
+        state->lockReleased.wait(guard, available);
+    } else {
+        while (!available()) {
+            bigtime_t left = deadline - system_time();
+            if (left <= 0)
+                return timeout == 0 ? B_WOULD_BLOCK : B_TIMED_OUT;
+            state->lockReleased.wait_for(guard, std::chrono::microseconds(left));
+        }
+    }
+    if (state->dead)
+        return B_BAD_VALUE;
+    state->owner = self;
+    state->lockCount = 1;
+    return B_OK;
+}
+
+void LooperPrivate::Unlock(const std::shared_ptr<LooperState>& state)
+{
+    std::lock_guard<std::mutex> guard(state->mutex);
+    if (state->owner != CurrentThread() || state->lockCount <= 0) {
+        fprintf(stderr, "BLooper::Unlock(): the calling thread does not hold the lock\n");
+        return;
+    }
+    if (--state->lockCount == 0) {
+        state->owner = -1;
+        state->lockReleased.notify_one();
+    }
+}
+
+std::deque<QueuedMessage> LooperPrivate::TakeQueue(const std::shared_ptr<LooperState>& state)
+{
+    std::deque<QueuedMessage> queue;
+    std::lock_guard<std::mutex> guard(state->mutex);
+    queue.swap(state->queue);
+    return queue;
+}
+
+} // namespace BPrivate
+
+namespace {
+
+// The name shows in debuggers and ps; the kernel keeps 15 bytes of it.
+void NameCurrentThread(const char* name)
+{
+    if (name == NULL)
+        return;
+    char shortName[16];
+    snprintf(shortName, sizeof(shortName), "%s", name);
+    pthread_setname_np(pthread_self(), shortName);
+}
+
+} // namespace
+
+BLooper::BLooper(const char* name, int32 priority, int32 portCapacity)
+    : BHandler(name), fState(std::make_shared<LooperState>())
+{
+    fState->looper = this;
+    fState->constructingThread = BPrivate::CurrentThread();
+    fState->owner = fState->constructingThread;
+    fState->lockCount = 1;
+
+    Registry& registry = TheRegistry();
+    {
+        std::lock_guard<std::mutex> guard(registry.mutex);
+        fState->token = registry.nextToken++;
+        registry.byToken[fState->token] = fState;
+        registry.byLooper[this] = fState->token;
+    }
+    AddHandler(this);
+}
+
+BLooper::~BLooper()
+{
+    BPrivate::WindowList::Remove(this);
+    std::shared_ptr<LooperState> state = fState;
+
+    Registry& registry = TheRegistry();
+    {
+        std::lock_guard<std::mutex> guard(registry.mutex);
+        registry.byToken.erase(state->token);
+        registry.byLooper.erase(this);
+    }
+    std::deque<QueuedMessage> left;
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        state->dead = true;
+        left.swap(state->queue);
+        state->lockReleased.notify_all();
+    }
+    // Deleting an unanswered message tells a waiting sender B_NO_REPLY.
+    for (QueuedMessage& entry : left)
+        delete entry.message;
+
+    for (BHandler* handler : state->handlers) {
+        handler->fLooper = NULL;
+        if (handler->fNextHandler == this)
+            handler->fNextHandler = NULL;
+    }
+    state->handlers.clear();
+    state->preferred = NULL;
+}
+
+status_t BLooper::PostMessage(uint32 command)
+{
+    BMessage message(command);
+    return _Post(&message, this, false, NULL);
+}
+
+status_t BLooper::PostMessage(BMessage* message)
+{
+    return _Post(message, this, false, NULL);
+}
+
+status_t BLooper::PostMessage(uint32 command, BHandler* handler, BHandler* replyTo)
+{
+    BMessage message(command);
+    return PostMessage(&message, handler, replyTo);
+}
+
+status_t BLooper::PostMessage(BMessage* message, BHandler* handler, BHandler* replyTo)
+{
+    if (handler == NULL)
+        return _Post(message, NULL, true, replyTo);
+    if (handler->Looper() != this)
+        return B_MISMATCHED_VALUES;
+    return _Post(message, handler, false, replyTo);
+}
+
+status_t BLooper::_Post(BMessage* message, BHandler* handler, bool preferred, BHandler* replyTo)
+{
+    if (message == NULL)
+        return B_BAD_VALUE;
+    BMessage* copy = new BMessage(*message);
+    if (replyTo != NULL) {
+        BMessenger replyMessenger(replyTo);
+        LooperPrivate::SetAsyncReplyTarget(copy, &replyMessenger);
+    } else {
+        LooperPrivate::SetAsyncReplyTarget(copy, NULL);
+    }
+    status_t status = LooperPrivate::Post(this, copy, handler, preferred);
+    if (status != B_OK)
+        delete copy;
+    return status;
+}
+
+void BLooper::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    if (message == NULL || handler == NULL)
+        return;
+    if (message->what == B_QUIT_REQUESTED && handler == this) {
+        bool quit = QuitRequested();
+        if (message->IsSourceWaiting()) {
+            BMessage reply(B_REPLY);
+            reply.AddBool("result", quit);
+            message->SendReply(&reply);
+        }
+        if (quit)
+            Quit();
+        return;
+    }
+    handler->MessageReceived(message);
+}
+
+void BLooper::MessageReceived(BMessage* message)
+{
+    BHandler::MessageReceived(message);
+}
+
+BMessage* BLooper::CurrentMessage() const
+{
+    return fState->currentMessage;
+}
+
+BMessage* BLooper::DetachCurrentMessage()
+{
+    BMessage* message = fState->currentMessage;
+    fState->currentMessage = NULL;
+    return message;
+}
+
+void BLooper::AddHandler(BHandler* handler)
+{
+    if (handler == NULL || handler->fLooper == this)
+        return;
+    if (handler->fLooper != NULL) {
+        fprintf(stderr, "BLooper::AddHandler(): the handler belongs to another looper\n");
+        return;
+    }
+    handler->fLooper = this;
+    fState->handlers.push_back(handler);
+    if (handler != this && handler->fNextHandler == NULL)
+        handler->fNextHandler = this;
+}
+
+bool BLooper::RemoveHandler(BHandler* handler)
+{
+    if (handler == NULL || handler == this || handler->fLooper != this)
+        return false;
+    std::vector<BHandler*>& handlers = fState->handlers;
+    handlers.erase(std::remove(handlers.begin(), handlers.end(), handler), handlers.end());
+    handler->fLooper = NULL;
+    if (handler->fNextHandler == this)
+        handler->fNextHandler = NULL;
+    if (fState->preferred == handler)
+        fState->preferred = NULL;
+    return true;
+}
+
+int32 BLooper::CountHandlers() const
+{
+    return static_cast<int32>(fState->handlers.size());
+}
+
+BHandler* BLooper::HandlerAt(int32 index) const
+{
+    if (index < 0 || index >= CountHandlers())
+        return NULL;
+    return fState->handlers[index];
+}
+
+int32 BLooper::IndexOf(BHandler* handler) const
+{
+    const std::vector<BHandler*>& handlers = fState->handlers;
+    auto found = std::find(handlers.begin(), handlers.end(), handler);
+    return found == handlers.end() ? -1 : static_cast<int32>(found - handlers.begin());
+}
+
+BHandler* BLooper::PreferredHandler() const
+{
+    return fState->preferred;
+}
+
+void BLooper::SetPreferredHandler(BHandler* handler)
+{
+    if (handler != NULL && handler->fLooper != this)
+        return;
+    fState->preferred = handler;
+}
+
+thread_id BLooper::Run()
+{
+    LooperState& state = *fState;
+    {
+        std::lock_guard<std::mutex> guard(state.mutex);
+        if (state.runCalled) {
+            fprintf(stderr, "BLooper::Run(): the looper runs already\n");
+            return B_BAD_THREAD_STATE;
+        }
+        state.runCalled = true;
+    }
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    int error = pthread_create(&thread, &attributes, _ThreadEntry, this);
+    pthread_attr_destroy(&attributes);
+    if (error != 0) {
+        std::lock_guard<std::mutex> guard(state.mutex);
+        state.runCalled = false;
+        return B_NO_MORE_THREADS;
+    }
+
+    thread_id id;
+    {
+        std::unique_lock<std::mutex> guard(state.mutex);
+        state.threadChanged.wait(guard, [&] { return state.thread >= 0; });
+        id = state.thread;
+        // The lock the constructor took passes to the loop.
+        if (state.constructorLockHeld) {
+            state.constructorLockHeld = false;
+            thread_id self = BPrivate::CurrentThread();
+            if (state.lockCount > 0 &&
+                (state.owner == self || state.owner == state.constructingThread)) {
+                if (--state.lockCount == 0) {
+                    state.owner = -1;
+                    state.lockReleased.notify_one();
+                }
+            }
+        }
+    }
+    return id;
+}
+
+void* BLooper::_ThreadEntry(void* data)
+{
+    BLooper* looper = static_cast<BLooper*>(data);
+    NameCurrentThread(looper->Name());
+    looper->_Loop();
+    return NULL;
+}
+
+void BLooper::_Loop()
+{
+    std::shared_ptr<LooperState> state = fState;
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        state->thread = BPrivate::CurrentThread();
+        state->threadChanged.notify_all();
+    }
+
+    while (_DispatchNext()) {
+    }
+
+    // The looper ends with its thread.
+    if (!IsLocked())
+        LooperPrivate::Lock(state, B_INFINITE_TIMEOUT);
+    delete this;
+
+    std::lock_guard<std::mutex> guard(state->mutex);
+    state->threadFinished = true;
+    state->threadChanged.notify_all();
+}
+
+bool BLooper::_DispatchNext()
+{
+    std::shared_ptr<LooperState> state = fState;
+    QueuedMessage entry;
+    {
+        std::unique_lock<std::mutex> guard(state->mutex);
+        for (;;) {
+            if (state->quitting)
+                return false;
+            if (!state->queue.empty()) {
+                entry = state->queue.front();
+                state->queue.pop_front();
+                break;
+            }
+            if (state->pulseRate > 0) {
+                bigtime_t now = system_time();
+                if (now >= state->nextPulse) {
+                    state->nextPulse = now + state->pulseRate;
+                    entry = {new BMessage(B_PULSE), this, false};
+                    break;
+                }
+                state->queueChanged.wait_for(guard,
+                                             std::chrono::microseconds(state->nextPulse - now));
+            } else {
+                state->queueChanged.wait(guard);
+            }
+        }
+    }
+
+    if (LooperPrivate::Lock(state, B_INFINITE_TIMEOUT) != B_OK) {
+        delete entry.message;
+        return false;
+    }
+    bool quitting;
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        quitting = state->quitting;
+    }
+    if (quitting) {
+        delete entry.message;
+        return false;
+    }
+
+    BMessage* message = entry.message;
+    BPrivate::MessagePrivate(message).SetWasDelivered(true);
+    BHandler* target;
+    if (entry.preferred)
+        target = state->preferred != NULL ? state->preferred : this;
+    else
+        target = IndexOf(const_cast<BHandler*>(entry.handler)) >= 0
+                     ? const_cast<BHandler*>(entry.handler)
+                     : NULL;
+
+    BMessage* previous = state->currentMessage;
+    state->currentMessage = message;
+    if (target != NULL)
+        target = _ResolveTarget(message, target);
+    if (target != NULL)
+        DispatchMessage(message, target);
+    // Unless a handler took it over, the message goes now: unanswered, it tells a waiting
+    // sender B_NO_REPLY.
+    BMessage* left = state->currentMessage;
+    state->currentMessage = previous;
+    delete left;
+
+    if (state->ownQuit)
+        return false;
+    bool drained;
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        drained = state->queue.empty() && !state->quitting;
+    }
+    if (drained)
+        _MessageQueueDrained();
+    if (state->ownQuit)
+        return false;
+    LooperPrivate::Unlock(state);
+    return true;
+}
+
+BHandler* BLooper::_ResolveTarget(BMessage* message, BHandler* target)
+{
+    if (!message->HasSpecifiers())
+        return target;
+    int32 index = -1;
+    // A message whose specifiers were all resolved elsewhere (a window's request that the
+    // application handed on) is for the target itself.
+    if (message->GetCurrentSpecifier(&index) != B_OK || index < 0)
+        return target;
+
+    for (int32 step = 0; step < kMaxResolutionSteps; step++) {
+        BMessage specifier;
+        int32 what = 0;
+        const char* property = NULL;
+        status_t status = message->GetCurrentSpecifier(&index, &specifier, &what, &property);
+        if (status != B_OK) {
+            BMessage reply(B_REPLY);
+            reply.AddInt32("error", status);
+            message->SendReply(&reply);
+            return NULL;
+        }
+        BHandler* next = target->ResolveSpecifier(message, index, &specifier, what, property);
+        if (next == NULL || next == target)
+            return next;
+        if (IndexOf(next) < 0) {
+            // Another looper's handler cannot run here: the handler should have posted.
+            BMessage reply(B_MESSAGE_NOT_UNDERSTOOD);
+            reply.AddInt32("error", B_BAD_HANDLER);
+            reply.AddString("message", "the specifier resolved to a handler of another looper");
+            message->SendReply(&reply);
+            return NULL;
+        }
+        target = next;
+        if (message->GetCurrentSpecifier(&index) != B_OK || index < 0)
+            return target;
+    }
+    BMessage reply(B_MESSAGE_NOT_UNDERSTOOD);
+    reply.AddInt32("error", B_BAD_SCRIPT_SYNTAX);
+    reply.AddString("message", "the specifiers could not be resolved");
+    message->SendReply(&reply);
+    return NULL;
+}
+
+void BLooper::Quit()
+{
+    std::shared_ptr<LooperState> state = fState;
+    thread_id self = BPrivate::CurrentThread();
+    bool running;
+    thread_id thread;
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        running = state->runCalled && !state->threadFinished;
+        thread = state->thread;
+    }
+    if (!running) {
+        // Nobody else dispatches for this looper: it can go at once.
+        delete this;
+        return;
+    }
+    if (thread == self) {
+        // The loop deletes the looper once the current dispatch returns.
+        state->ownQuit = true;
+        return;
+    }
+
+    std::unique_lock<std::mutex> guard(state->mutex);
+    state->quitting = true;
+    if (state->owner == self) {
+        state->owner = -1;
+        state->lockCount = 0;
+    }
+    state->lockReleased.notify_all();
+    state->queueChanged.notify_all();
+    state->threadChanged.wait(guard, [&] { return state->threadFinished; });
+}
+
+bool BLooper::QuitRequested()
+{
+    return true;
+}
+
+bool BLooper::Lock()
+{
+    return LockWithTimeout(B_INFINITE_TIMEOUT) == B_OK;
+}
+
+void BLooper::Unlock()
+{
+    LooperPrivate::Unlock(fState);
+}
+
+status_t BLooper::LockWithTimeout(bigtime_t timeout)
+{
+    // Through the registry, so that locking a looper that is gone fails instead of touching
+    // freed memory.
+    std::shared_ptr<LooperState> state = LooperPrivate::StateOf(this);
+    if (!state)
+        return B_BAD_VALUE;
+    return LooperPrivate::Lock(state, timeout);
+}
+
+bool BLooper::IsLocked() const
+{
+    std::lock_guard<std::mutex> guard(fState->mutex);
+    return fState->owner == BPrivate::CurrentThread() && !fState->dead;
+}
+
+thread_id BLooper::LockingThread() const
+{
+    std::lock_guard<std::mutex> guard(fState->mutex);
+    return fState->owner;
+}
+
+int32 BLooper::CountLocks() const
+{
+    std::lock_guard<std::mutex> guard(fState->mutex);
+    return fState->lockCount;
+}
+
+thread_id BLooper::Thread() const
+{
+    std::lock_guard<std::mutex> guard(fState->mutex);
+    return fState->thread;
+}
+
+team_id BLooper::Team() const
+{
+    return current_team();
+}
+
+BLooper* BLooper::LooperForThread(thread_id thread)
+{
+    if (thread < 0)
+        return NULL;
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    for (auto& entry : registry.byToken) {
+        LooperState& state = *entry.second;
+        std::lock_guard<std::mutex> stateGuard(state.mutex);
+        if (state.thread == thread && !state.dead)
+            return state.looper;
+    }
+    return NULL;
+}
+
+BHandler* BLooper::ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
+                                    const char* property)
+{
+    return BHandler::ResolveSpecifier(message, index, specifier, what, property);
+}
+
+status_t BLooper::GetSupportedSuites(BMessage* data)
+{
+    if (data == NULL)
+        return B_BAD_VALUE;
+    status_t status = data->AddString("suites", "suite/vnd.Be-looper");
+    if (status != B_OK)
+        return status;
+    return BHandler::GetSupportedSuites(data);
+}
+
+void BLooper::_MessageQueueDrained() {}

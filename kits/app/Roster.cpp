@@ -1,0 +1,478 @@
+#include <Roster.h>
+#include <RosterPrivate.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace BPrivate {
+
+namespace {
+
+const size_t kMaxSignatureLength = 255;
+const char* const kSocketSuffix = ".sock";
+const char* const kRecordSuffix = ".app";
+const char* const kLockFileName = ".lock";
+const size_t kMaxRecordSize = 4096;
+
+const char* const kApplicationPrefix = "application/";
+
+BString DefaultRosterDirectory()
+{
+    const char* overridden = getenv("BE_ROSTER_DIR");
+    if (overridden != NULL && overridden[0] != '\0')
+        return BString(overridden);
+    const char* runtime = getenv("XDG_RUNTIME_DIR");
+    if (runtime != NULL && runtime[0] == '/') {
+        BString path(runtime);
+        path << "/be-roster";
+        return path;
+    }
+    const char* temporary = getenv("TMPDIR");
+    BString path(temporary != NULL && temporary[0] == '/' ? temporary : "/tmp");
+    path << "/be-roster-" << static_cast<uint32>(geteuid());
+    return path;
+}
+
+// Creates the directory when missing and checks that only this user can use it.
+status_t CheckRosterDirectory(const BString& path)
+{
+    if (mkdir(path.String(), 0700) != 0 && errno != EEXIST) {
+        int error = errno;
+        fprintf(stderr, "roster: cannot create the directory %s: %s\n", path.String(),
+                strerror(error));
+        if (error == EACCES)
+            return B_PERMISSION_DENIED;
+        return B_ENTRY_NOT_FOUND;
+    }
+    struct stat status;
+    if (lstat(path.String(), &status) != 0) {
+        fprintf(stderr, "roster: cannot use the directory %s: %s\n", path.String(),
+                strerror(errno));
+        return B_ENTRY_NOT_FOUND;
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        fprintf(stderr, "roster: refusing %s: it is not a directory\n", path.String());
+        return B_PERMISSION_DENIED;
+    }
+    if (status.st_uid != geteuid()) {
+        fprintf(stderr, "roster: refusing the directory %s: it belongs to user %u, not to %u\n",
+                path.String(), static_cast<unsigned>(status.st_uid),
+                static_cast<unsigned>(geteuid()));
+        return B_PERMISSION_DENIED;
+    }
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        fprintf(stderr,
+                "roster: refusing the directory %s: other users can write to it (mode %03o)\n",
+                path.String(), static_cast<unsigned>(status.st_mode & 0777));
+        return B_PERMISSION_DENIED;
+    }
+    return B_OK;
+}
+
+// Messengers look the directory up for every request: it is checked once per path.
+struct CheckedDirectory
+{
+    std::mutex mutex;
+    BString path;
+};
+
+CheckedDirectory& TheCheckedDirectory()
+{
+    static CheckedDirectory* sChecked = new CheckedDirectory;
+    return *sChecked;
+}
+
+uint64 HashSignature(const BString& signature)
+{
+    // FNV-1a, 64 bits.
+    uint64 hash = 0xcbf29ce484222325ULL;
+    for (int32 i = 0; i < signature.Length(); i++) {
+        hash ^= static_cast<uint8>(signature[i]);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+BString EscapedName(const BString& lowerSignature)
+{
+    static const char kHex[] = "0123456789abcdef";
+    BString name;
+    for (int32 i = 0; i < lowerSignature.Length(); i++) {
+        uint8 c = static_cast<uint8>(lowerSignature[i]);
+        bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                     (c == '.' && i > 0);
+        if (plain) {
+            name << static_cast<char>(c);
+        } else {
+            name << '%' << kHex[c >> 4] << kHex[c & 0xf];
+        }
+    }
+    return name;
+}
+
+BString ExecutableName()
+{
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length > 0) {
+        path[length] = '\0';
+        const char* slash = strrchr(path, '/');
+        return BString(slash != NULL ? slash + 1 : path);
+    }
+    return BString(program_invocation_short_name);
+}
+
+// Parses a record: signature, executable, team, one per line.
+bool ReadRecord(const BString& path, RunningApplication* application)
+{
+    int fd = open(path.String(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    char buffer[kMaxRecordSize + 1];
+    ssize_t size = read(fd, buffer, kMaxRecordSize);
+    close(fd);
+    if (size <= 0)
+        return false;
+    buffer[size] = '\0';
+
+    char* lines[3];
+    char* cursor = buffer;
+    for (int i = 0; i < 3; i++) {
+        char* end = strchr(cursor, '\n');
+        if (end == NULL)
+            return false;
+        *end = '\0';
+        lines[i] = cursor;
+        cursor = end + 1;
+    }
+    char* numberEnd = NULL;
+    long team = strtol(lines[2], &numberEnd, 10);
+    if (numberEnd == lines[2] || *numberEnd != '\0' || team <= 0 || team > INT32_MAX)
+        return false;
+    if (!IsValidApplicationSignature(lines[0]))
+        return false;
+    application->signature = lines[0];
+    application->executable = lines[1];
+    application->team = static_cast<team_id>(team);
+    return true;
+}
+
+status_t WriteRecord(const BString& directory, const BString& path, const char* signature)
+{
+    BString temporary(directory);
+    temporary << "/.record-" << static_cast<int32>(getpid());
+    int fd = open(temporary.String(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return B_PERMISSION_DENIED;
+    BString content(signature);
+    content << '\n' << ExecutableName() << '\n' << static_cast<int32>(getpid()) << '\n';
+    bool written = write(fd, content.String(), content.Length()) == content.Length();
+    close(fd);
+    if (!written || rename(temporary.String(), path.String()) != 0) {
+        unlink(temporary.String());
+        return B_IO_ERROR;
+    }
+    return B_OK;
+}
+
+// Serialises registrations in one directory, so that two applications starting under one
+// signature cannot both take a stale socket for their own.
+class DirectoryLock
+{
+public:
+    explicit DirectoryLock(const BString& directory)
+    {
+        BString path(directory);
+        path << '/' << kLockFileName;
+        fFile = open(path.String(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fFile >= 0) {
+            while (flock(fFile, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~DirectoryLock()
+    {
+        if (fFile >= 0)
+            close(fFile);
+    }
+
+private:
+    int fFile;
+};
+
+status_t FillSocketAddress(const char* path, sockaddr_un* address)
+{
+    memset(address, 0, sizeof(*address));
+    address->sun_family = AF_UNIX;
+    if (strlen(path) >= sizeof(address->sun_path))
+        return B_NAME_TOO_LONG;
+    strcpy(address->sun_path, path);
+    return B_OK;
+}
+
+} // namespace
+
+bool IsValidApplicationSignature(const char* signature)
+{
+    if (signature == NULL)
+        return false;
+    size_t length = strlen(signature);
+    size_t prefixLength = strlen(kApplicationPrefix);
+    if (length <= prefixLength || length > kMaxSignatureLength)
+        return false;
+    if (strncasecmp(signature, kApplicationPrefix, prefixLength) != 0)
+        return false;
+    for (size_t i = prefixLength; i < length; i++) {
+        uint8 c = static_cast<uint8>(signature[i]);
+        if (c <= ' ' || c == 0x7f || c == '/')
+            return false;
+    }
+    return true;
+}
+
+status_t GetRosterDirectory(BString* path)
+{
+    if (path == NULL)
+        return B_BAD_VALUE;
+    BString directory = DefaultRosterDirectory();
+    CheckedDirectory& checked = TheCheckedDirectory();
+    {
+        std::lock_guard<std::mutex> guard(checked.mutex);
+        if (checked.path == directory) {
+            *path = directory;
+            return B_OK;
+        }
+    }
+    status_t status = CheckRosterDirectory(directory);
+    if (status != B_OK)
+        return status;
+    std::lock_guard<std::mutex> guard(checked.mutex);
+    checked.path = directory;
+    *path = directory;
+    return B_OK;
+}
+
+status_t GetApplicationFileName(const char* signature, BString* name)
+{
+    if (!IsValidApplicationSignature(signature) || name == NULL)
+        return B_BAD_VALUE;
+    BString lower(signature);
+    lower.ToLower();
+    *name = EscapedName(lower);
+    return B_OK;
+}
+
+status_t GetApplicationSocketPath(const char* signature, BString* path)
+{
+    if (path == NULL)
+        return B_BAD_VALUE;
+    BString name;
+    status_t status = GetApplicationFileName(signature, &name);
+    if (status != B_OK)
+        return status;
+    BString directory;
+    status = GetRosterDirectory(&directory);
+    if (status != B_OK)
+        return status;
+
+    BString socketPath(directory);
+    socketPath << '/' << name << kSocketSuffix;
+    if (static_cast<size_t>(socketPath.Length()) >= sizeof(sockaddr_un::sun_path)) {
+        // Too long for a socket address: a hash of the signature names the files instead.
+        BString lower(signature);
+        lower.ToLower();
+        char hashed[32];
+        snprintf(hashed, sizeof(hashed), "h-%016llx",
+                 static_cast<unsigned long long>(HashSignature(lower)));
+        socketPath = directory;
+        socketPath << '/' << hashed << kSocketSuffix;
+        if (static_cast<size_t>(socketPath.Length()) >= sizeof(sockaddr_un::sun_path))
+            return B_NAME_TOO_LONG;
+    }
+    *path = socketPath;
+    return B_OK;
+}
+
+int ConnectToSocket(const char* path)
+{
+    sockaddr_un address;
+    if (path == NULL || FillSocketAddress(path, &address) != B_OK)
+        return B_BAD_VALUE;
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return B_NO_MORE_PORTS;
+    // A full backlog makes a non-blocking connect fail with EAGAIN; the listener empties it
+    // quickly, so try again for a moment.
+    for (int attempt = 0;; attempt++) {
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
+            return fd;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN && attempt < 1000) {
+            usleep(1000);
+            continue;
+        }
+        close(fd);
+        return errno == EAGAIN ? B_TIMED_OUT : B_BAD_VALUE;
+    }
+}
+
+ApplicationRegistration::ApplicationRegistration() : fSocket(-1), fSocketInode(0) {}
+
+ApplicationRegistration::~ApplicationRegistration()
+{
+    Unregister();
+}
+
+status_t ApplicationRegistration::Register(const char* signature)
+{
+    if (fSocket >= 0)
+        return B_NOT_ALLOWED;
+    BString directory = DefaultRosterDirectory();
+    status_t status = CheckRosterDirectory(directory);
+    if (status != B_OK)
+        return status;
+    BString socketPath;
+    status = GetApplicationSocketPath(signature, &socketPath);
+    if (status != B_OK)
+        return status;
+    sockaddr_un address;
+    status = FillSocketAddress(socketPath.String(), &address);
+    if (status != B_OK)
+        return status;
+
+    DirectoryLock lock(directory);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return B_NO_MORE_PORTS;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+        if (errno != EADDRINUSE) {
+            close(fd);
+            return B_PERMISSION_DENIED;
+        }
+        int probe = ConnectToSocket(socketPath.String());
+        if (probe >= 0) {
+            // Somebody answers there: never take a live application's socket.
+            close(probe);
+            close(fd);
+            return B_ALREADY_RUNNING;
+        }
+        // Left behind by an application that died.
+        unlink(socketPath.String());
+        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+            close(fd);
+            return B_PERMISSION_DENIED;
+        }
+    }
+    struct stat socketStatus;
+    if (listen(fd, SOMAXCONN) != 0 || stat(socketPath.String(), &socketStatus) != 0) {
+        unlink(socketPath.String());
+        close(fd);
+        return B_ERROR;
+    }
+
+    BString recordPath(socketPath);
+    recordPath.Truncate(recordPath.Length() - strlen(kSocketSuffix));
+    recordPath << kRecordSuffix;
+    status = WriteRecord(directory, recordPath, signature);
+    if (status != B_OK) {
+        unlink(socketPath.String());
+        close(fd);
+        return status;
+    }
+
+    fSocket = fd;
+    fSocketPath = socketPath;
+    fRecordPath = recordPath;
+    fSocketInode = socketStatus.st_ino;
+    return B_OK;
+}
+
+void ApplicationRegistration::Unregister()
+{
+    if (fSocket < 0)
+        return;
+    BString directory(fSocketPath);
+    directory.Truncate(directory.FindLast('/'));
+    {
+        DirectoryLock lock(directory);
+        // Only what is still ours: a successor may have replaced both after we stopped
+        // listening.
+        struct stat socketStatus;
+        if (stat(fSocketPath.String(), &socketStatus) == 0 && socketStatus.st_ino == fSocketInode)
+            unlink(fSocketPath.String());
+        RunningApplication record;
+        if (ReadRecord(fRecordPath, &record) && record.team == getpid())
+            unlink(fRecordPath.String());
+        close(fSocket);
+    }
+    fSocket = -1;
+}
+
+status_t GetRunningApplications(std::vector<RunningApplication>* applications)
+{
+    if (applications == NULL)
+        return B_BAD_VALUE;
+    applications->clear();
+    BString directory;
+    status_t status = GetRosterDirectory(&directory);
+    if (status != B_OK)
+        return status;
+    DIR* folder = opendir(directory.String());
+    if (folder == NULL)
+        return B_ENTRY_NOT_FOUND;
+    size_t suffixLength = strlen(kRecordSuffix);
+    while (dirent* entry = readdir(folder)) {
+        size_t length = strlen(entry->d_name);
+        if (entry->d_name[0] == '.' || length <= suffixLength ||
+            strcmp(entry->d_name + length - suffixLength, kRecordSuffix) != 0) {
+            continue;
+        }
+        BString recordPath(directory);
+        recordPath << '/' << entry->d_name;
+        RunningApplication application;
+        if (!ReadRecord(recordPath, &application))
+            continue;
+        BString socketPath;
+        if (GetApplicationSocketPath(application.signature.String(), &socketPath) != B_OK)
+            continue;
+        // Only an application that answers runs; a record may outlive a crash.
+        int probe = ConnectToSocket(socketPath.String());
+        if (probe < 0)
+            continue;
+        close(probe);
+        applications->push_back(application);
+    }
+    closedir(folder);
+    return B_OK;
+}
+
+status_t FindApplicationByExecutable(const char* name, BString* signature)
+{
+    if (name == NULL || signature == NULL)
+        return B_BAD_VALUE;
+    std::vector<RunningApplication> applications;
+    status_t status = GetRunningApplications(&applications);
+    if (status != B_OK)
+        return status;
+    for (const RunningApplication& application : applications) {
+        if (application.executable == name) {
+            *signature = application.signature;
+            return B_OK;
+        }
+    }
+    return B_NAME_NOT_FOUND;
+}
+
+} // namespace BPrivate
