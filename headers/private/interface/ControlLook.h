@@ -113,6 +113,27 @@ public:
     void DrawRampMarker(BView* view, BPoint center, uint32 flags) const;
 
     // ----- Boxes, lists, scroll bars and tabs --------------------------------------------
+    // (in ControlLookContainers.cpp)
+
+    // A box's border over frame: B_FANCY_BORDER is a groove, B_PLAIN_BORDER a raised line.
+    void DrawBoxBorder(BView* view, BRect frame, border_style border) const;
+    // A list row's background: the view's low colour, or the selection grey.
+    void DrawListRowBackground(BView* view, BRect frame, bool selected) const;
+    rgb_color ListSelectionColor() const;
+    // A scroll view's border; highlighted rings a fancy border in the focus colour.
+    void DrawScrollViewFrame(BView* view, BRect frame, border_style border, bool highlighted) const;
+    void DrawScrollBarTrough(BView* view, BRect frame, orientation direction) const;
+    void DrawScrollBarThumb(BView* view, BRect frame, orientation direction) const;
+    // An arrow button at one end of a scroll bar; increment points down or right. Takes
+    // kDisabled and kPressed.
+    void DrawScrollBarArrow(BView* view, BRect frame, orientation direction, bool increment,
+                            uint32 flags) const;
+    // A tab whose sides slant in by slant pixels towards its top; the front tab is lighter.
+    void DrawTab(BView* view, BRect frame, float slant, bool front, uint32 flags) const;
+    // The light edge along the bottom of the tabs, open under the front tab.
+    void DrawTabBaseLine(BView* view, BRect line, BRect frontTab) const;
+    // The icon of an alert_type (info, idea, warning, stop) in frame; nothing for the others.
+    void DrawAlertIcon(BView* view, BRect frame, int32 type) const;
 
 private:
     // Fills the pixels of the disc inscribed in box, row by row.
