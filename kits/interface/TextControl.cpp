@@ -1,0 +1,270 @@
+#include <TextControl.h>
+
+#include <ControlLook.h>
+#include <Window.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+using BPrivate::ControlLook;
+
+namespace BPrivate {
+
+// The field of a text control: a text view that tells the control when the user has
+// changed the text and when the user is done with it.
+class TextControlField : public BTextView
+{
+public:
+    TextControlField(BTextControl* control, BRect frame, uint32 flags)
+        : BTextView(frame, "_input_", BRect(0, 0, frame.Width(), frame.Height()),
+                    B_FOLLOW_LEFT | B_FOLLOW_TOP, flags),
+          fControl(control), fHadFocus(false)
+    {
+    }
+
+    virtual void KeyDown(const char* bytes, int32 numBytes)
+    {
+        if (!fControl->IsEnabled())
+            return;
+        if (numBytes == 1 && bytes[0] == B_ENTER) {
+            fControl->_UserFinishedEditing();
+            SelectAll();
+            return;
+        }
+        std::string before(Text());
+        BTextView::KeyDown(bytes, numBytes);
+        if (before != Text())
+            fControl->_UserChangedText();
+    }
+
+    virtual void MouseDown(BPoint where)
+    {
+        if (fControl->IsEnabled())
+            BTextView::MouseDown(where);
+    }
+
+    virtual void MakeFocus(bool focus)
+    {
+        if (focus && !fControl->IsEnabled())
+            return;
+        BTextView::MakeFocus(focus);
+        // The window may have given the focus to another view before telling this one, so
+        // what counts is whether this field had it.
+        bool hasFocus = IsFocus();
+        if (fHadFocus && !hasFocus)
+            fControl->_UserFinishedEditing();
+        fHadFocus = hasFocus;
+        if (fControl->Window() != NULL)
+            fControl->Invalidate();
+    }
+
+private:
+    BTextControl* fControl;
+    bool fHadFocus;
+};
+
+} // namespace BPrivate
+
+BTextControl::BTextControl(BRect frame, const char* name, const char* label,
+                           const char* initialText, BMessage* message, uint32 resizingMode,
+                           uint32 flags)
+    : BControl(frame, name, label, message, resizingMode, flags & ~B_NAVIGABLE), fTextView(NULL),
+      fModificationMessage(NULL), fDivider(label != NULL ? std::floor(frame.Width() / 2) : 0),
+      fLabelAlignment(B_ALIGN_LEFT), fChanged(false)
+{
+    // The field, not the control, is what keyboard navigation stops at.
+    fTextView = new BPrivate::TextControlField(this, BRect(0, 0, 10, 10),
+                                               B_WILL_DRAW | (flags & B_NAVIGABLE));
+    AddChild(fTextView);
+    fTextView->SetText(initialText);
+    _LayoutTextView();
+}
+
+BTextControl::~BTextControl()
+{
+    delete fModificationMessage;
+}
+
+void BTextControl::AttachedToWindow()
+{
+    BControl::AttachedToWindow();
+    ResizeTo(Bounds().Width(), _FieldHeight() - 1);
+    _LayoutTextView();
+    _UpdateTextViewLook();
+}
+
+void BTextControl::Draw(BRect updateRect)
+{
+    ControlLook& look = ControlLook::Default();
+    BRect field =
+        fTextView->Frame().InsetByCopy(-look.TextFieldInset() + 1, -look.TextFieldInset() + 1);
+    uint32 flags = LookFlags() & ControlLook::kDisabled;
+    if (fTextView->IsFocus())
+        flags |= ControlLook::kFocused;
+    look.DrawTextField(this, field, flags);
+
+    const char* label = Label();
+    if (label == NULL)
+        return;
+    float room = fDivider - 3;
+    float width = StringWidth(label);
+    float x = 0;
+    if (fLabelAlignment == B_ALIGN_RIGHT)
+        x = std::max(0.0f, room - width);
+    else if (fLabelAlignment == B_ALIGN_CENTER)
+        x = std::max(0.0f, std::floor((room - width) / 2));
+    float baseline = fTextView->Frame().top + fTextView->TextRect().top + look.Ascent(this);
+    SetLowColor(ViewColor());
+    look.DrawLabel(this, label, BPoint(x, baseline), flags & ControlLook::kDisabled, room);
+}
+
+void BTextControl::MouseDown(BPoint where)
+{
+    // A click on the label or the frame puts the caret in the field.
+    if (IsEnabled() && !fTextView->IsFocus())
+        fTextView->MakeFocus(true);
+}
+
+void BTextControl::MakeFocus(bool focus)
+{
+    fTextView->MakeFocus(focus);
+}
+
+void BTextControl::FrameResized(float width, float height)
+{
+    _LayoutTextView();
+    BControl::FrameResized(width, height);
+}
+
+void BTextControl::GetPreferredSize(float* width, float* height)
+{
+    if (width != NULL) {
+        float label = Label() != NULL ? std::ceil(StringWidth(Label())) + 6 : 0;
+        *width = std::max(Bounds().Width(), label + 40);
+    }
+    if (height != NULL)
+        *height = _FieldHeight() - 1;
+}
+
+void BTextControl::SetText(const char* text)
+{
+    fTextView->SetText(text);
+    fChanged = false;
+}
+
+const char* BTextControl::Text() const
+{
+    return fTextView->Text();
+}
+
+void BTextControl::SetDivider(float x)
+{
+    fDivider = std::floor(x);
+    _LayoutTextView();
+    if (Window() != NULL)
+        Invalidate();
+}
+
+float BTextControl::Divider() const
+{
+    return fDivider;
+}
+
+void BTextControl::SetAlignment(alignment label, alignment text)
+{
+    fLabelAlignment = label;
+    fTextView->SetAlignment(text);
+    if (Window() != NULL)
+        Invalidate();
+}
+
+void BTextControl::GetAlignment(alignment* label, alignment* text) const
+{
+    if (label != NULL)
+        *label = fLabelAlignment;
+    if (text != NULL)
+        *text = fTextView->Alignment();
+}
+
+void BTextControl::SetModificationMessage(BMessage* message)
+{
+    if (message == fModificationMessage)
+        return;
+    delete fModificationMessage;
+    fModificationMessage = message;
+}
+
+BMessage* BTextControl::ModificationMessage() const
+{
+    return fModificationMessage;
+}
+
+BTextView* BTextControl::TextView() const
+{
+    return fTextView;
+}
+
+void BTextControl::SetEnabled(bool enabled)
+{
+    if (enabled == IsEnabled())
+        return;
+    if (!enabled && fTextView->IsFocus())
+        fTextView->MakeFocus(false);
+    BControl::SetEnabled(enabled);
+    uint32 flags = fTextView->Flags();
+    if (enabled)
+        fTextView->SetFlags(flags | B_NAVIGABLE);
+    else
+        fTextView->SetFlags(flags & ~B_NAVIGABLE);
+    fTextView->MakeEditable(enabled);
+    _UpdateTextViewLook();
+}
+
+void BTextControl::_UserChangedText()
+{
+    fChanged = true;
+    if (fModificationMessage != NULL)
+        Invoke(fModificationMessage);
+}
+
+void BTextControl::_UserFinishedEditing()
+{
+    if (!fChanged)
+        return;
+    fChanged = false;
+    Invoke();
+}
+
+// The field sits right of the divider, inside the sunken well that Draw paints.
+void BTextControl::_LayoutTextView()
+{
+    float inset = ControlLook::Default().TextFieldInset();
+    BRect bounds = Bounds();
+    float height = _FieldHeight();
+    float top = std::floor(bounds.top + std::max(0.0f, (bounds.Height() + 1 - height) / 2));
+    BRect frame(fDivider + inset, top + inset - 1, bounds.right - inset, top + height - inset);
+    if (frame.right < frame.left)
+        frame.right = frame.left;
+    fTextView->MoveTo(frame.LeftTop());
+    fTextView->ResizeTo(frame.Width(), frame.Height());
+    fTextView->SetTextRect(BRect(2, 0, frame.Width() - 2, frame.Height()));
+}
+
+void BTextControl::_UpdateTextViewLook()
+{
+    ControlLook& look = ControlLook::Default();
+    uint32 flags = IsEnabled() ? 0 : ControlLook::kDisabled;
+    fTextView->SetViewColor(look.FieldColor(flags));
+    fTextView->SetLowColor(look.FieldColor(flags));
+    fTextView->SetHighColor(look.LabelColor(flags));
+    if (Window() != NULL)
+        fTextView->Invalidate();
+}
+
+// One line of text in a well: two bevel rings around it, and a pixel to spare.
+float BTextControl::_FieldHeight()
+{
+    return ControlLook::Default().LineHeight(this) + 2 * ControlLook::Default().TextFieldInset() -
+           1;
+}

@@ -1,0 +1,489 @@
+#include <TextView.h>
+
+#include <ControlLook.h>
+#include <Window.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+using BPrivate::ControlLook;
+
+namespace {
+
+bool IsContinuationByte(char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// Letters, digits and every multi-byte character count as parts of a word.
+bool IsWordByte(char byte)
+{
+    unsigned char value = (unsigned char)byte;
+    return value >= 0x80 || std::isalnum(value) || value == '_';
+}
+
+} // namespace
+
+BTextView::BTextView(BRect frame, const char* name, BRect textRect, uint32 resizingMode,
+                     uint32 flags)
+    : BView(frame, name, resizingMode, flags), fTextRect(textRect), fSelectionStart(0),
+      fSelectionEnd(0), fAnchor(0), fScrollOffset(0), fAlignment(B_ALIGN_LEFT), fEditable(true),
+      fTrackingMouse(false)
+{
+}
+
+BTextView::~BTextView() {}
+
+void BTextView::AttachedToWindow()
+{
+    BView::AttachedToWindow();
+}
+
+void BTextView::Draw(BRect updateRect)
+{
+    ControlLook& look = ControlLook::Default();
+    rgb_color textColor = HighColor();
+    rgb_color background = ViewColor();
+    SetHighColor(background);
+    FillRect(Bounds());
+
+    float start = _TextStart();
+    float top = fTextRect.top;
+    float bottom = top + look.LineHeight(this) - 1;
+    uint32 flags = fEditable ? 0 : ControlLook::kDisabled;
+    if (fSelectionStart != fSelectionEnd) {
+        SetHighColor(look.SelectionColor(flags));
+        FillRect(BRect(start + _TextWidth(fSelectionStart), top,
+                       start + _TextWidth(fSelectionEnd) - 1, bottom));
+    }
+    SetHighColor(textColor);
+    SetLowColor(background);
+    DrawString(fText.c_str(), BPoint(start, top + look.Ascent(this)));
+    if (IsFocus() && fEditable && fSelectionStart == fSelectionEnd) {
+        float x = std::min(std::floor(start + _TextWidth(fSelectionStart)), fTextRect.right);
+        look.DrawTextCaret(this, x, top, bottom, flags);
+    }
+    SetHighColor(textColor);
+}
+
+void BTextView::MouseDown(BPoint where)
+{
+    if (!IsFocus())
+        MakeFocus(true);
+    int32 clicks = 1;
+    if (Window() != NULL && Window()->CurrentMessage() != NULL)
+        Window()->CurrentMessage()->FindInt32("clicks", &clicks);
+    int32 offset = OffsetAt(where);
+    if (clicks == 2) {
+        _SelectWordAt(offset);
+        return;
+    }
+    if (clicks >= 3) {
+        SelectAll();
+        return;
+    }
+    _MoveCaret(offset, (_CurrentModifiers() & B_SHIFT_KEY) != 0);
+    fTrackingMouse = true;
+    SetMouseEventMask(B_POINTER_EVENTS, 0);
+}
+
+void BTextView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragged)
+{
+    if (!fTrackingMouse) {
+        BView::MouseMoved(where, transit, dragged);
+        return;
+    }
+    _MoveCaret(OffsetAt(where), true);
+}
+
+void BTextView::MouseUp(BPoint where)
+{
+    fTrackingMouse = false;
+}
+
+void BTextView::KeyDown(const char* bytes, int32 numBytes)
+{
+    if (numBytes < 1) {
+        return;
+    }
+    uint32 modifiers = _CurrentModifiers();
+    bool command = (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0;
+    if (command && numBytes == 1 && (bytes[0] == 'a' || bytes[0] == 'A')) {
+        SelectAll();
+        return;
+    }
+    unsigned char first = (unsigned char)bytes[0];
+    if (numBytes == 1 && first < 0x20) {
+        switch (first) {
+        case B_BACKSPACE:
+        case B_LEFT_ARROW:
+        case B_RIGHT_ARROW:
+        case B_UP_ARROW:
+        case B_DOWN_ARROW:
+        case B_HOME:
+        case B_END:
+            _HandleEditingKey(bytes[0], (modifiers & B_SHIFT_KEY) != 0);
+            return;
+        default:
+            // Enter, Tab, Escape and the rest belong to the window.
+            BView::KeyDown(bytes, numBytes);
+            return;
+        }
+    }
+    if (numBytes == 1 && first == B_DELETE) {
+        _HandleEditingKey(bytes[0], false);
+        return;
+    }
+    if (command || !fEditable) {
+        BView::KeyDown(bytes, numBytes);
+        return;
+    }
+    _ReplaceSelection(bytes, numBytes);
+}
+
+void BTextView::MakeFocus(bool focus)
+{
+    BView::MakeFocus(focus);
+    if (Window() != NULL)
+        Invalidate();
+}
+
+void BTextView::SetText(const char* text)
+{
+    SetText(text, text != NULL ? (int32)strlen(text) : 0);
+}
+
+void BTextView::SetText(const char* text, int32 length)
+{
+    if (!fText.empty())
+        DeleteText(0, TextLength());
+    if (text != NULL && length > 0)
+        InsertText(text, length, 0);
+    fSelectionStart = fSelectionEnd = fAnchor = TextLength();
+    fScrollOffset = 0;
+    _ScrollToCaret();
+    if (Window() != NULL)
+        Invalidate();
+}
+
+const char* BTextView::Text() const
+{
+    return fText.c_str();
+}
+
+int32 BTextView::TextLength() const
+{
+    return (int32)fText.size();
+}
+
+void BTextView::Insert(const char* text)
+{
+    Insert(text, text != NULL ? (int32)strlen(text) : 0);
+}
+
+void BTextView::Insert(const char* text, int32 length)
+{
+    Insert(fSelectionStart, text, length);
+}
+
+void BTextView::Insert(int32 offset, const char* text, int32 length)
+{
+    if (text == NULL || length <= 0)
+        return;
+    length = (int32)strnlen(text, length);
+    offset = _Boundary(offset);
+    InsertText(text, length, offset);
+    if (fSelectionStart >= offset)
+        fSelectionStart += length;
+    if (fSelectionEnd >= offset)
+        fSelectionEnd += length;
+    if (fAnchor >= offset)
+        fAnchor += length;
+    _ScrollToCaret();
+    if (Window() != NULL)
+        Invalidate();
+}
+
+void BTextView::Delete()
+{
+    Delete(fSelectionStart, fSelectionEnd);
+}
+
+void BTextView::Delete(int32 start, int32 finish)
+{
+    start = _Boundary(start);
+    finish = _Boundary(finish);
+    if (start > finish)
+        std::swap(start, finish);
+    if (start == finish)
+        return;
+    DeleteText(start, finish);
+    auto shift = [start, finish](int32 offset) {
+        if (offset >= finish)
+            return offset - (finish - start);
+        return std::min(offset, start);
+    };
+    fSelectionStart = shift(fSelectionStart);
+    fSelectionEnd = shift(fSelectionEnd);
+    fAnchor = shift(fAnchor);
+    _ScrollToCaret();
+    if (Window() != NULL)
+        Invalidate();
+}
+
+void BTextView::Select(int32 start, int32 finish)
+{
+    start = _Boundary(start);
+    finish = _Boundary(finish);
+    if (start > finish)
+        std::swap(start, finish);
+    fSelectionStart = start;
+    fSelectionEnd = finish;
+    fAnchor = start;
+    _ScrollToCaret();
+    if (Window() != NULL)
+        Invalidate();
+}
+
+void BTextView::SelectAll()
+{
+    Select(0, TextLength());
+}
+
+void BTextView::GetSelection(int32* start, int32* finish) const
+{
+    if (start != NULL)
+        *start = fSelectionStart;
+    if (finish != NULL)
+        *finish = fSelectionEnd;
+}
+
+void BTextView::MakeEditable(bool editable)
+{
+    fEditable = editable;
+    if (Window() != NULL)
+        Invalidate();
+}
+
+bool BTextView::IsEditable() const
+{
+    return fEditable;
+}
+
+void BTextView::SetAlignment(alignment flag)
+{
+    fAlignment = flag;
+    if (Window() != NULL)
+        Invalidate();
+}
+
+alignment BTextView::Alignment() const
+{
+    return fAlignment;
+}
+
+void BTextView::SetTextRect(BRect rect)
+{
+    fTextRect = rect;
+    _ScrollToCaret();
+    if (Window() != NULL)
+        Invalidate();
+}
+
+BRect BTextView::TextRect() const
+{
+    return fTextRect;
+}
+
+int32 BTextView::OffsetAt(BPoint point) const
+{
+    float x = point.x - _TextStart();
+    int32 best = 0;
+    float bestDistance = std::fabs(x);
+    for (int32 offset = _NextOffset(0); offset <= TextLength() && offset > best;
+         offset = _NextOffset(offset)) {
+        float distance = std::fabs(x - _TextWidth(offset));
+        if (distance < bestDistance) {
+            best = offset;
+            bestDistance = distance;
+        }
+        if (offset == TextLength())
+            break;
+    }
+    return best;
+}
+
+BPoint BTextView::PointAt(int32 offset, float* height) const
+{
+    if (height != NULL)
+        *height = ControlLook::Default().LineHeight(const_cast<BTextView*>(this));
+    return BPoint(_TextStart() + _TextWidth(_Boundary(offset)), fTextRect.top);
+}
+
+void BTextView::InsertText(const char* text, int32 length, int32 offset)
+{
+    fText.insert((size_t)offset, text, (size_t)length);
+}
+
+void BTextView::DeleteText(int32 fromOffset, int32 toOffset)
+{
+    fText.erase((size_t)fromOffset, (size_t)(toOffset - fromOffset));
+}
+
+void BTextView::_HandleEditingKey(char key, bool extend)
+{
+    bool hasSelection = fSelectionStart != fSelectionEnd;
+    // The moving end of the selection is the one away from the anchor.
+    int32 caret = fAnchor == fSelectionStart ? fSelectionEnd : fSelectionStart;
+    switch (key) {
+    case B_BACKSPACE:
+        if (!fEditable)
+            return;
+        if (hasSelection)
+            Delete();
+        else
+            Delete(_PreviousOffset(fSelectionStart), fSelectionStart);
+        return;
+    case B_DELETE:
+        if (!fEditable)
+            return;
+        if (hasSelection)
+            Delete();
+        else
+            Delete(fSelectionStart, _NextOffset(fSelectionStart));
+        return;
+    case B_LEFT_ARROW:
+        if (hasSelection && !extend)
+            _MoveCaret(fSelectionStart, false);
+        else
+            _MoveCaret(_PreviousOffset(caret), extend);
+        return;
+    case B_RIGHT_ARROW:
+        if (hasSelection && !extend)
+            _MoveCaret(fSelectionEnd, false);
+        else
+            _MoveCaret(_NextOffset(caret), extend);
+        return;
+    case B_UP_ARROW:
+    case B_HOME:
+        _MoveCaret(0, extend);
+        return;
+    default:
+        _MoveCaret(TextLength(), extend);
+        return;
+    }
+}
+
+// Puts the caret at offset; when extending, the selection runs from the anchor to it.
+void BTextView::_MoveCaret(int32 offset, bool extend)
+{
+    offset = _Boundary(offset);
+    int32 anchor = extend ? fAnchor : offset;
+    fSelectionStart = std::min(anchor, offset);
+    fSelectionEnd = std::max(anchor, offset);
+    fAnchor = anchor;
+    _ScrollToCaret();
+    if (Window() != NULL)
+        Invalidate();
+}
+
+void BTextView::_ReplaceSelection(const char* text, int32 length)
+{
+    if (fSelectionStart != fSelectionEnd)
+        Delete();
+    int32 offset = fSelectionStart;
+    InsertText(text, length, offset);
+    fSelectionStart = fSelectionEnd = fAnchor = offset + length;
+    _ScrollToCaret();
+    if (Window() != NULL)
+        Invalidate();
+}
+
+int32 BTextView::_PreviousOffset(int32 offset) const
+{
+    if (offset <= 0)
+        return 0;
+    offset--;
+    while (offset > 0 && IsContinuationByte(fText[offset]))
+        offset--;
+    return offset;
+}
+
+int32 BTextView::_NextOffset(int32 offset) const
+{
+    int32 length = TextLength();
+    if (offset >= length)
+        return length;
+    offset++;
+    while (offset < length && IsContinuationByte(fText[offset]))
+        offset++;
+    return offset;
+}
+
+int32 BTextView::_Boundary(int32 offset) const
+{
+    offset = std::clamp(offset, (int32)0, TextLength());
+    while (offset > 0 && offset < TextLength() && IsContinuationByte(fText[offset]))
+        offset--;
+    return offset;
+}
+
+float BTextView::_TextWidth(int32 length) const
+{
+    if (length <= 0)
+        return 0;
+    std::string prefix = fText.substr(0, (size_t)length);
+    return const_cast<BTextView*>(this)->StringWidth(prefix.c_str());
+}
+
+// Where the text's first character starts, after alignment and horizontal scrolling.
+float BTextView::_TextStart() const
+{
+    float width = _TextWidth(TextLength());
+    float room = fTextRect.Width() + 1;
+    float start = fTextRect.left;
+    if (width < room && fAlignment == B_ALIGN_RIGHT)
+        start += room - width;
+    else if (width < room && fAlignment == B_ALIGN_CENTER)
+        start += std::floor((room - width) / 2);
+    return std::floor(start - fScrollOffset);
+}
+
+void BTextView::_SelectWordAt(int32 offset)
+{
+    int32 start = offset;
+    int32 end = offset;
+    while (start > 0 && IsWordByte(fText[start - 1]))
+        start--;
+    while (end < TextLength() && IsWordByte(fText[end]))
+        end++;
+    Select(start, end);
+}
+
+// Keeps the caret inside the text rectangle by sliding the text sideways.
+void BTextView::_ScrollToCaret()
+{
+    float room = fTextRect.Width();
+    float width = _TextWidth(TextLength());
+    if (width <= room) {
+        fScrollOffset = 0;
+        return;
+    }
+    int32 caret = fAnchor == fSelectionStart ? fSelectionEnd : fSelectionStart;
+    float x = _TextWidth(caret);
+    if (x - fScrollOffset > room)
+        fScrollOffset = x - room;
+    else if (x - fScrollOffset < 0)
+        fScrollOffset = x;
+    fScrollOffset = std::clamp(fScrollOffset, 0.0f, std::max(0.0f, width - room));
+}
+
+uint32 BTextView::_CurrentModifiers() const
+{
+    int32 modifiers = 0;
+    if (Window() != NULL && Window()->CurrentMessage() != NULL)
+        Window()->CurrentMessage()->FindInt32("modifiers", &modifiers);
+    return (uint32)modifiers;
+}
