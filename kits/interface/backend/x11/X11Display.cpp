@@ -1,0 +1,428 @@
+#include "X11Display.h"
+
+#include "X11Input.h"
+#include "X11Window.h"
+
+#include <AppDefs.h>
+#include <Message.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <pthread.h>
+
+namespace BPrivate {
+
+namespace {
+
+// Cairo's RGB24 pixels are 32-bit words 0x00RRGGBB: the server must take 24-bit
+// true-colour pixels of 32 bits with those masks.
+const uint32 kRedMask = 0xff0000;
+const uint32 kGreenMask = 0x00ff00;
+const uint32 kBlueMask = 0x0000ff;
+
+bool IsCairoVisual(const xcb_visualtype_t* visual)
+{
+    return visual->_class == XCB_VISUAL_CLASS_TRUE_COLOR && visual->red_mask == kRedMask &&
+           visual->green_mask == kGreenMask && visual->blue_mask == kBlueMask;
+}
+
+// A depth-24 visual that takes Cairo's pixels as they are, the root's when it can.
+xcb_visualid_t FindVisual(xcb_screen_t* screen)
+{
+    xcb_visualid_t found = 0;
+    for (xcb_depth_iterator_t depths = xcb_screen_allowed_depths_iterator(screen); depths.rem > 0;
+         xcb_depth_next(&depths)) {
+        if (depths.data->depth != 24)
+            continue;
+        for (xcb_visualtype_iterator_t visuals = xcb_depth_visuals_iterator(depths.data);
+             visuals.rem > 0; xcb_visualtype_next(&visuals)) {
+            if (!IsCairoVisual(visuals.data))
+                continue;
+            if (visuals.data->visual_id == screen->root_visual)
+                return screen->root_visual;
+            if (found == 0)
+                found = visuals.data->visual_id;
+        }
+    }
+    return found;
+}
+
+bool HasThirtyTwoBitPixels(const xcb_setup_t* setup)
+{
+    for (xcb_format_iterator_t formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem > 0;
+         xcb_format_next(&formats)) {
+        if (formats.data->depth == 24)
+            return formats.data->bits_per_pixel == 32;
+    }
+    return false;
+}
+
+bool HostIsLittleEndian()
+{
+    const uint16 probe = 1;
+    return *(const uint8*)&probe == 1;
+}
+
+xcb_screen_t* ScreenOf(const xcb_setup_t* setup, int number)
+{
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(setup);
+    for (int index = 0; index < number && screens.rem > 0; index++)
+        xcb_screen_next(&screens);
+    return screens.rem > 0 ? screens.data : NULL;
+}
+
+uint8 EventType(const xcb_generic_event_t* event)
+{
+    // The top bit marks events sent by another client.
+    return event->response_type & ~0x80;
+}
+
+bool IsMotionOf(const xcb_generic_event_t* event, xcb_window_t window)
+{
+    return event != NULL && EventType(event) == XCB_MOTION_NOTIFY &&
+           ((const xcb_motion_notify_event_t*)event)->event == window;
+}
+
+} // namespace
+
+Display* CreateX11Display()
+{
+    return X11Display::Connect();
+}
+
+X11Display* X11Display::Connect()
+{
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(NULL, &screenNumber);
+    if (connection == NULL || xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return NULL;
+    }
+    xcb_screen_t* screen = ScreenOf(xcb_get_setup(connection), screenNumber);
+    if (screen == NULL) {
+        xcb_disconnect(connection);
+        return NULL;
+    }
+
+    X11Display* display = new X11Display(connection, screen);
+    if (display->_Init() != B_OK) {
+        delete display;
+        return NULL;
+    }
+    return display;
+}
+
+X11Display::X11Display(xcb_connection_t* connection, xcb_screen_t* screen)
+    : fConnection(connection), fScreen(screen)
+{
+}
+
+X11Display::~X11Display()
+{
+    // The display lives as long as the process; this runs only when start-up failed,
+    // before the display thread exists.
+    if (fThread.joinable())
+        fThread.detach();
+    delete fInput;
+    xcb_disconnect(fConnection);
+}
+
+status_t X11Display::_Init()
+{
+    // Everything is requested before anything is waited for: the big-requests extension
+    // (for the largest image request) and the atoms answer while we look at the setup.
+    xcb_prefetch_maximum_request_length(fConnection);
+    fAtomRequests.Send(fConnection);
+    xcb_flush(fConnection);
+
+    const xcb_setup_t* setup = xcb_get_setup(fConnection);
+    if (!HasThirtyTwoBitPixels(setup))
+        return B_UNSUPPORTED;
+    fVisual = FindVisual(fScreen);
+    if (fVisual == 0)
+        return B_UNSUPPORTED;
+    if (fVisual == fScreen->root_visual) {
+        fColormap = fScreen->default_colormap;
+    } else {
+        fColormap = xcb_generate_id(fConnection);
+        xcb_create_colormap(fConnection, XCB_COLORMAP_ALLOC_NONE, fColormap, fScreen->root,
+                            fVisual);
+    }
+    fSwapPixels = (setup->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST) != HostIsLittleEndian();
+
+    const char* firstFrame = getenv("BE_FIRST_FRAME_FD");
+    fWantsFirstFrame = firstFrame != NULL && firstFrame[0] != '\0';
+
+    fInput = new X11Input(fConnection);
+    fThread = std::thread(&X11Display::_Run, this);
+    return B_OK;
+}
+
+BRect X11Display::ScreenFrame()
+{
+    return BRect(0, 0, fScreen->width_in_pixels - 1, fScreen->height_in_pixels - 1);
+}
+
+NativeWindow* X11Display::CreateWindow(BWindow* window, const NativeWindowSpec& spec)
+{
+    X11Window* nativeWindow = new X11Window(this, window, spec);
+    if (nativeWindow->InitCheck() != B_OK) {
+        delete nativeWindow;
+        return NULL;
+    }
+    return nativeWindow;
+}
+
+const X11Atoms& X11Display::Atoms()
+{
+    std::lock_guard<std::mutex> locker(fAtomLock);
+    if (!fAtomsReady) {
+        fAtomRequests.Collect(fConnection, &fAtoms);
+        fAtomsReady = true;
+    }
+    return fAtoms;
+}
+
+uint32 X11Display::MaximumRequestBytes()
+{
+    uint32 bytes = fMaximumRequestBytes.load();
+    if (bytes == 0) {
+        // In four-byte units; the big-requests reply was prefetched at connection time.
+        bytes = xcb_get_maximum_request_length(fConnection) * 4;
+        fMaximumRequestBytes.store(bytes);
+    }
+    return bytes;
+}
+
+void X11Display::Register(X11Window* window)
+{
+    std::lock_guard<std::mutex> locker(fWindowLock);
+    fWindows[window->ID()] = window;
+}
+
+void X11Display::Unregister(X11Window* window)
+{
+    std::lock_guard<std::mutex> locker(fWindowLock);
+    fWindows.erase(window->ID());
+}
+
+void X11Display::SetKnownFrame(X11Window* window, BRect frame)
+{
+    std::lock_guard<std::mutex> locker(fWindowLock);
+    window->SetKnownFrame(frame);
+}
+
+void X11Display::NoteFramePresented(X11Window* window)
+{
+    if (!fWantsFirstFrame || fFirstFrameReported.load())
+        return;
+
+    // The round trip makes sure the server has drawn the image; the frame only counts on
+    // a window that is on screen (a window manager may still be about to map it, and an
+    // image put before that is lost: the expose that follows brings the next frame).
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        fConnection, xcb_get_window_attributes(fConnection, window->ID()), NULL);
+    if (attributes == NULL)
+        return;
+    bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    if (viewable && !fFirstFrameReported.exchange(true))
+        Display::FramePresented();
+}
+
+void X11Display::_Run()
+{
+    pthread_setname_np(pthread_self(), "display");
+
+    xcb_generic_event_t* event = xcb_wait_for_event(fConnection);
+    while (event != NULL) {
+        xcb_generic_event_t* next = xcb_poll_for_queued_event(fConnection);
+        // Only the last of a run of pointer motions matters.
+        if (EventType(event) == XCB_MOTION_NOTIFY &&
+            IsMotionOf(next, ((xcb_motion_notify_event_t*)event)->event)) {
+            free(event);
+            event = next;
+            continue;
+        }
+        _Handle(event);
+        free(event);
+        event = next != NULL ? next : xcb_wait_for_event(fConnection);
+    }
+    // The connection broke: the server went away. The windows stay, without a screen.
+    fprintf(stderr, "The connection to the X server was lost.\n");
+}
+
+void X11Display::_Handle(xcb_generic_event_t* event)
+{
+    switch (EventType(event)) {
+    case 0:
+        // An error of a request nobody waits for (a window gone already, say).
+        break;
+    case XCB_BUTTON_PRESS: {
+        auto press = (xcb_button_press_event_t*)event;
+        _Post(press->event, fInput->ButtonPressed(press));
+        break;
+    }
+    case XCB_BUTTON_RELEASE: {
+        auto release = (xcb_button_release_event_t*)event;
+        _Post(release->event, fInput->ButtonReleased(release));
+        break;
+    }
+    case XCB_MOTION_NOTIFY: {
+        auto motion = (xcb_motion_notify_event_t*)event;
+        _Post(motion->event, fInput->PointerMoved(motion));
+        break;
+    }
+    case XCB_LEAVE_NOTIFY: {
+        auto leave = (xcb_leave_notify_event_t*)event;
+        _Post(leave->event, fInput->PointerLeft(leave));
+        break;
+    }
+    case XCB_KEY_PRESS: {
+        auto key = (xcb_key_press_event_t*)event;
+        _Post(key->event, fInput->KeyChanged(key, true));
+        break;
+    }
+    case XCB_KEY_RELEASE: {
+        auto key = (xcb_key_release_event_t*)event;
+        _Post(key->event, fInput->KeyChanged(key, false));
+        break;
+    }
+    case XCB_EXPOSE:
+        _HandleExpose((xcb_expose_event_t*)event);
+        break;
+    case XCB_CONFIGURE_NOTIFY:
+        _HandleConfigure((xcb_configure_notify_event_t*)event);
+        break;
+    case XCB_REPARENT_NOTIFY: {
+        auto reparent = (xcb_reparent_notify_event_t*)event;
+        std::lock_guard<std::mutex> locker(fWindowLock);
+        auto found = fWindows.find(reparent->window);
+        if (found != fWindows.end())
+            found->second->SetReparented(reparent->parent != fScreen->root);
+        break;
+    }
+    case XCB_CLIENT_MESSAGE:
+        _HandleClientMessage((xcb_client_message_event_t*)event);
+        break;
+    case XCB_FOCUS_IN: {
+        auto focus = (xcb_focus_in_event_t*)event;
+        _HandleFocus(focus->event, true, focus->mode, focus->detail);
+        break;
+    }
+    case XCB_FOCUS_OUT: {
+        auto focus = (xcb_focus_out_event_t*)event;
+        _HandleFocus(focus->event, false, focus->mode, focus->detail);
+        break;
+    }
+    case XCB_MAPPING_NOTIFY: {
+        auto mapping = (xcb_mapping_notify_event_t*)event;
+        if (mapping->request != XCB_MAPPING_POINTER)
+            fInput->KeymapChanged();
+        break;
+    }
+    default:
+        fInput->HandleExtensionEvent(event);
+        break;
+    }
+}
+
+void X11Display::_Post(xcb_window_t window, BMessage* message)
+{
+    if (message == NULL)
+        return;
+    std::lock_guard<std::mutex> locker(fWindowLock);
+    auto found = fWindows.find(window);
+    if (found == fWindows.end()) {
+        delete message;
+        return;
+    }
+    found->second->PostToWindow(message);
+}
+
+void X11Display::_HandleExpose(const xcb_expose_event_t* event)
+{
+    BRect area(event->x, event->y, event->x + event->width - 1, event->y + event->height - 1);
+    BMessage* message = NULL;
+    {
+        std::lock_guard<std::mutex> locker(fWindowLock);
+        auto found = fWindows.find(event->window);
+        if (found == fWindows.end())
+            return;
+        found->second->AddExposed(area);
+        if (event->count != 0)
+            return;
+        message = new BMessage(kMsgDisplayUpdate);
+        message->AddRect("area", found->second->TakeExposed());
+    }
+    _Post(event->window, message);
+}
+
+void X11Display::_HandleConfigure(const xcb_configure_notify_event_t* event)
+{
+    bool reparented = false;
+    {
+        std::lock_guard<std::mutex> locker(fWindowLock);
+        auto found = fWindows.find(event->window);
+        if (found == fWindows.end())
+            return;
+        reparented = found->second->IsReparented();
+    }
+
+    // Synthetic events (from the window manager) and those of a window that sits
+    // directly on the root give root coordinates; otherwise ask the server.
+    int32 x = event->x;
+    int32 y = event->y;
+    bool synthetic = (event->response_type & 0x80) != 0;
+    if (reparented && !synthetic) {
+        xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+            fConnection, xcb_translate_coordinates(fConnection, event->window, fScreen->root, 0, 0),
+            NULL);
+        if (reply == NULL)
+            return;
+        x = reply->dst_x;
+        y = reply->dst_y;
+        free(reply);
+    }
+
+    BRect frame(x, y, x + event->width - 1, y + event->height - 1);
+    BMessage* message = NULL;
+    {
+        std::lock_guard<std::mutex> locker(fWindowLock);
+        auto found = fWindows.find(event->window);
+        if (found == fWindows.end() || found->second->KnownFrame() == frame)
+            return;
+        found->second->SetKnownFrame(frame);
+        message = new BMessage(kMsgDisplayFrameChanged);
+        message->AddRect("frame", frame);
+    }
+    _Post(event->window, message);
+}
+
+void X11Display::_HandleClientMessage(const xcb_client_message_event_t* event)
+{
+    const X11Atoms& atoms = Atoms();
+    if (event->type != atoms.wmProtocols || event->format != 32 ||
+        event->data.data32[0] != atoms.wmDeleteWindow) {
+        return;
+    }
+    // The close button: the window asks QuitRequested() and quits when it agrees.
+    _Post(event->window, new BMessage(B_QUIT_REQUESTED));
+}
+
+void X11Display::_HandleFocus(xcb_window_t window, bool active, uint8 mode, uint8 detail)
+{
+    // Focus moves for a grab, or to the pointer's window, are no activation.
+    if (mode == XCB_NOTIFY_MODE_GRAB || mode == XCB_NOTIFY_MODE_UNGRAB ||
+        detail == XCB_NOTIFY_DETAIL_POINTER) {
+        return;
+    }
+    if (!active)
+        fInput->FocusLost();
+    BMessage* message = new BMessage(kMsgDisplayActivated);
+    message->AddBool("active", active);
+    _Post(window, message);
+}
+
+} // namespace BPrivate

@@ -1,0 +1,366 @@
+#include "X11Window.h"
+
+#include "X11Display.h"
+
+#include <Window.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include <unistd.h>
+
+#if __has_include(<ApplicationIcon.h>)
+#include <ApplicationIcon.h>
+#define X11_HAS_APPLICATION_ICON 1
+#endif
+
+namespace BPrivate {
+
+namespace {
+
+// The panel grey, so that the window does not flash another colour before its first frame.
+const uint32 kBackgroundPixel = 0xd8d8d8;
+// An image request's own header before its pixels.
+const uint32 kPutImageHeaderBytes = 24;
+
+const uint32 kEventMask =
+    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE |
+    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
+    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW;
+
+int32 PixelsAlong(float from, float to)
+{
+    return std::max<int32>(1, (int32)std::floor(to) - (int32)std::floor(from) + 1);
+}
+
+void SetProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                 xcb_atom_t type, uint8 format, uint32 count, const void* data)
+{
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, property, type, format, count,
+                        data);
+}
+
+void SetString(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+               xcb_atom_t type, const std::string& value)
+{
+    SetProperty(connection, window, property, type, 8, value.size(), value.data());
+}
+
+// WM_CLASS: the program's name as the instance, capitalised as the class.
+std::string ClassHint()
+{
+    std::string instance = program_invocation_short_name;
+    if (instance.empty())
+        instance = "be-application";
+    std::string className = instance;
+    className[0] = (char)toupper((unsigned char)className[0]);
+    std::string hint = instance;
+    hint += '\0';
+    hint += className;
+    hint += '\0';
+    return hint;
+}
+
+bool IsModalFeel(uint32 feel)
+{
+    return feel == B_MODAL_APP_WINDOW_FEEL || feel == B_MODAL_SUBSET_WINDOW_FEEL ||
+           feel == B_MODAL_ALL_WINDOW_FEEL;
+}
+
+bool IsFloating(uint32 look, uint32 feel)
+{
+    return look == B_FLOATING_WINDOW_LOOK || feel == B_FLOATING_APP_WINDOW_FEEL ||
+           feel == B_FLOATING_SUBSET_WINDOW_FEEL || feel == B_FLOATING_ALL_WINDOW_FEEL;
+}
+
+} // namespace
+
+X11Window::X11Window(X11Display* display, BWindow* window, const NativeWindowSpec& spec)
+    : NativeWindow(window), fDisplay(display), fConnection(display->Connection()),
+      fFrame(spec.frame), fLook(spec.look), fFeel(spec.feel), fFlags(spec.flags),
+      fKnownFrame(spec.frame)
+{
+    xcb_window_t id = xcb_generate_id(fConnection);
+    if (id == (xcb_window_t)-1)
+        return;
+    uint32 values[] = {kBackgroundPixel, 0, XCB_GRAVITY_NORTH_WEST, kEventMask,
+                       display->Colormap()};
+    xcb_create_window(fConnection, 24, id, display->Root(), (int16)std::floor(spec.frame.left),
+                      (int16)std::floor(spec.frame.top),
+                      PixelsAlong(spec.frame.left, spec.frame.right),
+                      PixelsAlong(spec.frame.top, spec.frame.bottom), 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, display->Visual(),
+                      XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY |
+                          XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
+                      values);
+
+    fGraphicsContext = xcb_generate_id(fConnection);
+    uint32 noExposures = 0;
+    xcb_create_gc(fConnection, fGraphicsContext, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+
+    fID = id;
+    _SetProperties(spec);
+    display->Register(this);
+}
+
+X11Window::~X11Window()
+{
+    if (fID == XCB_WINDOW_NONE)
+        return;
+    fDisplay->Unregister(this);
+    xcb_free_gc(fConnection, fGraphicsContext);
+    xcb_destroy_window(fConnection, fID);
+    xcb_flush(fConnection);
+}
+
+void X11Window::_SetProperties(const NativeWindowSpec& spec)
+{
+    const X11Atoms& atoms = fDisplay->Atoms();
+    SetTitle(spec.title);
+    SetString(fConnection, fID, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, ClassHint());
+    SetProperty(fConnection, fID, atoms.wmProtocols, XCB_ATOM_ATOM, 32, 1, &atoms.wmDeleteWindow);
+
+    uint32 pid = (uint32)getpid();
+    SetProperty(fConnection, fID, atoms.netWmPid, XCB_ATOM_CARDINAL, 32, 1, &pid);
+    char host[256] = {};
+    if (gethostname(host, sizeof(host) - 1) == 0) {
+        SetString(fConnection, fID, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, std::string(host));
+    }
+
+    _SetNormalHints();
+    _SetMotifHints();
+    _SetWindowType();
+    _SetIcon();
+}
+
+void X11Window::SetTitle(const char* title)
+{
+    const X11Atoms& atoms = fDisplay->Atoms();
+    std::string utf8 = title != NULL ? title : "";
+    SetString(fConnection, fID, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, Latin1FromUTF8(title));
+    SetString(fConnection, fID, atoms.netWmName, atoms.utf8String, utf8);
+    xcb_flush(fConnection);
+}
+
+void X11Window::SetFrame(BRect frame)
+{
+    fFrame = frame;
+    fDisplay->SetKnownFrame(this, frame);
+    // A size pinned by the hints must follow the new size, or the window manager would
+    // refuse it.
+    _SetNormalHints();
+    uint32 values[] = {(uint32)(int32)std::floor(frame.left), (uint32)(int32)std::floor(frame.top),
+                       (uint32)PixelsAlong(frame.left, frame.right),
+                       (uint32)PixelsAlong(frame.top, frame.bottom)};
+    xcb_configure_window(fConnection, fID,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         values);
+    xcb_flush(fConnection);
+}
+
+void X11Window::SetLook(uint32 look, uint32 feel, uint32 flags)
+{
+    fLook = look;
+    fFeel = feel;
+    fFlags = flags;
+    _SetNormalHints();
+    _SetMotifHints();
+    _SetWindowType();
+    xcb_flush(fConnection);
+}
+
+void X11Window::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
+{
+    // The platform's limits are Width()/Height() values, one less than the pixel counts.
+    auto pixels = [](float value) {
+        if (!(value < (float)kMaximumWindowSize))
+            return kMaximumWindowSize;
+        return std::max<int32>(1, (int32)std::floor(value) + 1);
+    };
+    fLimits.minWidth = pixels(minWidth);
+    fLimits.maxWidth = pixels(maxWidth);
+    fLimits.minHeight = pixels(minHeight);
+    fLimits.maxHeight = pixels(maxHeight);
+    _SetNormalHints();
+    xcb_flush(fConnection);
+}
+
+void X11Window::SetModalParent(NativeWindow* parent)
+{
+    X11Window* parentWindow = dynamic_cast<X11Window*>(parent);
+    fModalParent = parentWindow != NULL ? parentWindow->ID() : (xcb_window_t)XCB_WINDOW_NONE;
+    if (fModalParent != XCB_WINDOW_NONE) {
+        SetProperty(fConnection, fID, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                    &fModalParent);
+    } else {
+        xcb_delete_property(fConnection, fID, XCB_ATOM_WM_TRANSIENT_FOR);
+    }
+    _SetWindowType();
+    xcb_flush(fConnection);
+}
+
+void X11Window::Show()
+{
+    fShown = true;
+    xcb_map_window(fConnection, fID);
+    xcb_flush(fConnection);
+}
+
+void X11Window::Hide()
+{
+    fShown = false;
+    xcb_unmap_window(fConnection, fID);
+    xcb_flush(fConnection);
+}
+
+void X11Window::Activate()
+{
+    if (!fShown)
+        return;
+    // With a window manager the request goes through it; without one the focus is ours
+    // to set.
+    const X11Atoms& atoms = fDisplay->Atoms();
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = fID;
+    event.type = atoms.netActiveWindow;
+    event.data.data32[0] = 1; // from an application
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(fConnection, 0, fDisplay->Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   (const char*)&event);
+    xcb_set_input_focus(fConnection, XCB_INPUT_FOCUS_POINTER_ROOT, fID, XCB_CURRENT_TIME);
+    xcb_flush(fConnection);
+}
+
+void X11Window::Present(cairo_surface_t* surface, BRect area)
+{
+    if (surface == NULL || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24 || !area.IsValid()) {
+        return;
+    }
+    int32 surfaceWidth = cairo_image_surface_get_width(surface);
+    int32 surfaceHeight = cairo_image_surface_get_height(surface);
+    int32 left = std::max<int32>(0, (int32)std::floor(area.left));
+    int32 top = std::max<int32>(0, (int32)std::floor(area.top));
+    int32 right = std::min<int32>(surfaceWidth - 1, (int32)std::floor(area.right));
+    int32 bottom = std::min<int32>(surfaceHeight - 1, (int32)std::floor(area.bottom));
+    if (left > right || top > bottom)
+        return;
+
+    cairo_surface_flush(surface);
+    _PutImage(surface, left, top, right - left + 1, bottom - top + 1);
+    xcb_flush(fConnection);
+    fDisplay->NoteFramePresented(this);
+}
+
+// Sends the pixels in requests no larger than the server takes. Whole rows of the
+// surface go out as they are; a narrower area, or a server of the other byte order,
+// goes through a copy.
+void X11Window::_PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 width, int32 height)
+{
+    const uint8* data = cairo_image_surface_get_data(surface);
+    int32 stride = cairo_image_surface_get_stride(surface);
+    uint32 rowBytes = (uint32)width * 4;
+    uint32 room = fDisplay->MaximumRequestBytes() - kPutImageHeaderBytes;
+    int32 rowsPerRequest = std::max<int32>(1, room / rowBytes);
+    bool direct = (uint32)stride == rowBytes && !fDisplay->SwapsPixelBytes();
+
+    for (int32 row = 0; row < height; row += rowsPerRequest) {
+        int32 rows = std::min(rowsPerRequest, height - row);
+        const uint8* source = data + (size_t)(y + row) * stride + (size_t)x * 4;
+        const uint8* pixels = source;
+        if (!direct) {
+            fChunk.resize((size_t)rows * rowBytes);
+            for (int32 line = 0; line < rows; line++) {
+                uint8* target = fChunk.data() + (size_t)line * rowBytes;
+                memcpy(target, source + (size_t)line * stride, rowBytes);
+                if (fDisplay->SwapsPixelBytes()) {
+                    for (uint32 byte = 0; byte < rowBytes; byte += 4) {
+                        std::swap(target[byte], target[byte + 3]);
+                        std::swap(target[byte + 1], target[byte + 2]);
+                    }
+                }
+            }
+            pixels = fChunk.data();
+        }
+        xcb_put_image(fConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, fID, fGraphicsContext, width, rows, x,
+                      y + row, 0, 24, (uint32)rows * rowBytes, pixels);
+    }
+}
+
+void X11Window::_SetNormalHints()
+{
+    NormalHints hints =
+        NormalHintsFor((int32)std::floor(fFrame.left), (int32)std::floor(fFrame.top),
+                       PixelsAlong(fFrame.left, fFrame.right),
+                       PixelsAlong(fFrame.top, fFrame.bottom), fFlags, fLimits);
+    SetProperty(fConnection, fID, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
+                hints.size(), hints.data());
+}
+
+void X11Window::_SetMotifHints()
+{
+    const X11Atoms& atoms = fDisplay->Atoms();
+    MotifHints hints = MotifHintsFor(fLook, fFlags);
+    SetProperty(fConnection, fID, atoms.motifWmHints, atoms.motifWmHints, 32, hints.size(),
+                hints.data());
+}
+
+void X11Window::_SetWindowType()
+{
+    const X11Atoms& atoms = fDisplay->Atoms();
+    bool modal = fModalParent != XCB_WINDOW_NONE || IsModalFeel(fFeel);
+    xcb_atom_t type = atoms.netWmWindowTypeNormal;
+    if (modal || fLook == B_MODAL_WINDOW_LOOK)
+        type = atoms.netWmWindowTypeDialog;
+    else if (IsFloating(fLook, fFeel))
+        type = atoms.netWmWindowTypeUtility;
+    SetProperty(fConnection, fID, atoms.netWmWindowType, XCB_ATOM_ATOM, 32, 1, &type);
+
+    // The state is read by the window manager when it maps the window.
+    if (modal) {
+        SetProperty(fConnection, fID, atoms.netWmState, XCB_ATOM_ATOM, 32, 1,
+                    &atoms.netWmStateModal);
+    } else {
+        xcb_delete_property(fConnection, fID, atoms.netWmState);
+    }
+}
+
+void X11Window::_SetIcon()
+{
+#ifdef X11_HAS_APPLICATION_ICON
+    std::vector<uint32> pixels;
+    int32 size = 0;
+    if (GetApplicationIcon(&pixels, &size) != B_OK || size <= 0 ||
+        pixels.size() != (size_t)size * size) {
+        return;
+    }
+    const X11Atoms& atoms = fDisplay->Atoms();
+    std::vector<uint32> property;
+    property.reserve(pixels.size() + 2);
+    property.push_back((uint32)size);
+    property.push_back((uint32)size);
+    property.insert(property.end(), pixels.begin(), pixels.end());
+    SetProperty(fConnection, fID, atoms.netWmIcon, XCB_ATOM_CARDINAL, 32, property.size(),
+                property.data());
+#endif
+}
+
+void X11Window::AddExposed(BRect area)
+{
+    fExposed = fExposed.IsValid() ? fExposed | area : area;
+}
+
+BRect X11Window::TakeExposed()
+{
+    BRect exposed = fExposed;
+    fExposed = BRect();
+    return exposed;
+}
+
+} // namespace BPrivate

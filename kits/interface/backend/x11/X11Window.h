@@ -1,0 +1,74 @@
+// A top-level X window for a BWindow: its properties for the window manager, its
+// presentation with xcb_put_image, and the state the display thread keeps for it.
+#ifndef _X11_WINDOW_H
+#define _X11_WINDOW_H
+
+#include "../Display.h"
+#include "WindowHints.h"
+
+#include <string>
+#include <vector>
+
+#include <xcb/xcb.h>
+
+namespace BPrivate {
+
+class X11Display;
+
+class X11Window : public NativeWindow
+{
+public:
+    X11Window(X11Display* display, BWindow* window, const NativeWindowSpec& spec);
+    ~X11Window() override;
+
+    status_t InitCheck() const { return fID != XCB_WINDOW_NONE ? B_OK : B_NO_INIT; }
+    xcb_window_t ID() const { return fID; }
+
+    void SetTitle(const char* title) override;
+    void SetFrame(BRect frame) override;
+    void SetLook(uint32 look, uint32 feel, uint32 flags) override;
+    void SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight) override;
+    void SetModalParent(NativeWindow* parent) override;
+    void Show() override;
+    void Hide() override;
+    void Activate() override;
+    void Present(cairo_surface_t* surface, BRect area) override;
+
+    // The display thread's view of the window, under the display's window lock.
+    BRect KnownFrame() const { return fKnownFrame; }
+    void SetKnownFrame(BRect frame) { fKnownFrame = frame; }
+    bool IsReparented() const { return fReparented; }
+    void SetReparented(bool reparented) { fReparented = reparented; }
+    // Expose events come in series; their areas are joined until the last one.
+    void AddExposed(BRect area);
+    BRect TakeExposed();
+
+private:
+    void _SetProperties(const NativeWindowSpec& spec);
+    void _SetNormalHints();
+    void _SetMotifHints();
+    void _SetWindowType();
+    void _SetIcon();
+    void _PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 width, int32 height);
+
+    X11Display* fDisplay;
+    xcb_connection_t* fConnection;
+    xcb_window_t fID = XCB_WINDOW_NONE;
+    xcb_gcontext_t fGraphicsContext = 0;
+    xcb_window_t fModalParent = XCB_WINDOW_NONE;
+    BRect fFrame;
+    uint32 fLook;
+    uint32 fFeel;
+    uint32 fFlags;
+    SizeLimits fLimits;
+    bool fShown = false;
+    std::vector<uint8> fChunk;
+
+    BRect fKnownFrame;
+    bool fReparented = false;
+    BRect fExposed;
+};
+
+} // namespace BPrivate
+
+#endif // _X11_WINDOW_H
