@@ -1,0 +1,80 @@
+// Running the dock (and other programs of the build) as processes from a test, in a roster
+// directory private to the test process, with every wait bounded.
+#ifndef DOCK_PROCESS_H
+#define DOCK_PROCESS_H
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include <Message.h>
+
+// A folder under /tmp, removed with everything in it when the object goes.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+
+    const std::string& Path() const { return fPath; }
+    std::string File(const char* name) const { return fPath + "/" + name; }
+
+private:
+    std::string fPath;
+};
+
+// Makes a roster directory for this process and points BE_ROSTER_DIR at it, once, before any
+// messenger is made; the processes the test starts inherit it.
+void UsePrivateRoster();
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+
+// The names in a folder, without "." and "..".
+std::vector<std::string> FolderEntries(const std::string& path);
+
+class DockProcess
+{
+public:
+    DockProcess();
+    // Kills the dock if it still runs.
+    ~DockProcess();
+
+    // Starts build/bin/vantrel-dock with the arguments (a --settings in the folder is added
+    // unless the arguments name one) and waits until it answers, for up to 5 seconds.
+    // The dock's standard error goes to a file (StandardError()).
+    bool Start(const TemporaryFolder& folder, std::vector<std::string> arguments = {});
+
+    // Sends the signal and waits up to 5 seconds for the exit; returns the exit status, or
+    // -1 when the dock had to be killed or died of a signal.
+    int Stop(int signal);
+    // Waits up to timeout for the dock to exit by itself; the exit status or -1.
+    int WaitForExit(bigtime_t timeout);
+
+    std::string SettingsPath() const { return fSettingsPath; }
+    std::string StandardError() const;
+
+private:
+    pid_t fPid;
+    std::string fSettingsPath;
+    std::string fErrorPath;
+};
+
+// One request to the dock with a new messenger, waiting at most timeout for delivery and
+// reply. The status of SendMessage; the reply in *reply.
+status_t SendToDock(BMessage request, BMessage* reply, bigtime_t timeout = 3000000);
+
+struct ProgramResult
+{
+    int exitStatus = -1;  // -1: killed after the timeout
+    std::string output;
+    std::string errors;
+};
+
+// Runs build/bin/<program> with the arguments, capturing its output, for at most timeout.
+ProgramResult RunProgram(const char* program, const std::vector<std::string>& arguments,
+    bigtime_t timeout = 10000000);
+
+extern const char* const kDockSignature;
+
+#endif // DOCK_PROCESS_H
