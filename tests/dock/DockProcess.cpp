@@ -22,14 +22,13 @@ const char* const kDockSignature = "application/x-vnd.Be-TSKB";
 
 namespace {
 
-std::string
-ProgramPath(const char* program)
+std::string ProgramPath(const char* program)
 {
     return std::string(BE_BIN_DIR) + "/" + program;
 }
 
-std::vector<char*>
-ArgumentVector(const std::string& path, const std::vector<std::string>& arguments)
+std::vector<char*> ArgumentVector(const std::string& path,
+                                  const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
@@ -40,15 +39,13 @@ ArgumentVector(const std::string& path, const std::vector<std::string>& argument
 }
 
 // The exit status of a process that ended, -1 for one that died of a signal.
-int
-ExitStatus(int status)
+int ExitStatus(int status)
 {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Waits for the process for up to timeout; true when it ended.
-bool
-WaitForProcess(pid_t pid, bigtime_t timeout, int* status)
+bool WaitForProcess(pid_t pid, bigtime_t timeout, int* status)
 {
     bigtime_t deadline = system_time() + timeout;
     do {
@@ -80,8 +77,7 @@ TemporaryFolder::~TemporaryFolder()
         fprintf(stderr, "could not remove %s\n", fPath.c_str());
 }
 
-void
-UsePrivateRoster()
+void UsePrivateRoster()
 {
     static std::string sRoster;
     if (!sRoster.empty())
@@ -99,8 +95,7 @@ UsePrivateRoster()
     });
 }
 
-std::string
-ReadFile(const std::string& path)
+std::string ReadFile(const std::string& path)
 {
     std::ifstream file(path);
     std::stringstream text;
@@ -108,14 +103,12 @@ ReadFile(const std::string& path)
     return text.str();
 }
 
-void
-WriteFile(const std::string& path, const std::string& text)
+void WriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream(path) << text;
 }
 
-std::vector<std::string>
-FolderEntries(const std::string& path)
+std::vector<std::string> FolderEntries(const std::string& path)
 {
     std::vector<std::string> names;
     DIR* folder = opendir(path.c_str());
@@ -130,10 +123,7 @@ FolderEntries(const std::string& path)
     return names;
 }
 
-DockProcess::DockProcess()
-    : fPid(-1)
-{
-}
+DockProcess::DockProcess() : fPid(-1) {}
 
 DockProcess::~DockProcess()
 {
@@ -141,8 +131,7 @@ DockProcess::~DockProcess()
         Stop(SIGKILL);
 }
 
-bool
-DockProcess::Start(const TemporaryFolder& folder, std::vector<std::string> arguments)
+bool DockProcess::Start(const TemporaryFolder& folder, std::vector<std::string> arguments)
 {
     UsePrivateRoster();
     bool hasSettings = false;
@@ -163,8 +152,8 @@ DockProcess::Start(const TemporaryFolder& folder, std::vector<std::string> argum
     std::vector<char*> argv = ArgumentVector(path, arguments);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(
-        &actions, STDERR_FILENO, fErrorPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, fErrorPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
     int result = posix_spawn(&fPid, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (result != 0) {
@@ -188,8 +177,7 @@ DockProcess::Start(const TemporaryFolder& folder, std::vector<std::string> argum
     return false;
 }
 
-int
-DockProcess::Stop(int signal)
+int DockProcess::Stop(int signal)
 {
     if (fPid <= 0)
         return -1;
@@ -206,8 +194,7 @@ DockProcess::Stop(int signal)
     return result;
 }
 
-int
-DockProcess::WaitForExit(bigtime_t timeout)
+int DockProcess::WaitForExit(bigtime_t timeout)
 {
     if (fPid <= 0)
         return -1;
@@ -218,14 +205,12 @@ DockProcess::WaitForExit(bigtime_t timeout)
     return ExitStatus(status);
 }
 
-std::string
-DockProcess::StandardError() const
+std::string DockProcess::StandardError() const
 {
     return ReadFile(fErrorPath);
 }
 
-status_t
-SendToDock(BMessage request, BMessage* reply, bigtime_t timeout)
+status_t SendToDock(BMessage request, BMessage* reply, bigtime_t timeout)
 {
     status_t status = B_ERROR;
     BMessenger messenger(kDockSignature, -1, &status);
@@ -234,8 +219,8 @@ SendToDock(BMessage request, BMessage* reply, bigtime_t timeout)
     return messenger.SendMessage(&request, reply, timeout, timeout);
 }
 
-ProgramResult
-RunProgram(const char* program, const std::vector<std::string>& arguments, bigtime_t timeout)
+ProgramResult RunProgram(const char* program, const std::vector<std::string>& arguments,
+                         bigtime_t timeout)
 {
     UsePrivateRoster();
     ProgramResult result;

@@ -66,14 +66,14 @@ status_t SendToDock(BMessage request, BMessage* reply, bigtime_t timeout = 30000
 
 struct ProgramResult
 {
-    int exitStatus = -1;  // -1: killed after the timeout
+    int exitStatus = -1; // -1: killed after the timeout
     std::string output;
     std::string errors;
 };
 
 // Runs build/bin/<program> with the arguments, capturing its output, for at most timeout.
 ProgramResult RunProgram(const char* program, const std::vector<std::string>& arguments,
-    bigtime_t timeout = 10000000);
+                         bigtime_t timeout = 10000000);
 
 extern const char* const kDockSignature;
 

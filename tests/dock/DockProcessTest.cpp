@@ -52,8 +52,7 @@ protected:
 };
 
 // The reads that start the table, which see the defaults.
-std::vector<RequestCase>
-DefaultReads()
+std::vector<RequestCase> DefaultReads()
 {
     std::vector<RequestCase> reads;
     for (RequestCase& test : EveryRequestForm()) {
@@ -100,8 +99,11 @@ TEST_F(DockProcessTest, SettingsSurviveARestart)
     StartDock();
     const rgb_color color = {1, 2, 3, 4};
     std::vector<BMessage> changes = {SetDock("DockLocation", BString("right")),
-        SetDock("BackColor", color), SetDock("HideEffectDelay", static_cast<int32>(200000)),
-        SetTab("Name", 1, BString("Work")), CreateTab(), SetSameColor(true)};
+                                     SetDock("BackColor", color),
+                                     SetDock("HideEffectDelay", static_cast<int32>(200000)),
+                                     SetTab("Name", 1, BString("Work")),
+                                     CreateTab(),
+                                     SetSameColor(true)};
     for (const BMessage& change : changes)
         ASSERT_EQ(Send(change).FindInt32("error"), B_OK);
     ASSERT_EQ(fDock.Stop(SIGTERM), 0);
@@ -131,8 +133,7 @@ TEST_F(DockProcessTest, DamagedSettingsAreSetAsideAndDefaultsUsed)
     }
     ASSERT_FALSE(aside.empty());
     EXPECT_EQ(ReadFile(fFolder.File(aside.c_str())), damaged);
-    EXPECT_NE(fDock.StandardError().find("damaged"), std::string::npos)
-        << fDock.StandardError();
+    EXPECT_NE(fDock.StandardError().find("damaged"), std::string::npos) << fDock.StandardError();
 
     // The first change writes a good file again.
     ASSERT_EQ(Send(SetDock("AutoHide", true)).FindInt32("error"), B_OK);
@@ -179,7 +180,7 @@ TEST_F(DockProcessTest, FailsANamedPropertyWithTheChosenStatus)
     // Faults go by property name, and "AutoHide" names a tab property too.
     EXPECT_EQ(Send(GetTab("AutoHide", 0)).FindInt32("error"), B_BAD_INDEX);
     Run({{"others answer", GetDock("AlwaysOnTop"), B_OK, true},
-        {"nothing was created", CountTabs(), B_OK, static_cast<int32>(3)}});
+         {"nothing was created", CountTabs(), B_OK, static_cast<int32>(3)}});
     fDock.Stop(SIGTERM);
     StartDock();
     Run({{"the failed set changed nothing", GetDock("AutoHide"), B_OK, false}});
@@ -192,9 +193,9 @@ TEST_F(DockProcessTest, DelaysReplies)
     Run({{"delayed", GetDock("HideEffectDelay"), B_OK, static_cast<int32>(1000000)}});
     EXPECT_GE(system_time() - start, 400000);
     BMessage reply;
-    EXPECT_NE(SendToDock(GetDock("HideEffectDelay"), &reply, 100000) == B_OK
-            && reply.what != B_NO_REPLY,
-        true)
+    EXPECT_NE(SendToDock(GetDock("HideEffectDelay"), &reply, 100000) == B_OK &&
+                  reply.what != B_NO_REPLY,
+              true)
         << "a reply came sooner than the delay";
 }
 
@@ -213,7 +214,7 @@ TEST_F(DockProcessTest, KeepsSilentWhenToldTo)
 TEST_F(DockProcessTest, AnswersWithMalformedRepliesWhenToldTo)
 {
     StartDock({"--omit-error", "Name", "--omit-response", "FrameColor", "--wrong-type",
-        "DockLocation", "--wrong-type", "tabs"});
+               "DockLocation", "--wrong-type", "tabs"});
     BMessage reply = Send(GetTab("Name", 0));
     EXPECT_FALSE(reply.HasInt32("error"));
     EXPECT_STREQ(reply.FindString("response"), "Tab 1");
@@ -237,7 +238,7 @@ TEST_F(DockProcessTest, ExplainsItsOptionsAndRefusesBadOnes)
     ProgramResult help = RunProgram("vantrel-dock", {"--help"});
     EXPECT_EQ(help.exitStatus, 0);
     for (const char* option : {"--settings", "--log", "--show", "--fail", "--delay", "--silent",
-             "--omit-error", "--omit-response", "--wrong-type"}) {
+                               "--omit-error", "--omit-response", "--wrong-type"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
     ProgramResult bad = RunProgram("vantrel-dock", {"--fail", "AutoHide"});

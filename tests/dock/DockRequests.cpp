@@ -4,11 +4,6 @@
 
 namespace {
 
-BMessage Request(uint32 command)
-{
-    return BMessage(command);
-}
-
 void AddWindow(BMessage* message)
 {
     message->AddSpecifier("Window", "Dock");
