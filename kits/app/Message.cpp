@@ -862,11 +862,6 @@ bool BMessage::HasMessage(const char* name, int32 index) const
     return HasData(name, B_MESSAGE_TYPE, index);
 }
 
-bool BMessage::HasMessenger(const char* name, int32 index) const
-{
-    return HasData(name, B_MESSENGER_TYPE, index);
-}
-
 bool BMessage::HasPointer(const char* name, int32 index) const
 {
     return HasData(name, B_POINTER_TYPE, index);

@@ -133,7 +133,6 @@ public:
     status_t AddPoint(const char* name, BPoint point);
     status_t AddRect(const char* name, BRect rect);
     status_t AddMessage(const char* name, const BMessage* message);
-    status_t AddMessenger(const char* name, BMessenger messenger);
     status_t AddPointer(const char* name, const void* pointer);
 
     // Removing data
@@ -170,8 +169,6 @@ public:
     status_t FindRect(const char* name, int32 index, BRect* rect) const;
     status_t FindMessage(const char* name, BMessage* message) const;
     status_t FindMessage(const char* name, int32 index, BMessage* message) const;
-    status_t FindMessenger(const char* name, BMessenger* messenger) const;
-    status_t FindMessenger(const char* name, int32 index, BMessenger* messenger) const;
     status_t FindPointer(const char* name, void** pointer) const;
     status_t FindPointer(const char* name, int32 index, void** pointer) const;
 
@@ -220,7 +217,6 @@ public:
     bool HasPoint(const char* name, int32 index = 0) const;
     bool HasRect(const char* name, int32 index = 0) const;
     bool HasMessage(const char* name, int32 index = 0) const;
-    bool HasMessenger(const char* name, int32 index = 0) const;
     bool HasPointer(const char* name, int32 index = 0) const;
 
     bool FindBool(const char* name, int32 index = 0) const;

@@ -145,7 +145,7 @@ TEST(MessageFlattenTest, EveryFieldTypeSurvivesARoundTrip)
     {
         const char* name;
         status_t (*add)(BMessage*, const void*);
-        const void* argument;
+        const void* argument = nullptr;
     } cases[] = {
         {"bool", [](BMessage* m, const void*) { return m->AddBool("v", true); }},
         {"int8", [](BMessage* m, const void*) { return m->AddInt8("v", -8); }},
