@@ -1,0 +1,617 @@
+#include <ListView.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <ControlLook.h>
+#include <Font.h>
+#include <Looper.h>
+#include <Message.h>
+#include <ScrollBar.h>
+#include <ScrollView.h>
+#include <Window.h>
+
+namespace {
+
+// The scroll step when there are no rows to take one from.
+const float kDefaultScrollStep = 20.0f;
+// Rows scrolled per notch of the mouse wheel.
+const float kWheelRows = 3.0f;
+
+} // namespace
+
+BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
+                     uint32 flags)
+    : BView(frame, name, resizingMode, flags), fSelectMessage(NULL), fScrollView(NULL),
+      fListType(type), fAnchorIndex(-1)
+{
+    SetViewColor(255, 255, 255);
+    SetLowColor(255, 255, 255);
+}
+
+BListView::~BListView()
+{
+    // The items belong to whoever added them.
+    delete fSelectMessage;
+}
+
+bool BListView::_IsValidIndex(int32 index) const
+{
+    return index >= 0 && index < CountItems();
+}
+
+void BListView::_UpdateItem(BListItem* item)
+{
+    BFont font;
+    GetFont(&font);
+    item->Update(this, &font);
+}
+
+bool BListView::AddItem(BListItem* item)
+{
+    return AddItem(item, CountItems());
+}
+
+bool BListView::AddItem(BListItem* item, int32 atIndex)
+{
+    if (item == NULL || atIndex < 0 || atIndex > CountItems())
+        return false;
+    fItems.insert(fItems.begin() + atIndex, item);
+    if (fAnchorIndex >= atIndex)
+        fAnchorIndex++;
+    _UpdateItem(item);
+    _FixupScrollBar();
+    if (Window() != NULL)
+        Invalidate();
+    // An item that comes in selected changes the selection.
+    if (item->IsSelected()) {
+        if (fListType == B_SINGLE_SELECTION_LIST) {
+            item->Deselect();
+            Select(atIndex);
+        } else {
+            _NotifySelectionChanged();
+        }
+    }
+    return true;
+}
+
+BListItem* BListView::RemoveItem(int32 index)
+{
+    if (!_IsValidIndex(index))
+        return NULL;
+    BListItem* item = fItems[index];
+    fItems.erase(fItems.begin() + index);
+    if (fAnchorIndex == index)
+        fAnchorIndex = -1;
+    else if (fAnchorIndex > index)
+        fAnchorIndex--;
+    bool wasSelected = item->IsSelected();
+    // The list forgets the row's selection but leaves the item otherwise untouched.
+    item->Deselect();
+    _FixupScrollBar();
+    if (Window() != NULL)
+        Invalidate();
+    if (wasSelected)
+        _NotifySelectionChanged();
+    return item;
+}
+
+bool BListView::RemoveItem(BListItem* item)
+{
+    return RemoveItem(IndexOf(item)) != NULL;
+}
+
+bool BListView::RemoveItems(int32 index, int32 count)
+{
+    if (!_IsValidIndex(index) || count < 0)
+        return false;
+    count = std::min(count, CountItems() - index);
+    bool selectionChanged = false;
+    for (int32 i = index; i < index + count; i++) {
+        if (fItems[i]->IsSelected()) {
+            fItems[i]->Deselect();
+            selectionChanged = true;
+        }
+    }
+    fItems.erase(fItems.begin() + index, fItems.begin() + index + count);
+    fAnchorIndex = -1;
+    _FixupScrollBar();
+    if (Window() != NULL)
+        Invalidate();
+    if (selectionChanged)
+        _NotifySelectionChanged();
+    return true;
+}
+
+void BListView::MakeEmpty()
+{
+    if (fItems.empty())
+        return;
+    RemoveItems(0, CountItems());
+}
+
+BListItem* BListView::ItemAt(int32 index) const
+{
+    return _IsValidIndex(index) ? fItems[index] : NULL;
+}
+
+BListItem* BListView::FirstItem() const
+{
+    return ItemAt(0);
+}
+
+BListItem* BListView::LastItem() const
+{
+    return ItemAt(CountItems() - 1);
+}
+
+int32 BListView::IndexOf(BListItem* item) const
+{
+    if (item == NULL)
+        return -1;
+    auto found = std::find(fItems.begin(), fItems.end(), item);
+    return found == fItems.end() ? -1 : int32(found - fItems.begin());
+}
+
+int32 BListView::IndexOf(BPoint point) const
+{
+    float top = 0;
+    for (int32 i = 0; i < CountItems(); i++) {
+        float bottom = top + ceilf(fItems[i]->Height());
+        if (point.y >= top && point.y < bottom)
+            return i;
+        top = bottom;
+    }
+    return -1;
+}
+
+bool BListView::HasItem(BListItem* item) const
+{
+    return IndexOf(item) >= 0;
+}
+
+int32 BListView::CountItems() const
+{
+    return int32(fItems.size());
+}
+
+bool BListView::IsEmpty() const
+{
+    return fItems.empty();
+}
+
+bool BListView::SwapItems(int32 a, int32 b)
+{
+    if (!_IsValidIndex(a) || !_IsValidIndex(b))
+        return false;
+    std::swap(fItems[a], fItems[b]);
+    if (Window() != NULL) {
+        InvalidateItem(a);
+        InvalidateItem(b);
+    }
+    return true;
+}
+
+bool BListView::MoveItem(int32 from, int32 to)
+{
+    if (!_IsValidIndex(from) || !_IsValidIndex(to))
+        return false;
+    BListItem* item = fItems[from];
+    fItems.erase(fItems.begin() + from);
+    fItems.insert(fItems.begin() + to, item);
+    if (Window() != NULL)
+        Invalidate();
+    return true;
+}
+
+bool BListView::ReplaceItem(int32 index, BListItem* item)
+{
+    if (!_IsValidIndex(index) || item == NULL)
+        return false;
+    bool wasSelected = fItems[index]->IsSelected();
+    fItems[index]->Deselect();
+    fItems[index] = item;
+    _UpdateItem(item);
+    _FixupScrollBar();
+    if (Window() != NULL)
+        Invalidate();
+    if (wasSelected != item->IsSelected())
+        _NotifySelectionChanged();
+    return true;
+}
+
+void BListView::SortItems(int (*compare)(const void*, const void*))
+{
+    if (compare == NULL)
+        return;
+    // The comparison gets pointers to the list's slots, as the platform's does.
+    std::stable_sort(
+        fItems.begin(), fItems.end(),
+        [compare](BListItem* const& a, BListItem* const& b) { return compare(&a, &b) < 0; });
+    fAnchorIndex = -1;
+    if (Window() != NULL)
+        Invalidate();
+}
+
+int32 BListView::CurrentSelection(int32 index) const
+{
+    if (index < 0)
+        return -1;
+    for (int32 i = 0; i < CountItems(); i++) {
+        if (fItems[i]->IsSelected() && index-- == 0)
+            return i;
+    }
+    return -1;
+}
+
+bool BListView::IsItemSelected(int32 index) const
+{
+    return _IsValidIndex(index) && fItems[index]->IsSelected();
+}
+
+bool BListView::_DeselectAll(int32 exceptFrom, int32 exceptTo)
+{
+    bool changed = false;
+    for (int32 i = 0; i < CountItems(); i++) {
+        if ((i < exceptFrom || i > exceptTo) && fItems[i]->IsSelected()) {
+            fItems[i]->Deselect();
+            InvalidateItem(i);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool BListView::_Select(int32 index, bool extend)
+{
+    if (!_IsValidIndex(index))
+        return false;
+    bool changed = false;
+    if (!extend || fListType == B_SINGLE_SELECTION_LIST)
+        changed = _DeselectAll(index, index);
+    fAnchorIndex = index;
+    if (!fItems[index]->IsSelected()) {
+        fItems[index]->Select();
+        InvalidateItem(index);
+        changed = true;
+    }
+    return changed;
+}
+
+bool BListView::_SelectRange(int32 from, int32 to, bool extend)
+{
+    if (fListType == B_SINGLE_SELECTION_LIST)
+        return _Select(to, false);
+    from = std::max<int32>(from, 0);
+    to = std::min<int32>(to, CountItems() - 1);
+    if (from > to)
+        return false;
+    bool changed = extend ? false : _DeselectAll(from, to);
+    for (int32 i = from; i <= to; i++) {
+        if (!fItems[i]->IsSelected()) {
+            fItems[i]->Select();
+            InvalidateItem(i);
+            changed = true;
+        }
+    }
+    fAnchorIndex = to;
+    return changed;
+}
+
+bool BListView::_Deselect(int32 index)
+{
+    if (!IsItemSelected(index))
+        return false;
+    fItems[index]->Deselect();
+    InvalidateItem(index);
+    return true;
+}
+
+void BListView::Select(int32 index, bool extend)
+{
+    if (_Select(index, extend))
+        _NotifySelectionChanged();
+}
+
+void BListView::Select(int32 from, int32 to, bool extend)
+{
+    if (_SelectRange(from, to, extend))
+        _NotifySelectionChanged();
+}
+
+void BListView::Deselect(int32 index)
+{
+    if (_Deselect(index))
+        _NotifySelectionChanged();
+}
+
+void BListView::DeselectAll()
+{
+    if (_DeselectAll(0, -1))
+        _NotifySelectionChanged();
+}
+
+void BListView::_NotifySelectionChanged()
+{
+    SelectionChanged();
+    if (fSelectMessage != NULL)
+        Invoke(fSelectMessage);
+}
+
+void BListView::SelectionChanged() {}
+
+void BListView::SetListType(list_view_type type)
+{
+    if (type == fListType)
+        return;
+    fListType = type;
+    if (type == B_SINGLE_SELECTION_LIST && CurrentSelection(1) >= 0)
+        Select(CurrentSelection(0));
+}
+
+list_view_type BListView::ListType() const
+{
+    return fListType;
+}
+
+void BListView::SetSelectionMessage(BMessage* message)
+{
+    if (message == fSelectMessage)
+        return;
+    delete fSelectMessage;
+    fSelectMessage = message;
+}
+
+BMessage* BListView::SelectionMessage() const
+{
+    return fSelectMessage;
+}
+
+uint32 BListView::SelectionCommand() const
+{
+    return fSelectMessage != NULL ? fSelectMessage->what : 0;
+}
+
+void BListView::SetInvocationMessage(BMessage* message)
+{
+    SetMessage(message);
+}
+
+BMessage* BListView::InvocationMessage() const
+{
+    return Message();
+}
+
+uint32 BListView::InvocationCommand() const
+{
+    return Command();
+}
+
+status_t BListView::Invoke(BMessage* message)
+{
+    if (message == NULL)
+        message = Message();
+    if (message == NULL)
+        return B_BAD_VALUE;
+    BMessage copy(*message);
+    copy.AddInt64("when", system_time());
+    copy.AddPointer("source", this);
+    for (int32 i = 0; i < CountItems(); i++) {
+        if (fItems[i]->IsSelected())
+            copy.AddInt32("index", i);
+    }
+    return BInvoker::Invoke(&copy);
+}
+
+float BListView::_ItemsHeight() const
+{
+    float height = 0;
+    for (BListItem* item : fItems)
+        height += ceilf(item->Height());
+    return height;
+}
+
+BRect BListView::ItemFrame(int32 index) const
+{
+    if (!_IsValidIndex(index))
+        return BRect();
+    float top = 0;
+    for (int32 i = 0; i < index; i++)
+        top += ceilf(fItems[i]->Height());
+    BRect bounds = Bounds();
+    return BRect(bounds.left, top, bounds.right, top + ceilf(fItems[index]->Height()) - 1);
+}
+
+void BListView::InvalidateItem(int32 index)
+{
+    if (Window() == NULL || !_IsValidIndex(index))
+        return;
+    Invalidate(ItemFrame(index));
+}
+
+void BListView::ScrollToSelection()
+{
+    int32 selected = CurrentSelection(0);
+    if (selected >= 0)
+        _ScrollToItem(selected);
+}
+
+void BListView::_ScrollToItem(int32 index)
+{
+    BRect frame = ItemFrame(index);
+    BRect bounds = Bounds();
+    float top = bounds.top;
+    if (frame.top < bounds.top)
+        top = frame.top;
+    else if (frame.bottom > bounds.bottom)
+        top = frame.bottom - bounds.Height();
+    else
+        return;
+    BScrollBar* bar = fScrollView != NULL ? fScrollView->ScrollBar(B_VERTICAL) : NULL;
+    if (bar != NULL)
+        bar->SetValue(top);
+    else
+        ScrollTo(bounds.left, top);
+}
+
+void BListView::_FixupScrollBar()
+{
+    BScrollBar* bar = fScrollView != NULL ? fScrollView->ScrollBar(B_VERTICAL) : NULL;
+    if (bar == NULL)
+        return;
+    float visible = Bounds().Height() + 1;
+    float total = _ItemsHeight();
+    float maximum = std::max(0.0f, total - visible);
+    bar->SetRange(0, maximum);
+    bar->SetProportion(total > 0 ? std::min(1.0f, visible / total) : 1.0f);
+    float step = IsEmpty() ? kDefaultScrollStep : std::max(1.0f, ceilf(FirstItem()->Height()));
+    bar->SetSteps(step, std::max(step, visible - step));
+}
+
+void BListView::AttachedToWindow()
+{
+    BView::AttachedToWindow();
+    if (!Messenger().IsValid())
+        SetTarget(Window());
+    for (BListItem* item : fItems)
+        _UpdateItem(item);
+    _FixupScrollBar();
+}
+
+void BListView::FrameResized(float width, float height)
+{
+    BView::FrameResized(width, height);
+    for (BListItem* item : fItems)
+        _UpdateItem(item);
+    _FixupScrollBar();
+}
+
+void BListView::TargetedByScrollView(BScrollView* scrollView)
+{
+    fScrollView = scrollView;
+    _FixupScrollBar();
+}
+
+void BListView::Draw(BRect updateRect)
+{
+    BRect bounds = Bounds();
+    float top = 0;
+    for (BListItem* item : fItems) {
+        float height = ceilf(item->Height());
+        BRect frame(bounds.left, top, bounds.right, top + height - 1);
+        top += height;
+        if (frame.bottom < updateRect.top)
+            continue;
+        if (frame.top > updateRect.bottom)
+            break;
+        BPrivate::ControlLook::Default().DrawListRowBackground(this, frame, item->IsSelected());
+        item->DrawItem(this, frame, false);
+    }
+}
+
+void BListView::MouseDown(BPoint where)
+{
+    if (!IsFocus())
+        MakeFocus(true);
+    int32 clicks = 1;
+    int32 modifierKeys = 0;
+    BMessage* current = Window() != NULL ? Window()->CurrentMessage() : NULL;
+    if (current != NULL) {
+        current->FindInt32("clicks", &clicks);
+        current->FindInt32("modifiers", &modifierKeys);
+    }
+    int32 index = IndexOf(where);
+    if (index < 0) {
+        // A click below the last row clears the selection.
+        DeselectAll();
+        return;
+    }
+    if (clicks >= 2 && IsItemSelected(index)) {
+        Invoke();
+        return;
+    }
+    if (fListType == B_MULTIPLE_SELECTION_LIST && (modifierKeys & B_SHIFT_KEY) != 0 &&
+        fAnchorIndex >= 0) {
+        Select(std::min(fAnchorIndex, index), std::max(fAnchorIndex, index), true);
+        fAnchorIndex = index;
+    } else if (fListType == B_MULTIPLE_SELECTION_LIST && (modifierKeys & B_COMMAND_KEY) != 0) {
+        if (IsItemSelected(index))
+            Deselect(index);
+        else
+            Select(index, true);
+    } else {
+        Select(index);
+    }
+}
+
+void BListView::_MoveSelection(int32 delta)
+{
+    if (IsEmpty())
+        return;
+    int32 current = fAnchorIndex >= 0 ? fAnchorIndex : CurrentSelection(0);
+    int32 next = current < 0 ? (delta > 0 ? 0 : CountItems() - 1) : current + delta;
+    next = std::clamp<int32>(next, 0, CountItems() - 1);
+    Select(next);
+    _ScrollToItem(next);
+}
+
+void BListView::KeyDown(const char* bytes, int32 numBytes)
+{
+    if (numBytes < 1) {
+        BView::KeyDown(bytes, numBytes);
+        return;
+    }
+    float page = std::max(1.0f, Bounds().Height());
+    float rowHeight = IsEmpty() ? kDefaultScrollStep : std::max(1.0f, FirstItem()->Height());
+    switch (bytes[0]) {
+    case B_UP_ARROW:
+        _MoveSelection(-1);
+        break;
+    case B_DOWN_ARROW:
+        _MoveSelection(1);
+        break;
+    case B_HOME:
+        _MoveSelection(-CountItems());
+        break;
+    case B_END:
+        _MoveSelection(CountItems());
+        break;
+    case B_PAGE_UP:
+        _MoveSelection(-std::max<int32>(1, int32(page / rowHeight)));
+        break;
+    case B_PAGE_DOWN:
+        _MoveSelection(std::max<int32>(1, int32(page / rowHeight)));
+        break;
+    case B_ENTER:
+        if (CurrentSelection(0) >= 0)
+            Invoke();
+        break;
+    default:
+        BView::KeyDown(bytes, numBytes);
+        break;
+    }
+}
+
+void BListView::MakeFocus(bool focus)
+{
+    if (focus == IsFocus())
+        return;
+    BView::MakeFocus(focus);
+    if (fScrollView != NULL)
+        fScrollView->SetBorderHighlighted(focus);
+}
+
+void BListView::MessageReceived(BMessage* message)
+{
+    if (message->what == B_MOUSE_WHEEL_CHANGED) {
+        BScrollBar* bar = fScrollView != NULL ? fScrollView->ScrollBar(B_VERTICAL) : NULL;
+        float delta = 0;
+        if (bar != NULL && message->FindFloat("be:wheel_delta_y", &delta) == B_OK) {
+            float smallStep, bigStep;
+            bar->GetSteps(&smallStep, &bigStep);
+            bar->SetValue(bar->Value() + delta * smallStep * kWheelRows);
+        }
+        return;
+    }
+    BView::MessageReceived(message);
+}
