@@ -1,0 +1,127 @@
+// The start-up load: the dock's settings and tabs, read into the controls of both pages
+// before the window is first shown.
+#include "PWindow.h"
+
+#include <cstring>
+
+#include <CheckBox.h>
+#include <ColorControl.h>
+#include <ListView.h>
+#include <Message.h>
+#include <RadioButton.h>
+#include <Slider.h>
+
+#include "DockProtocol.h"
+#include "PListItem.h"
+
+// The dock-wide properties, in the order in which they are read.
+static const char* const kDockProperties[] = {
+    kAutoHide,       kBackColor,        kHideEffectDelay, kAlwaysOnTop,         kDockLocation,
+    kDrawOuterFrame, kTransparentMenus, kShowToolTips,    kHideStandardDeskbar, kUseWindowShapping};
+
+void PWindow::Request(const char* section, const char* group, int32 index)
+{
+    // Every fetch is made for no tab; the outcome of one does not stop the next.
+    if (group == kGroupAll && section == kDock) {
+        for (const char* property : kDockProperties)
+            Fetch(section, property, -1);
+    } else if (group == kGroupCommon && section == kTabs) {
+        Fetch(section, kCountTabs, -1);
+        Fetch(section, kTabSameColor, -1);
+    } else {
+        Fetch(section, group, -1);
+    }
+}
+
+void PWindow::Apply(const char* section, const char* property, BMessage reply, int32 index)
+{
+    if (section == kDock)
+        _ApplyDockSetting(property, reply);
+    else if (section == kTabs)
+        _ApplyTabsSetting(property, reply);
+    else
+        reply.PrintToStream();
+}
+
+BCheckBox* PWindow::_DockFlagCheckBox(const char* property) const
+{
+    if (property == kAlwaysOnTop)
+        return fAlwaysOnTopCheck;
+    if (property == kDrawOuterFrame)
+        return fOuterFrameCheck;
+    if (property == kTransparentMenus)
+        return fTransparentMenusCheck;
+    if (property == kHideStandardDeskbar)
+        return fHideDeskbarCheck;
+    if (property == kShowToolTips)
+        return fToolTipsCheck;
+    if (property == kUseWindowShapping)
+        return fWindowShapingCheck;
+    return NULL;
+}
+
+// A reply that reports success but lacks "response", or holds it with another type, changes
+// no control: nothing is read that the reply does not hold.
+void PWindow::_ApplyDockSetting(const char* property, const BMessage& reply)
+{
+    bool flag = false;
+    if (property == kAutoHide) {
+        if (reply.FindBool(kResponse, &flag) != B_OK)
+            return;
+        fAutoHideCheck->SetValue(flag ? B_CONTROL_ON : B_CONTROL_OFF);
+        fDelaySlider->SetEnabled(flag);
+    } else if (property == kBackColor) {
+        const void* data = NULL;
+        ssize_t size = 0;
+        if (reply.FindData(kResponse, B_RGB_COLOR_TYPE, &data, &size) != B_OK || data == NULL ||
+            size != sizeof(rgb_color))
+            return;
+        rgb_color color;
+        memcpy(&color, data, sizeof(rgb_color));
+        fBackColorControl->SetValue(ColorControlValue(color));
+    } else if (property == kHideEffectDelay) {
+        int32 delay = 0;
+        if (reply.FindInt32(kResponse, &delay) != B_OK)
+            return;
+        // Truncated toward zero; the slider keeps the result within its own range.
+        fDelaySlider->SetValue(static_cast<int32>(delay / double(kDelayStep)));
+    } else if (property == kDockLocation) {
+        const char* location = NULL;
+        if (reply.FindString(kResponse, &location) != B_OK || location == NULL)
+            return;
+        if (strcmp(location, kTop) == 0)
+            fTopRadio->SetValue(B_CONTROL_ON);
+        else if (strcmp(location, kBottom) == 0)
+            fBottomRadio->SetValue(B_CONTROL_ON);
+        else if (strcmp(location, kLeft) == 0)
+            fLeftRadio->SetValue(B_CONTROL_ON);
+        else if (strcmp(location, kRight) == 0)
+            fRightRadio->SetValue(B_CONTROL_ON);
+    } else if (BCheckBox* checkBox = _DockFlagCheckBox(property)) {
+        if (reply.FindBool(kResponse, &flag) != B_OK)
+            return;
+        checkBox->SetValue(flag ? B_CONTROL_ON : B_CONTROL_OFF);
+    }
+}
+
+void PWindow::_ApplyTabsSetting(const char* property, const BMessage& reply)
+{
+    if (property == kCountTabs) {
+        int32 count = 0;
+        if (reply.FindInt32(kResponse, &count) != B_OK)
+            return;
+        fTabCount = count;
+        FillList(fTabCount);
+    } else if (property == kTabSameColor) {
+        bool flag = false;
+        if (reply.FindBool(kResponse, &flag) != B_OK)
+            return;
+        fSameColorCheck->SetValue(flag ? B_CONTROL_ON : B_CONTROL_OFF);
+    }
+}
+
+void PWindow::FillList(int32 count)
+{
+    for (int32 index = 0; index < count; index++)
+        fTabList->AddItem(new PListItem(TabFetchName(index)));
+}

@@ -1,0 +1,113 @@
+// The preferences window: a tab view with the pages "Dock" and "Tabs". Every value it shows
+// lives in the running dock; the constructor reads them, and each change the user makes is
+// written back at once.
+#ifndef P_WINDOW_H
+#define P_WINDOW_H
+
+#include <GraphicsDefs.h>
+#include <Rect.h>
+#include <String.h>
+#include <Window.h>
+
+class BBox;
+class BButton;
+class BCheckBox;
+class BColorControl;
+class BListView;
+class BMessage;
+class BRadioButton;
+class BScrollView;
+class BSlider;
+class BTab;
+class BTabView;
+class BTextControl;
+
+class PWindow : public BWindow
+{
+public:
+    // Builds both pages and loads the dock's settings into them; the window stays hidden.
+    // Only the size of frame counts: the window is centred on the main screen.
+    PWindow(BRect frame);
+    virtual ~PWindow();
+
+    virtual void MessageReceived(BMessage* message);
+    virtual bool QuitRequested();
+
+    // Completes a prepared request with the dock window's specifier (the caller's message
+    // keeps it), sends it and judges the reply. The caller keeps the message.
+    virtual bool Put(BMessage* message);
+    // Reads one value of a section and hands a successful reply to Apply.
+    virtual bool Fetch(const char* section, const char* property, int32 index);
+    virtual void Apply(const char* section, const char* property, BMessage reply, int32 index);
+    // Fetches every property of a group, or the one property it is given.
+    virtual void Request(const char* section, const char* group, int32 index);
+    // Appends one row per dock tab, each named by its own query.
+    virtual void FillList(int32 count);
+
+    // The tab queries: one request each; a failed one gives a fixed value in its place.
+    virtual BString TabFetchName(int32 index);
+    virtual bool TabFetchAutoHide(int32 index);
+    virtual rgb_color TabFetchColor(int32 index);
+    virtual bool TabFetchCpuBars(int32 index);
+    virtual bool TabFetchAlphaHandles(int32 index);
+
+private:
+    void _BuildDockPage();
+    void _BuildTabsPage();
+    BBox* _AddColorFrameBox(BView* page);
+
+    bool _SendToDock(BMessage* request, BMessage* reply);
+    bool _FetchTabProperty(const char* property, int32 index, BMessage* reply);
+    void _ApplyDockSetting(const char* property, const BMessage& reply);
+    void _ApplyTabsSetting(const char* property, const BMessage& reply);
+    BCheckBox* _DockFlagCheckBox(const char* property) const;
+
+    void _HandleDockMessage(uint32 what, BMessage* request);
+    void _AutoHideChanged(BMessage* request);
+    void _PutFlag(BMessage* request, const char* property, BCheckBox* checkBox);
+    void _PutLocation(BMessage* request, const char* location);
+
+    void _HandleTabsMessage(uint32 what, BMessage* request);
+    void _TabSelected();
+    void _TabDeselected();
+    void _SameColorChanged();
+    void _FrameColorChanged(BMessage* request);
+    void _TabRenamed(BMessage* request);
+    void _TabCreated();
+    void _TabDeleted();
+    void _PutTabFlag(BMessage* request, const char* property, BCheckBox* checkBox);
+
+protected:
+    // Protected rather than private so that a window built on this one can look at them.
+    int32 fTabCount;
+    BTabView* fTabView;
+    BTab* fDockTab;
+    BBox* fDockBox;
+    BSlider* fDelaySlider;
+    BCheckBox* fAutoHideCheck;
+    BCheckBox* fTransparentMenusCheck;
+    BCheckBox* fOuterFrameCheck;
+    BCheckBox* fAlwaysOnTopCheck;
+    BCheckBox* fHideDeskbarCheck;
+    BCheckBox* fWindowShapingCheck;
+    BCheckBox* fToolTipsCheck;
+    BColorControl* fBackColorControl;
+    BRadioButton* fTopRadio;
+    BRadioButton* fBottomRadio;
+    BRadioButton* fLeftRadio;
+    BRadioButton* fRightRadio;
+    BTab* fTabsTab;
+    BBox* fTabsBox;
+    BButton* fCreateButton;
+    BButton* fDeleteButton;
+    BListView* fTabList;
+    BTextControl* fTabNameControl;
+    BScrollView* fTabScroll;
+    BColorControl* fFrameColorControl;
+    BCheckBox* fTabAutoHideCheck;
+    BCheckBox* fSameColorCheck;
+    BCheckBox* fCpuBarsCheck;
+    BCheckBox* fAlphaHandlesCheck;
+};
+
+#endif // P_WINDOW_H
