@@ -182,7 +182,7 @@ void BColorControl::_Layout()
         divider = std::max(divider, std::ceil(StringWidth(label)) + 4);
     float digits = std::ceil(StringWidth("888"));
     fFieldsWidth = divider + digits + 2 * look.TextFieldInset() + 5;
-    fFieldHeight = look.LineHeight(this) + 2 * look.TextFieldInset() - 1;
+    fFieldHeight = look.LineHeight(this) + 2 * look.TextFieldInset();
 
     float width;
     float height;

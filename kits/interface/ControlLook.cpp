@@ -209,14 +209,33 @@ void ControlLook::DrawCheckBox(BView* view, BRect box, uint32 flags) const
 void ControlLook::DrawRadioButton(BView* view, BRect box, uint32 flags) const
 {
     bool disabled = (flags & kDisabled) != 0;
-    // A sunken disc: white crescent at the bottom right, dark one at the top left.
-    _FillDisc(view, box, Color(255, 255, 255));
-    _FillDisc(view, BRect(box.left, box.top, box.right - 1, box.bottom - 1),
-              disabled ? Tint(B_DARKEN_1_TINT) : Tint(B_DARKEN_3_TINT));
-    BRect inside(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1);
     rgb_color field =
         (flags & kPressed) != 0 && !disabled ? Tint(B_DARKEN_1_TINT) : FieldColor(flags);
-    _FillDisc(view, inside, field);
+    // A sunken disc, pixel by pixel: two rings shaded dark at the top left and light at the
+    // bottom right, around the field colour.
+    float radius = (box.Width() + 1) / 2;
+    float centerX = box.left + radius;
+    float centerY = box.top + radius;
+    rgb_color outerDark = disabled ? Tint(B_DARKEN_1_TINT) : Tint(B_DARKEN_2_TINT);
+    rgb_color innerDark = disabled ? Tint(B_DARKEN_2_TINT) : Tint(B_DARKEN_4_TINT);
+    rgb_color innerLight = disabled ? PanelColor() : Tint(B_LIGHTEN_2_TINT);
+    for (float y = box.top; y <= box.bottom; y++) {
+        for (float x = box.left; x <= box.right; x++) {
+            float dx = x + 0.5f - centerX;
+            float dy = y + 0.5f - centerY;
+            float distance = std::sqrt(dx * dx + dy * dy);
+            if (distance > radius)
+                continue;
+            bool topLeft = dx + dy < 0;
+            rgb_color color = field;
+            if (distance > radius - 1.2f)
+                color = topLeft ? outerDark : Color(255, 255, 255);
+            else if (distance > radius - 2.2f)
+                color = topLeft ? innerDark : innerLight;
+            view->SetHighColor(color);
+            view->FillRect(BRect(x, y, x, y));
+        }
+    }
     if ((flags & kMarked) == 0)
         return;
     BRect dot = box.InsetByCopy(std::floor(box.Width() / 3), std::floor(box.Height() / 3));

@@ -97,26 +97,25 @@ void BTextControl::AttachedToWindow()
 void BTextControl::Draw(BRect updateRect)
 {
     ControlLook& look = ControlLook::Default();
-    BRect field =
-        fTextView->Frame().InsetByCopy(-look.TextFieldInset() + 1, -look.TextFieldInset() + 1);
     uint32 flags = LookFlags() & ControlLook::kDisabled;
+    const char* label = Label();
+    if (label != NULL) {
+        // A label wider than its room runs under the field's well, which is drawn after it.
+        float room = fDivider - 2;
+        float width = StringWidth(label);
+        float x = 0;
+        if (fLabelAlignment == B_ALIGN_RIGHT)
+            x = std::max(0.0f, room - width);
+        else if (fLabelAlignment == B_ALIGN_CENTER)
+            x = std::max(0.0f, std::floor((room - width) / 2));
+        float baseline = fTextView->Frame().top + fTextView->TextRect().top + look.Ascent(this);
+        SetLowColor(ViewColor());
+        look.DrawLabel(this, label, BPoint(x, baseline), flags);
+    }
+    BRect field = fTextView->Frame().InsetByCopy(-look.TextFieldInset(), -look.TextFieldInset());
     if (fTextView->IsFocus())
         flags |= ControlLook::kFocused;
     look.DrawTextField(this, field, flags);
-
-    const char* label = Label();
-    if (label == NULL)
-        return;
-    float room = fDivider - 3;
-    float width = StringWidth(label);
-    float x = 0;
-    if (fLabelAlignment == B_ALIGN_RIGHT)
-        x = std::max(0.0f, room - width);
-    else if (fLabelAlignment == B_ALIGN_CENTER)
-        x = std::max(0.0f, std::floor((room - width) / 2));
-    float baseline = fTextView->Frame().top + fTextView->TextRect().top + look.Ascent(this);
-    SetLowColor(ViewColor());
-    look.DrawLabel(this, label, BPoint(x, baseline), flags & ControlLook::kDisabled, room);
 }
 
 void BTextControl::MouseDown(BPoint where)
@@ -243,7 +242,7 @@ void BTextControl::_LayoutTextView()
     BRect bounds = Bounds();
     float height = _FieldHeight();
     float top = std::floor(bounds.top + std::max(0.0f, (bounds.Height() + 1 - height) / 2));
-    BRect frame(fDivider + inset, top + inset - 1, bounds.right - inset, top + height - inset);
+    BRect frame(fDivider + inset, top + inset, bounds.right - inset, top + height - 1 - inset);
     if (frame.right < frame.left)
         frame.right = frame.left;
     fTextView->MoveTo(frame.LeftTop());
@@ -262,9 +261,8 @@ void BTextControl::_UpdateTextViewLook()
         fTextView->Invalidate();
 }
 
-// One line of text in a well: two bevel rings around it, and a pixel to spare.
+// One line of text in a well of two bevel rings.
 float BTextControl::_FieldHeight()
 {
-    return ControlLook::Default().LineHeight(this) + 2 * ControlLook::Default().TextFieldInset() -
-           1;
+    return ControlLook::Default().LineHeight(this) + 2 * ControlLook::Default().TextFieldInset();
 }

@@ -101,7 +101,7 @@ public:
     // The sunken white well of a text field; kFocused rings it in the focus colour.
     void DrawTextField(BView* view, BRect frame, uint32 flags) const;
     // The room the well's frame takes on each side of the text.
-    float TextFieldInset() const { return 3; }
+    float TextFieldInset() const { return 2; }
     void DrawTextCaret(BView* view, float x, float top, float bottom, uint32 flags) const;
     rgb_color SelectionColor(uint32 flags) const;
 
