@@ -44,7 +44,9 @@ enum
 {
     kBackColor = 1,
     kHideEffectDelay = 2,
-    kDockLocation = 4
+    kAlwaysOnTop = 3,
+    kDockLocation = 4,
+    kDrawOuterFrame = 5
 };
 
 int32 FindIn(const PropertyDescription* table, int32 count, const char* name)
@@ -196,6 +198,16 @@ rgb_color DockModel::BackColor() const
 BString DockModel::Location() const
 {
     return std::get<BString>(fDockValues[kDockLocation]);
+}
+
+bool DockModel::AlwaysOnTop() const
+{
+    return std::get<bool>(fDockValues[kAlwaysOnTop]);
+}
+
+bool DockModel::DrawOuterFrame() const
+{
+    return std::get<bool>(fDockValues[kDrawOuterFrame]);
 }
 
 BString DockModel::TabName(int32 index) const

@@ -65,6 +65,8 @@ public:
     // Typed views for drawing the dock.
     rgb_color BackColor() const;
     BString Location() const;
+    bool AlwaysOnTop() const;
+    bool DrawOuterFrame() const;
     BString TabName(int32 index) const;
     rgb_color TabFrameColor(int32 index) const;
 

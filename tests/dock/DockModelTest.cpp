@@ -17,6 +17,9 @@ TEST(DockModelTest, StartsWithThreeTabsAtTheBottom)
     DockModel model;
     EXPECT_EQ(TabNames(model), (std::vector<BString>{"Tab 1", "Tab 2", "Tab 3"}));
     EXPECT_STREQ(model.Location().String(), "bottom");
+    EXPECT_TRUE(model.AlwaysOnTop());
+    EXPECT_TRUE(model.DrawOuterFrame());
+    EXPECT_EQ(model.BackColor(), (rgb_color{216, 216, 216, 255}));
     EXPECT_FALSE(model.SameColor());
     for (const PropertyDescription& property : DockModel::kDockProperties) {
         PropertyValue value;
