@@ -210,6 +210,20 @@ void ControlLook::DrawTabBaseLine(BView* view, BRect line, BRect frontTab) const
     FillPixelRow(view, frontTab.left + 1, frontTab.right - 2, line.bottom);
 }
 
+void ControlLook::DrawTabPageFrame(BView* view, BRect frame) const
+{
+    // The same edges as a tab's: light on the left, a shadow and a dark line on the right
+    // and at the bottom. The top edge is the tabs' base line.
+    rgb_color panel = PanelColor();
+    Line(view, frame.LeftTop(), frame.LeftBottom(), kWhite);
+    Line(view, BPoint(frame.right - 1, frame.top), BPoint(frame.right - 1, frame.bottom - 1),
+         Tint(panel, B_DARKEN_1_TINT));
+    Line(view, BPoint(frame.left + 1, frame.bottom - 1), BPoint(frame.right - 1, frame.bottom - 1),
+         Tint(panel, B_DARKEN_1_TINT));
+    Line(view, frame.RightTop(), frame.RightBottom(), Tint(panel, B_DARKEN_3_TINT));
+    Line(view, frame.LeftBottom(), frame.RightBottom(), Tint(panel, B_DARKEN_3_TINT));
+}
+
 void ControlLook::DrawAlertIcon(BView* view, BRect frame, int32 type) const
 {
     BPoint center((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);

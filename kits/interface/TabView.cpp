@@ -15,6 +15,31 @@ const float kLabelPadding = 8.0f;
 // The width of every tab of a B_WIDTH_AS_USUAL tab view, unless a label needs more.
 const float kUsualTabWidth = 80.0f;
 
+// The container of the pages. It draws the page area's raised edges over the pages, so
+// that a page can fill the whole area and still sit in a frame.
+class TabContainerView : public BView
+{
+public:
+    TabContainerView(BRect frame)
+        : BView(frame, "view container", B_FOLLOW_ALL,
+                B_WILL_DRAW | B_DRAW_ON_CHILDREN | B_FRAME_EVENTS)
+    {
+        SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+    }
+
+    void DrawAfterChildren(BRect updateRect) override
+    {
+        BPrivate::ControlLook::Default().DrawTabPageFrame(this, Bounds());
+    }
+
+    void FrameResized(float width, float height) override
+    {
+        BView::FrameResized(width, height);
+        // The right and bottom edges move.
+        Invalidate();
+    }
+};
+
 } // namespace
 
 // #pragma mark - BTab
@@ -206,10 +231,8 @@ BTabView::BTabView(BRect frame, const char* name, button_width width, uint32 res
     fTabHeight = ceilf(height.ascent + height.descent + height.leading) + 8;
 
     BRect bounds = Bounds();
-    fContainerView =
-        new BView(BRect(bounds.left, bounds.top + fTabHeight, bounds.right, bounds.bottom),
-                  "view container", B_FOLLOW_ALL, B_FRAME_EVENTS);
-    fContainerView->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+    fContainerView = new TabContainerView(
+        BRect(bounds.left, bounds.top + fTabHeight, bounds.right, bounds.bottom));
     AddChild(fContainerView);
 }
 

@@ -132,6 +132,8 @@ public:
     void DrawTab(BView* view, BRect frame, float slant, bool front, uint32 flags) const;
     // The light edge along the bottom of the tabs, open under the front tab.
     void DrawTabBaseLine(BView* view, BRect line, BRect frontTab) const;
+    // The raised edges of a tab view's page area, drawn over the page's outermost pixels.
+    void DrawTabPageFrame(BView* view, BRect frame) const;
     // The icon of an alert_type (info, idea, warning, stop) in frame; nothing for the others.
     void DrawAlertIcon(BView* view, BRect frame, int32 type) const;
 
