@@ -19,7 +19,7 @@ DockApplication::DockApplication(RequestLog* log, status_t* error)
 BHandler* DockApplication::ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier,
                                             int32 what, const char* property)
 {
-    if (property != NULL && strcmp(property, "Window") == 0) {
+    if (property != NULL && specifier != NULL && strcmp(property, "Window") == 0) {
         if (what == B_NAME_SPECIFIER) {
             const char* name = NULL;
             specifier->FindString("name", &name);

@@ -56,7 +56,6 @@ bool DockScripting::IsScriptingCommand(uint32 command)
     case B_CREATE_PROPERTY:
     case B_DELETE_PROPERTY:
     case B_EXECUTE_PROPERTY:
-    case B_GET_SUPPORTED_SUITES:
         return true;
     default:
         return false;

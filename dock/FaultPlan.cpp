@@ -13,7 +13,7 @@ const char* const kOptions[] = {"--fail",       "--delay",         "--silent",
 
 // The longest delay a reply can be given, so that a typing slip cannot stall a client for
 // hours.
-const long long kMaxDelayMilliseconds = 600000;
+const long long kMaxDelayMilliseconds = 60000;
 
 status_t SplitTargetAndValue(const char* argument, std::string* target, std::string* value)
 {
@@ -78,7 +78,7 @@ status_t FaultPlan::AddOption(const char* option, const char* argument, BString*
         long long milliseconds = strtoll(value.c_str(), &end, 10);
         if (errno != 0 || *end != '\0' || milliseconds < 0 ||
             milliseconds > kMaxDelayMilliseconds) {
-            return refuse("expected milliseconds from 0 to 600000");
+            return refuse("expected milliseconds from 0 to 60000");
         }
         fFaults[target].delay = milliseconds * 1000;
         return B_OK;
