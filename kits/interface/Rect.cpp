@@ -190,5 +190,7 @@ bool BRect::Contains(BPoint point) const
 
 bool BRect::Contains(BRect rect) const
 {
+    if (!IsValid() || !rect.IsValid())
+        return false;
     return rect.left >= left && rect.right <= right && rect.top >= top && rect.bottom <= bottom;
 }

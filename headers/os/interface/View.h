@@ -16,8 +16,10 @@ class BScrollView;
 class BWindow;
 
 namespace BPrivate {
+class Painter;
 class ViewPrivate;
-}
+struct PaintState;
+} // namespace BPrivate
 
 // Mouse buttons.
 enum
@@ -285,9 +287,10 @@ private:
     BPoint _WindowOrigin() const;
     BRect _VisibleInWindow() const;
     void _Draw(BRect updateInWindow);
-    bool _PreparePainting();
-    void _StrokeShape(int32 kind, const float* values, int32 count, ::pattern p);
+    BPrivate::Painter* _Painter();
+    void _GetPaintState(BPrivate::PaintState* state) const;
     bool _HandleScripting(BMessage* message);
+    BView* _ChildForSpecifier(BMessage* specifier, int32 what) const;
 
     BWindow* fOwner;
     BView* fParent;

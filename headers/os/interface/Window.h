@@ -12,6 +12,7 @@ class BMessage;
 class BView;
 
 namespace BPrivate {
+class Painter;
 class WindowPrivate;
 class WindowTesting;
 struct WindowData;
@@ -182,6 +183,12 @@ private:
     void _Init(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
                uint32 workspace);
     void _SetFocus(BView* view);
+    BPrivate::Painter* _PainterFor(BView* view);
+    void _ResetPainter();
+    void _GetMouse(BPoint* where, uint32* buttons) const;
+    BView* _ViewAt(BPoint where) const;
+    void _EnsureNative();
+    void _DestroyNative();
     void _ViewDetached(BView* view);
     void _InvalidateInWindow(BRect rect);
     void _DrawInvalid();

@@ -239,8 +239,10 @@ cairo_scaled_font_t* _ScaledFont(int32 face, float size)
     cairo_matrix_t identity;
     cairo_matrix_init_scale(&fontMatrix, size, size);
     cairo_matrix_init_identity(&identity);
+    // The face resolves the fonts, options included: take it first.
+    cairo_font_face_t* fontFace = _Face(engine, face);
     cairo_scaled_font_t* scaled =
-        cairo_scaled_font_create(_Face(engine, face), &fontMatrix, &identity, engine.options);
+        cairo_scaled_font_create(fontFace, &fontMatrix, &identity, engine.options);
     engine.scaled[{face, size}] = scaled;
     return scaled;
 }

@@ -1,0 +1,165 @@
+#include <Bitmap.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int32 _BytesPerPixel(color_space space)
+{
+    switch (space) {
+    case B_RGB32:
+    case B_RGBA32:
+        return 4;
+    case B_CMAP8:
+    case B_GRAY8:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+BBitmap::BBitmap(BRect bounds, color_space colorSpace, bool acceptsViews, bool needsContiguous)
+    : fBits(NULL), fBitsLength(0), fBytesPerRow(0), fColorSpace(colorSpace), fBounds(bounds),
+      fInitStatus(B_NO_INIT)
+{
+    if (acceptsViews) {
+        fInitStatus = B_UNSUPPORTED;
+        return;
+    }
+    _Allocate(bounds, colorSpace, B_ANY_BYTES_PER_ROW);
+}
+
+BBitmap::BBitmap(BRect bounds, uint32 flags, color_space colorSpace, int32 bytesPerRow,
+                 screen_id screenID)
+    : fBits(NULL), fBitsLength(0), fBytesPerRow(0), fColorSpace(colorSpace), fBounds(bounds),
+      fInitStatus(B_NO_INIT)
+{
+    if ((flags & B_BITMAP_ACCEPTS_VIEWS) != 0) {
+        fInitStatus = B_UNSUPPORTED;
+        return;
+    }
+    _Allocate(bounds, colorSpace, bytesPerRow);
+    if (fInitStatus == B_OK && (flags & B_BITMAP_CLEAR_TO_WHITE) != 0)
+        memset(fBits, 0xff, fBitsLength);
+}
+
+BBitmap::BBitmap(const BBitmap* source, bool acceptsViews, bool needsContiguous)
+    : fBits(NULL), fBitsLength(0), fBytesPerRow(0), fColorSpace(B_NO_COLOR_SPACE),
+      fInitStatus(B_NO_INIT)
+{
+    if (source == NULL || source->InitCheck() != B_OK) {
+        fInitStatus = B_BAD_VALUE;
+        return;
+    }
+    fColorSpace = source->fColorSpace;
+    fBounds = source->fBounds;
+    _Allocate(fBounds, fColorSpace, source->fBytesPerRow);
+    if (fInitStatus == B_OK)
+        memcpy(fBits, source->fBits, fBitsLength);
+}
+
+BBitmap::~BBitmap()
+{
+    free(fBits);
+}
+
+void BBitmap::_Allocate(BRect bounds, color_space colorSpace, int32 bytesPerRow)
+{
+    int32 bytesPerPixel = _BytesPerPixel(colorSpace);
+    if (bytesPerPixel == 0 || !bounds.IsValid()) {
+        fInitStatus = B_BAD_VALUE;
+        return;
+    }
+    int32 width = bounds.IntegerWidth() + 1;
+    int32 height = bounds.IntegerHeight() + 1;
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        fInitStatus = B_BAD_VALUE;
+        return;
+    }
+    // Rows are padded to four bytes, as on the platform.
+    int32 minimumRow = (width * bytesPerPixel + 3) & ~3;
+    if (bytesPerRow == B_ANY_BYTES_PER_ROW)
+        bytesPerRow = minimumRow;
+    if (bytesPerRow < width * bytesPerPixel) {
+        fInitStatus = B_BAD_VALUE;
+        return;
+    }
+    fBytesPerRow = bytesPerRow;
+    fBitsLength = bytesPerRow * height;
+    fBits = (uint8*)calloc(1, fBitsLength);
+    fInitStatus = fBits != NULL ? B_OK : B_NO_MEMORY;
+}
+
+status_t BBitmap::InitCheck() const
+{
+    return fInitStatus;
+}
+
+bool BBitmap::IsValid() const
+{
+    return fInitStatus == B_OK;
+}
+
+void* BBitmap::Bits() const
+{
+    return fBits;
+}
+
+int32 BBitmap::BitsLength() const
+{
+    return fBitsLength;
+}
+
+int32 BBitmap::BytesPerRow() const
+{
+    return fBytesPerRow;
+}
+
+color_space BBitmap::ColorSpace() const
+{
+    return fColorSpace;
+}
+
+BRect BBitmap::Bounds() const
+{
+    return fBounds.OffsetToCopy(0, 0);
+}
+
+void BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space colorSpace)
+{
+    if (fInitStatus != B_OK || data == NULL || length <= 0 || offset < 0 || offset >= fBitsLength)
+        return;
+    // Raw copies only between layouts of the same pixel size; B_RGB32 and B_RGBA32 share
+    // theirs.
+    if (_BytesPerPixel(colorSpace) != _BytesPerPixel(fColorSpace))
+        return;
+    memcpy(fBits + offset, data, std::min(length, fBitsLength - offset));
+}
+
+status_t BBitmap::ImportBits(const void* data, int32 length, int32 bytesPerRow, int32 offset,
+                             color_space colorSpace)
+{
+    if (fInitStatus != B_OK)
+        return B_NO_INIT;
+    if (data == NULL || length <= 0 || offset < 0)
+        return B_BAD_VALUE;
+    if (_BytesPerPixel(colorSpace) != _BytesPerPixel(fColorSpace))
+        return B_BAD_VALUE;
+    if (bytesPerRow == B_ANY_BYTES_PER_ROW || bytesPerRow == fBytesPerRow) {
+        SetBits(data, length, offset, colorSpace);
+        return B_OK;
+    }
+    int32 rowBytes = std::min(bytesPerRow, fBytesPerRow);
+    const uint8* source = (const uint8*)data;
+    for (int32 row = 0; (row + 1) * bytesPerRow <= length; row++) {
+        int32 target = offset + row * fBytesPerRow;
+        if (target + rowBytes > fBitsLength)
+            break;
+        memcpy(fBits + target, source + row * bytesPerRow, rowBytes);
+    }
+    return B_OK;
+}

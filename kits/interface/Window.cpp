@@ -1,0 +1,1099 @@
+// Windows: a looper whose thread starts at the first Show(), a top view holding the
+// application's views, the draw cycle run whenever the queue is empty, input dispatch
+// (the mouse to the deepest view under it with an implicit grab, keys to the focus view,
+// Tab navigation), and the standard scripting of windows.
+#include <Window.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <Message.h>
+#include <Screen.h>
+#include <View.h>
+#include <WindowList.h>
+#include <WindowPrivate.h>
+
+#include "backend/Display.h"
+#include "backend/WindowData.h"
+
+namespace BPrivate {
+void SetCurrentModifiers(uint32 modifiers);
+}
+
+using BPrivate::WindowData;
+
+namespace {
+
+void _LookAndFeelForType(window_type type, window_look* look, window_feel* feel)
+{
+    *feel = B_NORMAL_WINDOW_FEEL;
+    switch (type) {
+    case B_TITLED_WINDOW:
+        *look = B_TITLED_WINDOW_LOOK;
+        break;
+    case B_MODAL_WINDOW:
+        *look = B_MODAL_WINDOW_LOOK;
+        *feel = B_MODAL_APP_WINDOW_FEEL;
+        break;
+    case B_DOCUMENT_WINDOW:
+        *look = B_DOCUMENT_WINDOW_LOOK;
+        break;
+    case B_BORDERED_WINDOW:
+        *look = B_BORDERED_WINDOW_LOOK;
+        break;
+    case B_FLOATING_WINDOW:
+        *look = B_FLOATING_WINDOW_LOOK;
+        *feel = B_FLOATING_APP_WINDOW_FEEL;
+        break;
+    default:
+        *look = B_TITLED_WINDOW_LOOK;
+        break;
+    }
+}
+
+} // namespace
+
+BWindow::BWindow(BRect frame, const char* title, window_type type, uint32 flags, uint32 workspace)
+    : BLooper(title, B_DISPLAY_PRIORITY)
+{
+    window_look look;
+    window_feel feel;
+    _LookAndFeelForType(type, &look, &feel);
+    _Init(frame, title, look, feel, flags, workspace);
+}
+
+BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
+                 uint32 workspace)
+    : BLooper(title, B_DISPLAY_PRIORITY)
+{
+    _Init(frame, title, look, feel, flags, workspace);
+}
+
+void BWindow::_Init(BRect frame, const char* title, window_look look, window_feel feel,
+                    uint32 flags, uint32 workspace)
+{
+    fData = new WindowData;
+    fFocus = NULL;
+    fMouseGrab = NULL;
+    fLastMouseView = NULL;
+    fDefaultButton = NULL;
+    fFrame = frame;
+    fLook = look;
+    fFeel = feel;
+    fFlags = flags;
+    fWorkspaces = workspace;
+    fShowLevel = 1;
+    fRunning = false;
+    fActive = false;
+    fMinimized = false;
+    SetName(title != NULL ? title : "");
+
+    fTopView = new BView(Bounds(), NULL, B_FOLLOW_ALL, 0);
+    fTopView->_Attach(this);
+    fTopView->SetNextHandler(this);
+
+    BPrivate::WindowList::Add(this);
+}
+
+BWindow::~BWindow()
+{
+    _DestroyNative();
+    BPrivate::WindowList::Remove(this);
+    fTopView->_Detach();
+    delete fTopView;
+    fTopView = NULL;
+    for (const BPrivate::Shortcut& shortcut : fData->shortcuts)
+        delete shortcut.message;
+    delete fData->painter;
+    delete fData;
+}
+
+// #pragma mark - Life
+
+void BWindow::Quit()
+{
+    if (!IsLocked()) {
+        fprintf(stderr, "BWindow::Quit(): the window must be locked\n");
+        if (!Lock())
+            return;
+    }
+    fData->quitting = true;
+    _DestroyNative();
+    BPrivate::WindowList::Remove(this);
+    if ((fFlags & B_QUIT_ON_WINDOW_CLOSE) != 0 && be_app != NULL)
+        be_app->PostMessage(B_QUIT_REQUESTED);
+    BLooper::Quit();
+}
+
+bool BWindow::QuitRequested()
+{
+    return true;
+}
+
+void BWindow::Show()
+{
+    if (!Lock())
+        return;
+    fShowLevel--;
+    fData->showLevel = fShowLevel;
+    if (fShowLevel == 0) {
+        _EnsureNative();
+        if (fData->native != NULL)
+            fData->native->Show();
+        _InvalidateInWindow(Bounds());
+    }
+    bool startThread = !fRunning;
+    fRunning = true;
+    Unlock();
+    if (startThread)
+        Run();
+}
+
+void BWindow::Hide()
+{
+    if (!Lock())
+        return;
+    if (fShowLevel == 0 && fData->native != NULL)
+        fData->native->Hide();
+    fShowLevel++;
+    fData->showLevel = fShowLevel;
+    if (fMouseGrab != NULL)
+        fMouseGrab = NULL;
+    Unlock();
+}
+
+bool BWindow::IsHidden() const
+{
+    return fData->showLevel.load() > 0;
+}
+
+bool BWindow::IsMinimized() const
+{
+    return fMinimized;
+}
+
+void BWindow::Minimize(bool minimize)
+{
+    fMinimized = minimize;
+}
+
+void BWindow::_EnsureNative()
+{
+    if (fData->native != NULL)
+        return;
+    BPrivate::NativeWindowSpec spec;
+    spec.title = Title();
+    spec.frame = fFrame;
+    spec.look = fLook;
+    spec.feel = fFeel;
+    spec.flags = fFlags;
+    fData->native = BPrivate::Display::Default()->CreateWindow(this, spec);
+    if (fData->native == NULL)
+        return;
+    fData->native->SetSizeLimits(fData->minWidth, fData->maxWidth, fData->minHeight,
+                                 fData->maxHeight);
+    if (fData->modalParent != NULL && fData->modalParent->fData->native != NULL)
+        fData->native->SetModalParent(fData->modalParent->fData->native);
+}
+
+void BWindow::_DestroyNative()
+{
+    BPrivate::NativeWindow* native = fData->native;
+    if (native == NULL)
+        return;
+    fData->native = NULL;
+    native->DetachWindow();
+    delete native;
+}
+
+// #pragma mark - Hooks
+
+void BWindow::MessageReceived(BMessage* message)
+{
+    if (_HandleScripting(message))
+        return;
+    BLooper::MessageReceived(message);
+}
+
+void BWindow::FrameMoved(BPoint newPosition) {}
+
+void BWindow::FrameResized(float newWidth, float newHeight) {}
+
+void BWindow::WindowActivated(bool active) {}
+
+void BWindow::ScreenChanged(BRect screenSize, color_space depth) {}
+
+void BWindow::WorkspacesChanged(uint32 oldWorkspaces, uint32 newWorkspaces) {}
+
+void BWindow::Zoom(BPoint origin, float width, float height)
+{
+    MoveTo(origin);
+    ResizeTo(width, height);
+}
+
+// #pragma mark - Views
+
+void BWindow::AddChild(BView* child, BView* before)
+{
+    fTopView->AddChild(child, before);
+}
+
+bool BWindow::RemoveChild(BView* child)
+{
+    return fTopView->RemoveChild(child);
+}
+
+int32 BWindow::CountChildren() const
+{
+    return fTopView->CountChildren();
+}
+
+BView* BWindow::ChildAt(int32 index) const
+{
+    return fTopView->ChildAt(index);
+}
+
+BView* BWindow::FindView(const char* viewName) const
+{
+    return fTopView->FindView(viewName);
+}
+
+BView* BWindow::FindView(BPoint point) const
+{
+    BView* view = _ViewAt(point);
+    return view != fTopView ? view : NULL;
+}
+
+BView* BWindow::CurrentFocus() const
+{
+    return fFocus;
+}
+
+BView* BWindow::LastMouseMovedView() const
+{
+    return fLastMouseView;
+}
+
+void BWindow::_SetFocus(BView* view)
+{
+    fFocus = view;
+}
+
+void BWindow::_ViewDetached(BView* view)
+{
+    if (fFocus == view)
+        fFocus = NULL;
+    if (fMouseGrab == view)
+        fMouseGrab = NULL;
+    if (fLastMouseView == view)
+        fLastMouseView = NULL;
+    if (fData->painterView == view)
+        fData->painterView = NULL;
+    if ((BView*)fDefaultButton == view)
+        fDefaultButton = NULL;
+}
+
+// The deepest shown view whose visible area holds the point (window coordinates).
+BView* BWindow::_ViewAt(BPoint where) const
+{
+    BView* view = fTopView;
+    if (!Bounds().Contains(where))
+        return NULL;
+    while (true) {
+        BView* hit = NULL;
+        // Later children lie on top of earlier ones.
+        for (BView* child = view->fFirstChild; child != NULL; child = child->fNextSibling) {
+            if (child->fHideLevel == 0 && child->_VisibleInWindow().Contains(where))
+                hit = child;
+        }
+        if (hit == NULL)
+            return view;
+        view = hit;
+    }
+}
+
+// #pragma mark - Geometry
+
+void BWindow::MoveBy(float dx, float dy)
+{
+    MoveTo(fFrame.left + dx, fFrame.top + dy);
+}
+
+void BWindow::MoveTo(BPoint point)
+{
+    MoveTo(point.x, point.y);
+}
+
+void BWindow::MoveTo(float x, float y)
+{
+    if (x == fFrame.left && y == fFrame.top)
+        return;
+    fFrame.OffsetTo(x, y);
+    if (fData->native != NULL)
+        fData->native->SetFrame(fFrame);
+    FrameMoved(fFrame.LeftTop());
+}
+
+void BWindow::ResizeBy(float dx, float dy)
+{
+    ResizeTo(fFrame.Width() + dx, fFrame.Height() + dy);
+}
+
+void BWindow::ResizeTo(float width, float height)
+{
+    width = std::max(fData->minWidth, std::min(fData->maxWidth, floorf(width)));
+    height = std::max(fData->minHeight, std::min(fData->maxHeight, floorf(height)));
+    if (width == fFrame.Width() && height == fFrame.Height())
+        return;
+    fFrame.right = fFrame.left + width;
+    fFrame.bottom = fFrame.top + height;
+    if (fData->native != NULL)
+        fData->native->SetFrame(fFrame);
+    _ResetPainter();
+    fTopView->ResizeTo(width, height);
+    _InvalidateInWindow(Bounds());
+    FrameResized(width, height);
+}
+
+void BWindow::_SetFrame(BRect frame, bool fromDisplay)
+{
+    bool moved = frame.LeftTop() != fFrame.LeftTop();
+    bool resized = frame.Width() != fFrame.Width() || frame.Height() != fFrame.Height();
+    fFrame.OffsetTo(frame.LeftTop());
+    if (moved)
+        FrameMoved(fFrame.LeftTop());
+    if (resized) {
+        fFrame.right = fFrame.left + floorf(frame.Width());
+        fFrame.bottom = fFrame.top + floorf(frame.Height());
+        _ResetPainter();
+        fTopView->ResizeTo(fFrame.Width(), fFrame.Height());
+        _InvalidateInWindow(Bounds());
+        FrameResized(fFrame.Width(), fFrame.Height());
+    }
+}
+
+void BWindow::CenterOnScreen()
+{
+    BRect screen = BScreen(this).Frame();
+    MoveTo(screen.left + (screen.Width() - fFrame.Width()) / 2,
+           screen.top + (screen.Height() - fFrame.Height()) / 2);
+}
+
+BRect BWindow::Bounds() const
+{
+    return BRect(0, 0, fFrame.Width(), fFrame.Height());
+}
+
+BRect BWindow::Frame() const
+{
+    return fFrame;
+}
+
+void BWindow::SetSizeLimits(float minWidth, float maxWidth, float minHeight, float maxHeight)
+{
+    if (maxWidth < minWidth || maxHeight < minHeight)
+        return;
+    fData->minWidth = minWidth;
+    fData->maxWidth = maxWidth;
+    fData->minHeight = minHeight;
+    fData->maxHeight = maxHeight;
+    if (fData->native != NULL)
+        fData->native->SetSizeLimits(minWidth, maxWidth, minHeight, maxHeight);
+}
+
+void BWindow::GetSizeLimits(float* minWidth, float* maxWidth, float* minHeight,
+                            float* maxHeight) const
+{
+    if (minWidth != NULL)
+        *minWidth = fData->minWidth;
+    if (maxWidth != NULL)
+        *maxWidth = fData->maxWidth;
+    if (minHeight != NULL)
+        *minHeight = fData->minHeight;
+    if (maxHeight != NULL)
+        *maxHeight = fData->maxHeight;
+}
+
+void BWindow::SetZoomLimits(float maxWidth, float maxHeight) {}
+
+// #pragma mark - Properties
+
+const char* BWindow::Title() const
+{
+    return Name() != NULL ? Name() : "";
+}
+
+void BWindow::SetTitle(const char* title)
+{
+    if (title == NULL)
+        title = "";
+    // The looper's name is the title: windows are found by it.
+    SetName(title);
+    if (fData->native != NULL)
+        fData->native->SetTitle(title);
+}
+
+window_type BWindow::Type() const
+{
+    static const struct
+    {
+        window_type type;
+        window_look look;
+        window_feel feel;
+    } kTypes[] = {
+        {B_TITLED_WINDOW, B_TITLED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL},
+        {B_MODAL_WINDOW, B_MODAL_WINDOW_LOOK, B_MODAL_APP_WINDOW_FEEL},
+        {B_DOCUMENT_WINDOW, B_DOCUMENT_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL},
+        {B_BORDERED_WINDOW, B_BORDERED_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL},
+        {B_FLOATING_WINDOW, B_FLOATING_WINDOW_LOOK, B_FLOATING_APP_WINDOW_FEEL},
+    };
+    for (const auto& entry : kTypes) {
+        if (entry.look == fLook && entry.feel == fFeel)
+            return entry.type;
+    }
+    return B_UNTYPED_WINDOW;
+}
+
+status_t BWindow::SetType(window_type type)
+{
+    window_look look;
+    window_feel feel;
+    _LookAndFeelForType(type, &look, &feel);
+    SetLook(look);
+    return SetFeel(feel);
+}
+
+window_look BWindow::Look() const
+{
+    return fLook;
+}
+
+status_t BWindow::SetLook(window_look look)
+{
+    fLook = look;
+    if (fData->native != NULL)
+        fData->native->SetLook(fLook, fFeel, fFlags);
+    return B_OK;
+}
+
+window_feel BWindow::Feel() const
+{
+    return fFeel;
+}
+
+status_t BWindow::SetFeel(window_feel feel)
+{
+    fFeel = feel;
+    if (fData->native != NULL)
+        fData->native->SetLook(fLook, fFeel, fFlags);
+    return B_OK;
+}
+
+uint32 BWindow::Flags() const
+{
+    return fFlags;
+}
+
+status_t BWindow::SetFlags(uint32 flags)
+{
+    fFlags = flags;
+    if (fData->native != NULL)
+        fData->native->SetLook(fLook, fFeel, fFlags);
+    return B_OK;
+}
+
+uint32 BWindow::Workspaces() const
+{
+    return fWorkspaces;
+}
+
+void BWindow::SetWorkspaces(uint32 workspaces)
+{
+    fWorkspaces = workspaces;
+}
+
+bool BWindow::IsModal() const
+{
+    return fFeel == B_MODAL_APP_WINDOW_FEEL || fFeel == B_MODAL_SUBSET_WINDOW_FEEL ||
+           fFeel == B_MODAL_ALL_WINDOW_FEEL;
+}
+
+bool BWindow::IsFloating() const
+{
+    return fFeel == B_FLOATING_APP_WINDOW_FEEL || fFeel == B_FLOATING_SUBSET_WINDOW_FEEL ||
+           fFeel == B_FLOATING_ALL_WINDOW_FEEL;
+}
+
+void BWindow::Activate(bool active)
+{
+    if (active && fData->native != NULL)
+        fData->native->Activate();
+}
+
+bool BWindow::IsActive() const
+{
+    return fActive;
+}
+
+void BWindow::SetDefaultButton(BButton* button)
+{
+    fDefaultButton = button;
+}
+
+BButton* BWindow::DefaultButton() const
+{
+    return fDefaultButton;
+}
+
+void BWindow::SetPulseRate(bigtime_t rate)
+{
+    if (rate >= 0)
+        fData->pulseRate = rate;
+}
+
+bigtime_t BWindow::PulseRate() const
+{
+    return fData->pulseRate;
+}
+
+void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message)
+{
+    AddShortcut(key, modifiers, message, this);
+}
+
+void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target)
+{
+    if (message == NULL)
+        return;
+    RemoveShortcut(key, modifiers);
+    if (key >= 'A' && key <= 'Z')
+        key += 'a' - 'A';
+    fData->shortcuts.push_back({key, modifiers | B_COMMAND_KEY, message, target});
+}
+
+void BWindow::RemoveShortcut(uint32 key, uint32 modifiers)
+{
+    if (key >= 'A' && key <= 'Z')
+        key += 'a' - 'A';
+    modifiers |= B_COMMAND_KEY;
+    auto& shortcuts = fData->shortcuts;
+    for (auto iterator = shortcuts.begin(); iterator != shortcuts.end(); ++iterator) {
+        if (iterator->key == key && iterator->modifiers == modifiers) {
+            delete iterator->message;
+            shortcuts.erase(iterator);
+            return;
+        }
+    }
+}
+
+// #pragma mark - Drawing
+
+void BWindow::_InvalidateInWindow(BRect rect)
+{
+    rect = rect & Bounds();
+    if (!rect.IsValid())
+        return;
+    fData->invalid = fData->invalid.IsValid() ? (fData->invalid | rect) : rect;
+    // From another thread nothing else would wake the loop to draw.
+    if (fRunning && find_thread(NULL) != Thread() && !fData->wakePending.exchange(true))
+        PostMessage(BPrivate::kMsgWindowWake);
+}
+
+void BWindow::_ResetPainter()
+{
+    fData->painterView = NULL;
+}
+
+BPrivate::Painter* BWindow::_PainterFor(BView* view)
+{
+    if (!fData->canvas.IsValid() || view == NULL)
+        return NULL;
+    for (const BView* ancestor = view; ancestor != NULL; ancestor = ancestor->fParent) {
+        if (ancestor->fHideLevel > 0)
+            return NULL;
+    }
+    if (fData->painter == NULL)
+        fData->painter = new BPrivate::Painter(&fData->canvas);
+    if (fData->painterView != view) {
+        BRect clip = view->_VisibleInWindow();
+        if (fData->inDrawCycle) {
+            clip = clip & fData->updateArea;
+        } else if (clip.IsValid()) {
+            fData->drawnOutside =
+                fData->drawnOutside.IsValid() ? (fData->drawnOutside | clip) : clip;
+            if (fRunning && find_thread(NULL) != Thread() && !fData->wakePending.exchange(true))
+                PostMessage(BPrivate::kMsgWindowWake);
+        }
+        fData->painter->SetView(view->_WindowOrigin(), clip);
+        fData->painterView = view;
+    }
+    return fData->painter;
+}
+
+void BWindow::_DrawInvalid()
+{
+    if (fData->updatesDisabled > 0 || fShowLevel > 0)
+        return;
+    int32 width = (int32)Bounds().Width() + 1;
+    int32 height = (int32)Bounds().Height() + 1;
+    if (!fData->canvas.IsValid() || fData->canvas.Width() != width ||
+        fData->canvas.Height() != height) {
+        delete fData->painter;
+        fData->painter = NULL;
+        fData->painterView = NULL;
+        if (fData->canvas.SetSize(width, height) != B_OK)
+            return;
+        fData->invalid = Bounds();
+    }
+
+    BRect presented = fData->drawnOutside;
+    fData->drawnOutside = BRect();
+    if (fData->invalid.IsValid()) {
+        BRect area = fData->invalid;
+        fData->invalid = BRect();
+        fData->updateArea = area;
+        fData->inDrawCycle = true;
+        fData->painterView = NULL;
+        fTopView->_Draw(area);
+        fData->inDrawCycle = false;
+        fData->painterView = NULL;
+        presented = presented.IsValid() ? (presented | area) : area;
+    }
+    if (presented.IsValid())
+        _Present(presented);
+}
+
+void BWindow::_Present(BRect area)
+{
+    if (fData->native != NULL)
+        fData->native->Present((cairo_surface_t*)fData->canvas.Surface(), area);
+}
+
+void BWindow::_MessageQueueDrained()
+{
+    if (fData->quitting)
+        return;
+    _DrawInvalid();
+    std::lock_guard<std::mutex> guard(fData->idleLock);
+    if (fData->idleTicket != fData->dispatchedTicket) {
+        fData->idleTicket = fData->dispatchedTicket;
+        fData->idleCondition.notify_all();
+    }
+}
+
+void BWindow::UpdateIfNeeded()
+{
+    if (find_thread(NULL) == Thread())
+        _DrawInvalid();
+}
+
+bool BWindow::NeedsUpdate() const
+{
+    return fData->invalid.IsValid();
+}
+
+void BWindow::DisableUpdates()
+{
+    fData->updatesDisabled++;
+}
+
+void BWindow::EnableUpdates()
+{
+    if (fData->updatesDisabled > 0)
+        fData->updatesDisabled--;
+}
+
+void BWindow::Flush() const {}
+
+void BWindow::Sync() const {}
+
+// #pragma mark - Input
+
+void BWindow::_GetMouse(BPoint* where, uint32* buttons) const
+{
+    *where = fData->mouseWhere;
+    *buttons = fData->mouseButtons;
+}
+
+void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    if (message == NULL)
+        return;
+    if (_HandleInput(message))
+        return;
+    switch (message->what) {
+    case BPrivate::kMsgWindowWake: {
+        fData->wakePending = false;
+        int64 ticket;
+        if (message->FindInt64("be:idle", &ticket) == B_OK) {
+            std::lock_guard<std::mutex> guard(fData->idleLock);
+            fData->dispatchedTicket = std::max(fData->dispatchedTicket, ticket);
+        }
+        return;
+    }
+    case BPrivate::kMsgDisplayUpdate: {
+        BRect area;
+        if (message->FindRect("area", &area) != B_OK)
+            area = Bounds();
+        _InvalidateInWindow(area);
+        return;
+    }
+    case BPrivate::kMsgDisplayFrameChanged: {
+        BRect frame;
+        if (message->FindRect("frame", &frame) == B_OK && frame.IsValid())
+            _SetFrame(frame, true);
+        return;
+    }
+    case BPrivate::kMsgDisplayActivated:
+    case B_WINDOW_ACTIVATED: {
+        bool active;
+        if (message->FindBool("active", &active) != B_OK || active == fActive)
+            return;
+        fActive = active;
+        WindowActivated(active);
+        std::vector<BView*> views;
+        for (BView* child = fTopView->fFirstChild; child != NULL; child = child->fNextSibling)
+            child->WindowActivated(active);
+        return;
+    }
+    }
+    BLooper::DispatchMessage(message, handler);
+}
+
+bool BWindow::_HandleInput(BMessage* message)
+{
+    switch (message->what) {
+    case B_MOUSE_DOWN:
+    case B_MOUSE_UP:
+    case B_MOUSE_MOVED:
+        _HandleMouse(message);
+        return true;
+    case B_MOUSE_WHEEL_CHANGED: {
+        BView* view = fMouseGrab != NULL ? fMouseGrab : _ViewAt(fData->mouseWhere);
+        // The view under the mouse or one of its parents (a scroll view) takes it.
+        if (view != NULL && view != fTopView)
+            view->MessageReceived(message);
+        return true;
+    }
+    case B_KEY_DOWN:
+    case B_KEY_UP:
+        _HandleKey(message);
+        return true;
+    case B_MODIFIERS_CHANGED: {
+        int32 modifiers;
+        if (message->FindInt32("modifiers", &modifiers) == B_OK)
+            BPrivate::SetCurrentModifiers(modifiers);
+        return true;
+    }
+    }
+    return false;
+}
+
+void BWindow::_HandleMouse(BMessage* message)
+{
+    BPoint where;
+    if (message->FindPoint("where", &where) != B_OK)
+        return;
+    int32 buttons = 0;
+    message->FindInt32("buttons", &buttons);
+    int32 modifiers;
+    if (message->FindInt32("modifiers", &modifiers) == B_OK)
+        BPrivate::SetCurrentModifiers(modifiers);
+    fData->mouseWhere = where;
+    fData->mouseButtons = message->what == B_MOUSE_UP ? (uint32)buttons : (uint32)buttons;
+
+    BView* under = _ViewAt(where);
+    if (under == fTopView)
+        under = NULL;
+
+    auto deliverPoint = [message](BView* view, BPoint where) {
+        BPoint local = where - view->_WindowOrigin();
+        if (message->ReplacePoint("be:view_where", local) != B_OK)
+            message->AddPoint("be:view_where", local);
+        return local;
+    };
+
+    switch (message->what) {
+    case B_MOUSE_DOWN: {
+        if (buttons == 0)
+            buttons = B_PRIMARY_MOUSE_BUTTON;
+        fData->mouseButtons = buttons;
+        fMouseGrab = under;
+        fLastMouseView = under;
+        if (under != NULL)
+            under->MouseDown(deliverPoint(under, where));
+        break;
+    }
+    case B_MOUSE_MOVED: {
+        if (fMouseGrab != NULL) {
+            BView* grab = fMouseGrab;
+            bool inside = grab->_VisibleInWindow().Contains(where) && under == grab;
+            bool wasInside = fLastMouseView == grab;
+            uint32 transit = inside ? (wasInside ? B_INSIDE_VIEW : B_ENTERED_VIEW)
+                                    : (wasInside ? B_EXITED_VIEW : B_OUTSIDE_VIEW);
+            fLastMouseView = inside ? grab : under;
+            grab->MouseMoved(deliverPoint(grab, where), transit, NULL);
+            break;
+        }
+        BView* previous = fLastMouseView;
+        fLastMouseView = under;
+        if (previous != under && previous != NULL)
+            previous->MouseMoved(deliverPoint(previous, where), B_EXITED_VIEW, NULL);
+        // The exit hook may have removed the view under the mouse.
+        under = fLastMouseView;
+        if (under != NULL) {
+            under->MouseMoved(deliverPoint(under, where),
+                              previous == under ? B_INSIDE_VIEW : B_ENTERED_VIEW, NULL);
+        }
+        break;
+    }
+    case B_MOUSE_UP: {
+        BView* target = fMouseGrab != NULL ? fMouseGrab : under;
+        if (buttons == 0)
+            fMouseGrab = NULL;
+        if (target != NULL)
+            target->MouseUp(deliverPoint(target, where));
+        break;
+    }
+    }
+}
+
+void BWindow::_HandleKey(BMessage* message)
+{
+    const char* bytes = NULL;
+    char single[2] = {0, 0};
+    if (message->FindString("bytes", &bytes) != B_OK || bytes == NULL || bytes[0] == '\0') {
+        int8 byte;
+        if (message->FindInt8("byte", &byte) != B_OK || byte == 0)
+            return;
+        single[0] = (char)byte;
+        bytes = single;
+    }
+    int32 modifiers = 0;
+    message->FindInt32("modifiers", &modifiers);
+    BPrivate::SetCurrentModifiers(modifiers);
+
+    if (message->what == B_KEY_UP) {
+        if (fFocus != NULL)
+            fFocus->KeyUp(bytes, (int32)strlen(bytes));
+        return;
+    }
+    if (_HandleShortcut(message))
+        return;
+    if (bytes[0] == B_TAB && bytes[1] == '\0' &&
+        (modifiers & (B_COMMAND_KEY | B_OPTION_KEY)) == 0) {
+        _Navigate((modifiers & B_SHIFT_KEY) != 0, (modifiers & B_CONTROL_KEY) != 0);
+        return;
+    }
+    if (fFocus != NULL)
+        fFocus->KeyDown(bytes, (int32)strlen(bytes));
+}
+
+bool BWindow::_HandleShortcut(BMessage* message)
+{
+    int32 modifiers = 0;
+    message->FindInt32("modifiers", &modifiers);
+    if ((modifiers & B_COMMAND_KEY) == 0)
+        return false;
+    int32 rawChar = 0;
+    if (message->FindInt32("raw_char", &rawChar) != B_OK) {
+        const char* bytes;
+        if (message->FindString("bytes", &bytes) != B_OK || bytes == NULL)
+            return false;
+        rawChar = (unsigned char)bytes[0];
+    }
+    if (rawChar >= 'A' && rawChar <= 'Z')
+        rawChar += 'a' - 'A';
+    uint32 wanted = modifiers & (B_COMMAND_KEY | B_SHIFT_KEY | B_CONTROL_KEY | B_OPTION_KEY);
+    for (const BPrivate::Shortcut& shortcut : fData->shortcuts) {
+        if (shortcut.key == (uint32)rawChar && shortcut.modifiers == wanted) {
+            BHandler* target = shortcut.target;
+            if (target == NULL || target->Looper() != this)
+                target = this;
+            PostMessage(shortcut.message, target);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Moves the focus to the next (or previous) navigable view, depth first in the order the
+// views were added; hidden views and their children are skipped. Jump navigation walks
+// the B_NAVIGABLE_JUMP views instead.
+void BWindow::_Navigate(bool backward, bool jump)
+{
+    uint32 wanted = jump ? B_NAVIGABLE_JUMP : B_NAVIGABLE;
+    std::vector<BView*> candidates;
+    std::vector<BView*> stack;
+    // Depth first, in order: push children in reverse.
+    auto pushChildren = [&stack](BView* view) {
+        std::vector<BView*> children;
+        for (BView* child = view->fFirstChild; child != NULL; child = child->fNextSibling)
+            children.push_back(child);
+        for (auto iterator = children.rbegin(); iterator != children.rend(); ++iterator)
+            stack.push_back(*iterator);
+    };
+    pushChildren(fTopView);
+    while (!stack.empty()) {
+        BView* view = stack.back();
+        stack.pop_back();
+        if (view->fHideLevel > 0)
+            continue;
+        if ((view->Flags() & wanted) != 0)
+            candidates.push_back(view);
+        pushChildren(view);
+    }
+    if (candidates.empty())
+        return;
+
+    int32 current = -1;
+    for (BView* view = fFocus; view != NULL && current < 0; view = view->fParent) {
+        for (size_t i = 0; i < candidates.size(); i++) {
+            if (candidates[i] == view) {
+                current = (int32)i;
+                break;
+            }
+        }
+        if (!jump)
+            break;
+    }
+    int32 count = (int32)candidates.size();
+    int32 next;
+    if (current < 0)
+        next = backward ? count - 1 : 0;
+    else
+        next = (current + (backward ? count - 1 : 1)) % count;
+    candidates[next]->MakeFocus(true);
+}
+
+// #pragma mark - Scripting
+
+BHandler* BWindow::ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
+                                    const char* property)
+{
+    if (property != NULL && specifier != NULL) {
+        bool getOrSet = message->what == B_GET_PROPERTY || message->what == B_SET_PROPERTY;
+        if ((strcmp(property, "Title") == 0 || strcmp(property, "Frame") == 0 ||
+             strcmp(property, "Hidden") == 0) &&
+            what == B_DIRECT_SPECIFIER && getOrSet)
+            return this;
+        if (strcmp(property, "View") == 0) {
+            if (message->what == B_COUNT_PROPERTIES && what == B_DIRECT_SPECIFIER)
+                return this;
+            BView* view = NULL;
+            int32 viewIndex;
+            const char* name;
+            if (what == B_INDEX_SPECIFIER && specifier->FindInt32("index", &viewIndex) == B_OK)
+                view = ChildAt(viewIndex);
+            else if (what == B_REVERSE_INDEX_SPECIFIER &&
+                     specifier->FindInt32("index", &viewIndex) == B_OK)
+                view = ChildAt(CountChildren() - 1 - viewIndex);
+            else if (what == B_NAME_SPECIFIER && specifier->FindString("name", &name) == B_OK)
+                view = FindView(name);
+            if (view != NULL) {
+                message->PopSpecifier();
+                return view;
+            }
+            if (what == B_INDEX_SPECIFIER || what == B_REVERSE_INDEX_SPECIFIER ||
+                what == B_NAME_SPECIFIER) {
+                BMessage reply(B_MESSAGE_NOT_UNDERSTOOD);
+                reply.AddInt32("error", what == B_NAME_SPECIFIER ? B_NAME_NOT_FOUND : B_BAD_INDEX);
+                reply.AddString("message", "There is no view by that specifier.");
+                message->SendReply(&reply);
+                return NULL;
+            }
+        }
+    }
+    return BLooper::ResolveSpecifier(message, index, specifier, what, property);
+}
+
+status_t BWindow::GetSupportedSuites(BMessage* data)
+{
+    if (data == NULL)
+        return B_BAD_VALUE;
+    data->AddString("suites", "suite/vnd.Be-window");
+    return BLooper::GetSupportedSuites(data);
+}
+
+bool BWindow::_HandleScripting(BMessage* message)
+{
+    if (message->what != B_GET_PROPERTY && message->what != B_SET_PROPERTY &&
+        message->what != B_COUNT_PROPERTIES)
+        return false;
+    int32 index;
+    BMessage specifier;
+    int32 what;
+    const char* property;
+    if (message->GetCurrentSpecifier(&index, &specifier, &what, &property) != B_OK ||
+        property == NULL || what != B_DIRECT_SPECIFIER)
+        return false;
+
+    BMessage reply(B_REPLY);
+    status_t error = B_OK;
+    bool get = message->what == B_GET_PROPERTY;
+    bool set = message->what == B_SET_PROPERTY;
+    if (strcmp(property, "Title") == 0 && get) {
+        reply.AddString("result", Title());
+    } else if (strcmp(property, "Title") == 0 && set) {
+        const char* title;
+        error = message->FindString("data", &title);
+        if (error == B_OK)
+            SetTitle(title);
+    } else if (strcmp(property, "Frame") == 0 && get) {
+        reply.AddRect("result", Frame());
+    } else if (strcmp(property, "Frame") == 0 && set) {
+        BRect frame;
+        error = message->FindRect("data", &frame);
+        if (error == B_OK && !frame.IsValid())
+            error = B_BAD_VALUE;
+        if (error == B_OK) {
+            MoveTo(frame.LeftTop());
+            ResizeTo(frame.Width(), frame.Height());
+        }
+    } else if (strcmp(property, "Hidden") == 0 && get) {
+        reply.AddBool("result", IsHidden());
+    } else if (strcmp(property, "Hidden") == 0 && set) {
+        bool hidden;
+        error = message->FindBool("data", &hidden);
+        if (error == B_OK && hidden != IsHidden()) {
+            if (hidden)
+                Hide();
+            else
+                Show();
+        }
+    } else if (strcmp(property, "View") == 0 && message->what == B_COUNT_PROPERTIES) {
+        reply.AddInt32("result", CountChildren());
+    } else {
+        return false;
+    }
+    if (error != B_OK)
+        reply.what = B_MESSAGE_NOT_UNDERSTOOD;
+    reply.AddInt32("error", error);
+    message->SendReply(&reply);
+    return true;
+}
+
+// #pragma mark - WindowPrivate
+
+namespace BPrivate {
+
+void WindowPrivate::SetModalParent(BWindow* window, BWindow* parent)
+{
+    if (window == NULL || window == parent)
+        return;
+    window->fData->modalParent = parent;
+    if (window->fData->native != NULL) {
+        window->fData->native->SetModalParent(parent != NULL ? parent->fData->native : NULL);
+    }
+}
+
+BWindow* WindowPrivate::ModalParent(const BWindow* window)
+{
+    return window != NULL ? window->fData->modalParent : NULL;
+}
+
+} // namespace BPrivate

@@ -1,0 +1,94 @@
+#include "Display.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unistd.h>
+
+#include <Message.h>
+#include <Window.h>
+
+namespace BPrivate {
+
+namespace {
+
+Display* _Choose()
+{
+    const char* wanted = getenv("BE_DISPLAY");
+    bool forceX11 = false;
+    if (wanted != NULL && wanted[0] != '\0') {
+        if (strcmp(wanted, "offscreen") == 0)
+            return CreateOffscreenDisplay();
+        if (strcmp(wanted, "x11") == 0)
+            forceX11 = true;
+        else
+            fprintf(stderr, "BE_DISPLAY=%s is neither \"x11\" nor \"offscreen\"\n", wanted);
+    }
+    const char* x11Display = getenv("DISPLAY");
+    if (forceX11 || (x11Display != NULL && x11Display[0] != '\0')) {
+        Display* display = CreateX11Display();
+        if (display != NULL)
+            return display;
+        fprintf(stderr, "cannot reach the X server \"%s\"; drawing offscreen\n",
+                x11Display != NULL ? x11Display : "");
+    }
+    return CreateOffscreenDisplay();
+}
+
+} // namespace
+
+NativeWindow::NativeWindow(BWindow* window) : fWindow(window) {}
+
+NativeWindow::~NativeWindow() {}
+
+status_t NativeWindow::PostToWindow(BMessage* message)
+{
+    if (message == NULL)
+        return B_BAD_VALUE;
+    status_t status = B_ERROR;
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        if (fWindow != NULL)
+            status = fWindow->PostMessage(message);
+    }
+    delete message;
+    return status;
+}
+
+void NativeWindow::DetachWindow()
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    fWindow = NULL;
+}
+
+Display::~Display() {}
+
+Display* Display::Default()
+{
+    static Display* sDisplay = _Choose();
+    return sDisplay;
+}
+
+void Display::FramePresented()
+{
+    static std::atomic<bool> sReported{false};
+    if (sReported.load(std::memory_order_relaxed) || sReported.exchange(true))
+        return;
+    const char* descriptor = getenv("BE_FIRST_FRAME_FD");
+    if (descriptor == NULL || descriptor[0] == '\0')
+        return;
+    char* end = NULL;
+    long fd = strtol(descriptor, &end, 10);
+    if (*end != '\0' || fd < 0 || fd > 65535)
+        return;
+    const char line[] = "first-frame\n";
+    ssize_t written;
+    do {
+        written = write((int)fd, line, sizeof(line) - 1);
+    } while (written < 0 && errno == EINTR);
+}
+
+} // namespace BPrivate

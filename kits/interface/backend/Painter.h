@@ -1,0 +1,111 @@
+// Drawing into a window's picture with the platform's pixel convention: integral
+// coordinates are pixel centres, a rectangle includes its right and bottom edges, and
+// rectilinear shapes are drawn without antialiasing so that they cover exact pixels.
+// The rest of the kit sees neither Cairo nor the surface: only these two classes.
+#ifndef _BE_PAINTER_H
+#define _BE_PAINTER_H
+
+#include <Font.h>
+#include <GraphicsDefs.h>
+#include <Rect.h>
+
+class BBitmap;
+
+namespace BPrivate {
+
+// A window's picture: 32-bit pixels, opaque.
+class Canvas
+{
+public:
+    Canvas();
+    ~Canvas();
+
+    // Makes a picture of that size (content is lost when the size changes).
+    status_t SetSize(int32 width, int32 height);
+    int32 Width() const { return fWidth; }
+    int32 Height() const { return fHeight; }
+    bool IsValid() const { return fSurface != NULL; }
+
+    status_t ReadPixel(int32 x, int32 y, rgb_color* color) const;
+    status_t WritePNG(const char* path) const;
+    // The cairo_surface_t, for the displays.
+    void* Surface() const { return fSurface; }
+
+private:
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    void* fSurface;
+    int32 fWidth;
+    int32 fHeight;
+};
+
+// What a view's drawing calls use of the view's state.
+struct PaintState
+{
+    rgb_color high;
+    rgb_color low;
+    drawing_mode mode;
+    source_alpha sourceAlpha;
+    alpha_function alphaFunction;
+    float penSize;
+    cap_mode lineCap;
+    join_mode lineJoin;
+    float miterLimit;
+    int32 fontFace; // kPlainFontFace...
+    float fontSize;
+};
+
+class Painter
+{
+public:
+    explicit Painter(Canvas* canvas);
+    ~Painter();
+
+    // Where the view's (0, 0) lies in the picture, and the area (picture coordinates,
+    // edges included) that drawing may touch. An invalid clip draws nothing.
+    void SetView(BPoint origin, BRect clip);
+    BRect Clip() const { return fClip; }
+
+    void FillRect(BRect rect, const PaintState& state, const pattern& pattern);
+    void StrokeRect(BRect rect, const PaintState& state, const pattern& pattern);
+    void StrokeLine(BPoint start, BPoint end, const PaintState& state, const pattern& pattern);
+    void FillPolygon(const BPoint* points, int32 count, const PaintState& state,
+                     const pattern& pattern);
+    void StrokePolygon(const BPoint* points, int32 count, bool closed, const PaintState& state,
+                       const pattern& pattern);
+    void FillEllipse(BRect rect, const PaintState& state, const pattern& pattern);
+    void StrokeEllipse(BRect rect, const PaintState& state, const pattern& pattern);
+    void FillArc(BRect rect, float startAngle, float arcAngle, const PaintState& state,
+                 const pattern& pattern);
+    void StrokeArc(BRect rect, float startAngle, float arcAngle, const PaintState& state,
+                   const pattern& pattern);
+    void FillRoundRect(BRect rect, float xRadius, float yRadius, const PaintState& state,
+                       const pattern& pattern);
+    void StrokeRoundRect(BRect rect, float xRadius, float yRadius, const PaintState& state,
+                         const pattern& pattern);
+    // Draws the text with its baseline at the point; returns the advance.
+    float DrawString(const char* string, int32 length, BPoint baseline, const PaintState& state);
+    void DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination,
+                    const PaintState& state);
+
+private:
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    bool _Begin(const PaintState& state, const pattern& pattern, bool antialias);
+    void _End();
+    void _FillPixels(double left, double top, double right, double bottom);
+    void _EllipsePath(double centerX, double centerY, double radiusX, double radiusY);
+    void _RoundRectPath(double left, double top, double right, double bottom, double xRadius,
+                        double yRadius);
+
+    Canvas* fCanvas;
+    void* fContext;
+    BPoint fOrigin;
+    BRect fClip;
+};
+
+} // namespace BPrivate
+
+#endif // _BE_PAINTER_H

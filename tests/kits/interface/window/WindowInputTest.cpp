@@ -1,0 +1,195 @@
+// Input dispatch: the mouse goes to the deepest view under it and stays with the view it
+// was pressed in until the buttons are released; keys go to the focus view.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <InterfaceDefs.h>
+#include <View.h>
+#include <Window.h>
+#include <WindowTesting.h>
+
+using BPrivate::WindowTesting;
+
+namespace {
+
+const bool kOffscreen = setenv("BE_DISPLAY", "offscreen", 1) == 0;
+
+struct Event
+{
+    std::string view;
+    std::string kind;
+    BPoint where;
+    uint32 transit;
+};
+
+std::vector<Event> sEvents;
+
+class InputView : public BView
+{
+public:
+    InputView(BRect frame, const char* name, uint32 flags = B_WILL_DRAW)
+        : BView(frame, name, B_FOLLOW_NONE, flags)
+    {
+    }
+
+    void MouseDown(BPoint where) override { sEvents.push_back({Name(), "down", where, 0}); }
+    void MouseUp(BPoint where) override { sEvents.push_back({Name(), "up", where, 0}); }
+    void MouseMoved(BPoint where, uint32 transit, const BMessage* dragged) override
+    {
+        sEvents.push_back({Name(), "moved", where, transit});
+    }
+    void KeyDown(const char* bytes, int32 numBytes) override
+    {
+        sEvents.push_back(
+            {Name(), std::string("key ") + std::string(bytes, numBytes), BPoint(), 0});
+    }
+};
+
+class WindowInput : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        sEvents.clear();
+        fWindow = new BWindow(BRect(0, 0, 99, 99), "input", B_TITLED_WINDOW, 0);
+        fOuter = new InputView(BRect(10, 10, 59, 59), "outer");
+        fInner = new InputView(BRect(10, 10, 29, 29), "inner");
+        fOther = new InputView(BRect(70, 10, 89, 29), "other");
+        fOuter->AddChild(fInner);
+        fWindow->AddChild(fOuter);
+        fWindow->AddChild(fOther);
+        fWindow->Show();
+        ASSERT_EQ(WindowTesting::WaitForIdle(fWindow), B_OK);
+    }
+
+    void TearDown() override
+    {
+        if (fWindow->Lock())
+            fWindow->Quit();
+    }
+
+    BWindow* fWindow;
+    InputView* fOuter;
+    InputView* fInner;
+    InputView* fOther;
+};
+
+TEST_F(WindowInput, PressGoesToTheDeepestViewInItsCoordinates)
+{
+    ASSERT_EQ(WindowTesting::MouseDown(fWindow, BPoint(25, 25)), B_OK);
+    ASSERT_EQ(sEvents.size(), 1u);
+    EXPECT_EQ(sEvents[0].view, "inner");
+    EXPECT_EQ(sEvents[0].where, BPoint(5, 5));
+    ASSERT_EQ(WindowTesting::MouseUp(fWindow, BPoint(25, 25)), B_OK);
+
+    sEvents.clear();
+    ASSERT_EQ(WindowTesting::MouseDown(fWindow, BPoint(15, 45)), B_OK);
+    ASSERT_EQ(sEvents.size(), 1u);
+    EXPECT_EQ(sEvents[0].view, "outer");
+    EXPECT_EQ(sEvents[0].where, BPoint(5, 35));
+    ASSERT_EQ(WindowTesting::MouseUp(fWindow, BPoint(15, 45)), B_OK);
+
+    // Hidden views let the press through to what lies below.
+    ASSERT_TRUE(fWindow->Lock());
+    fInner->Hide();
+    fWindow->Unlock();
+    sEvents.clear();
+    ASSERT_EQ(WindowTesting::MouseDown(fWindow, BPoint(25, 25)), B_OK);
+    ASSERT_EQ(sEvents.size(), 1u);
+    EXPECT_EQ(sEvents[0].view, "outer");
+}
+
+TEST_F(WindowInput, ThePressedViewKeepsTheMouseUntilRelease)
+{
+    ASSERT_EQ(WindowTesting::MouseDown(fWindow, BPoint(25, 25)), B_OK);
+    ASSERT_EQ(WindowTesting::MouseMoved(fWindow, BPoint(26, 25), B_PRIMARY_MOUSE_BUTTON), B_OK);
+    ASSERT_EQ(WindowTesting::MouseMoved(fWindow, BPoint(80, 20), B_PRIMARY_MOUSE_BUTTON), B_OK);
+    ASSERT_EQ(WindowTesting::MouseMoved(fWindow, BPoint(81, 20), B_PRIMARY_MOUSE_BUTTON), B_OK);
+    ASSERT_EQ(WindowTesting::MouseUp(fWindow, BPoint(81, 20)), B_OK);
+    ASSERT_EQ(sEvents.size(), 5u);
+    for (const Event& event : sEvents)
+        EXPECT_EQ(event.view, "inner") << event.kind;
+    EXPECT_EQ(sEvents[1].transit, (uint32)B_INSIDE_VIEW);
+    EXPECT_EQ(sEvents[2].transit, (uint32)B_EXITED_VIEW);
+    EXPECT_EQ(sEvents[3].transit, (uint32)B_OUTSIDE_VIEW);
+    EXPECT_EQ(sEvents[4].kind, "up");
+    EXPECT_EQ(sEvents[4].where, BPoint(61, 0));
+
+    // Released: the next move belongs to the view under the mouse.
+    sEvents.clear();
+    ASSERT_EQ(WindowTesting::MouseMoved(fWindow, BPoint(82, 20), 0), B_OK);
+    ASSERT_GE(sEvents.size(), 1u);
+    EXPECT_EQ(sEvents.back().view, "other");
+}
+
+TEST_F(WindowInput, MovesReportEnteringAndLeaving)
+{
+    ASSERT_EQ(WindowTesting::MouseMoved(fWindow, BPoint(75, 15), 0), B_OK);
+    ASSERT_EQ(WindowTesting::MouseMoved(fWindow, BPoint(76, 15), 0), B_OK);
+    ASSERT_EQ(WindowTesting::MouseMoved(fWindow, BPoint(25, 25), 0), B_OK);
+    ASSERT_EQ(sEvents.size(), 4u);
+    EXPECT_EQ(sEvents[0].view, "other");
+    EXPECT_EQ(sEvents[0].transit, (uint32)B_ENTERED_VIEW);
+    EXPECT_EQ(sEvents[1].transit, (uint32)B_INSIDE_VIEW);
+    EXPECT_EQ(sEvents[2].view, "other");
+    EXPECT_EQ(sEvents[2].transit, (uint32)B_EXITED_VIEW);
+    EXPECT_EQ(sEvents[3].view, "inner");
+    EXPECT_EQ(sEvents[3].transit, (uint32)B_ENTERED_VIEW);
+}
+
+TEST_F(WindowInput, KeysGoToTheFocusView)
+{
+    // No focus: nobody hears the key.
+    ASSERT_EQ(WindowTesting::KeyPress(fWindow, "a"), B_OK);
+    EXPECT_TRUE(sEvents.empty());
+
+    ASSERT_TRUE(fWindow->Lock());
+    fOther->MakeFocus();
+    EXPECT_TRUE(fOther->IsFocus());
+    EXPECT_EQ(fWindow->CurrentFocus(), fOther);
+    fWindow->Unlock();
+    ASSERT_EQ(WindowTesting::TypeText(fWindow, "h\xc3\xa9"), B_OK);
+    ASSERT_EQ(WindowTesting::KeyPress(fWindow, "\n"), B_OK);
+    ASSERT_EQ(sEvents.size(), 3u);
+    EXPECT_EQ(sEvents[0].view, "other");
+    EXPECT_EQ(sEvents[0].kind, "key h");
+    EXPECT_EQ(sEvents[1].kind, "key \xc3\xa9");
+    EXPECT_EQ(sEvents[2].kind, "key \n");
+
+    ASSERT_TRUE(fWindow->Lock());
+    fInner->MakeFocus();
+    EXPECT_FALSE(fOther->IsFocus());
+    fInner->MakeFocus(false);
+    EXPECT_EQ(fWindow->CurrentFocus(), nullptr);
+    fWindow->Unlock();
+}
+
+TEST_F(WindowInput, ModifiersOfTheLastInputAreKnown)
+{
+    ASSERT_TRUE(fWindow->Lock());
+    fOther->MakeFocus();
+    fWindow->Unlock();
+    ASSERT_EQ(WindowTesting::KeyPress(fWindow, "x", B_SHIFT_KEY | B_CONTROL_KEY), B_OK);
+    EXPECT_EQ(modifiers() & (B_SHIFT_KEY | B_CONTROL_KEY), (uint32)(B_SHIFT_KEY | B_CONTROL_KEY));
+    ASSERT_EQ(WindowTesting::KeyPress(fWindow, "x"), B_OK);
+    EXPECT_EQ(modifiers() & B_SHIFT_KEY, 0u);
+}
+
+TEST_F(WindowInput, RemovedViewStopsGettingTheGrab)
+{
+    ASSERT_EQ(WindowTesting::MouseDown(fWindow, BPoint(25, 25)), B_OK);
+    ASSERT_TRUE(fWindow->Lock());
+    fOuter->RemoveChild(fInner);
+    delete fInner;
+    fWindow->Unlock();
+    sEvents.clear();
+    ASSERT_EQ(WindowTesting::MouseMoved(fWindow, BPoint(26, 26), B_PRIMARY_MOUSE_BUTTON), B_OK);
+    ASSERT_EQ(WindowTesting::MouseUp(fWindow, BPoint(26, 26)), B_OK);
+    for (const Event& event : sEvents)
+        EXPECT_EQ(event.view, "outer");
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// The standard scripting of windows and views, through a messenger round trip.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <AppDefs.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <View.h>
+#include <Window.h>
+#include <WindowTesting.h>
+
+using BPrivate::WindowTesting;
+
+namespace {
+
+const bool kOffscreen = setenv("BE_DISPLAY", "offscreen", 1) == 0;
+const bigtime_t kTimeout = 2000000;
+
+class WindowScripting : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        fWindow = new BWindow(BRect(50, 60, 250, 160), "Scripted", B_TITLED_WINDOW, 0);
+        BView* box = new BView(BRect(5, 5, 105, 55), "box", B_FOLLOW_NONE, 0);
+        box->AddChild(new BView(BRect(1, 2, 11, 12), "first", B_FOLLOW_NONE, 0));
+        box->AddChild(new BView(BRect(20, 2, 30, 12), "second", B_FOLLOW_NONE, 0));
+        fWindow->AddChild(box);
+        fWindow->AddChild(new BView(BRect(120, 5, 150, 25), "side", B_FOLLOW_NONE, 0));
+        fWindow->Show();
+        ASSERT_EQ(WindowTesting::WaitForIdle(fWindow), B_OK);
+    }
+
+    void TearDown() override
+    {
+        if (fWindow->Lock())
+            fWindow->Quit();
+    }
+
+    // Sends the request with the specifiers, innermost first as they are added last.
+    BMessage Send(BMessage& request)
+    {
+        BMessenger messenger(fWindow);
+        BMessage reply;
+        EXPECT_EQ(messenger.SendMessage(&request, &reply, kTimeout, kTimeout), B_OK);
+        return reply;
+    }
+
+    BWindow* fWindow;
+};
+
+TEST_F(WindowScripting, WindowTitleFrameAndHidden)
+{
+    BMessage getTitle(B_GET_PROPERTY);
+    getTitle.AddSpecifier("Title");
+    BMessage reply = Send(getTitle);
+    EXPECT_EQ(reply.what, (uint32)B_REPLY);
+    EXPECT_STREQ(reply.FindString("result"), "Scripted");
+    EXPECT_EQ(reply.FindInt32("error"), B_OK);
+
+    BMessage setTitle(B_SET_PROPERTY);
+    setTitle.AddSpecifier("Title");
+    setTitle.AddString("data", "Renamed");
+    reply = Send(setTitle);
+    EXPECT_EQ(reply.FindInt32("error"), B_OK);
+    EXPECT_STREQ(fWindow->Title(), "Renamed");
+
+    BMessage getFrame(B_GET_PROPERTY);
+    getFrame.AddSpecifier("Frame");
+    reply = Send(getFrame);
+    BRect frame;
+    ASSERT_EQ(reply.FindRect("result", &frame), B_OK);
+    EXPECT_EQ(frame, BRect(50, 60, 250, 160));
+
+    BMessage getHidden(B_GET_PROPERTY);
+    getHidden.AddSpecifier("Hidden");
+    reply = Send(getHidden);
+    EXPECT_FALSE(reply.FindBool("result"));
+
+    BMessage countViews(B_COUNT_PROPERTIES);
+    countViews.AddSpecifier("View");
+    reply = Send(countViews);
+    EXPECT_EQ(reply.FindInt32("result"), 2);
+}
+
+TEST_F(WindowScripting, ViewsByIndexAmongTopLevelAndByNameAnywhere)
+{
+    struct
+    {
+        const char* outer; // a top-level view by name, or NULL for index 1
+        const char* inner; // then a child by name, or NULL
+        BRect frame;
+    } cases[] = {
+        {"box", NULL, BRect(5, 5, 105, 55)},
+        {NULL, NULL, BRect(120, 5, 150, 25)},
+        // By name, the window finds views at any depth, in their parent's coordinates.
+        {"second", NULL, BRect(20, 2, 30, 12)},
+        {"box", "first", BRect(1, 2, 11, 12)},
+    };
+    for (const auto& entry : cases) {
+        BMessage request(B_GET_PROPERTY);
+        request.AddSpecifier("Frame");
+        if (entry.inner != NULL)
+            request.AddSpecifier("View", entry.inner);
+        if (entry.outer != NULL)
+            request.AddSpecifier("View", entry.outer);
+        else
+            request.AddSpecifier("View", (int32)1);
+        BMessage reply = Send(request);
+        BRect frame;
+        EXPECT_EQ(reply.FindRect("result", &frame), B_OK);
+        EXPECT_EQ(frame, entry.frame) << (entry.outer ? entry.outer : "index 1");
+    }
+
+    // A view's children by index, and its Hidden property.
+    BMessage hidden(B_GET_PROPERTY);
+    hidden.AddSpecifier("Hidden");
+    hidden.AddSpecifier("View", (int32)1);
+    hidden.AddSpecifier("View", "box");
+    BMessage reply = Send(hidden);
+    EXPECT_EQ(reply.FindInt32("error"), B_OK);
+    EXPECT_FALSE(reply.FindBool("result"));
+
+    BMessage count(B_COUNT_PROPERTIES);
+    count.AddSpecifier("View");
+    count.AddSpecifier("View", "box");
+    reply = Send(count);
+    EXPECT_EQ(reply.FindInt32("result"), 2);
+}
+
+TEST_F(WindowScripting, SettingAViewsFrameAndHiddenChangesIt)
+{
+    BMessage setFrame(B_SET_PROPERTY);
+    setFrame.AddSpecifier("Frame");
+    setFrame.AddSpecifier("View", "side");
+    setFrame.AddRect("data", BRect(100, 10, 140, 20));
+    EXPECT_EQ(Send(setFrame).FindInt32("error"), B_OK);
+
+    BMessage setHidden(B_SET_PROPERTY);
+    setHidden.AddSpecifier("Hidden");
+    setHidden.AddSpecifier("View", "side");
+    setHidden.AddBool("data", true);
+    EXPECT_EQ(Send(setHidden).FindInt32("error"), B_OK);
+
+    ASSERT_TRUE(fWindow->Lock());
+    BView* side = fWindow->FindView("side");
+    EXPECT_EQ(side->Frame(), BRect(100, 10, 140, 20));
+    EXPECT_TRUE(side->IsHidden());
+    fWindow->Unlock();
+}
+
+TEST_F(WindowScripting, UnknownViewsAndPropertiesAreErrors)
+{
+    BMessage missing(B_GET_PROPERTY);
+    missing.AddSpecifier("Frame");
+    missing.AddSpecifier("View", "nowhere");
+    BMessage reply = Send(missing);
+    EXPECT_EQ(reply.what, (uint32)B_MESSAGE_NOT_UNDERSTOOD);
+    EXPECT_EQ(reply.FindInt32("error"), B_NAME_NOT_FOUND);
+
+    BMessage badIndex(B_GET_PROPERTY);
+    badIndex.AddSpecifier("Frame");
+    badIndex.AddSpecifier("View", (int32)9);
+    reply = Send(badIndex);
+    EXPECT_EQ(reply.what, (uint32)B_MESSAGE_NOT_UNDERSTOOD);
+    EXPECT_EQ(reply.FindInt32("error"), B_BAD_INDEX);
+
+    BMessage unknown(B_GET_PROPERTY);
+    unknown.AddSpecifier("Colour");
+    reply = Send(unknown);
+    EXPECT_EQ(reply.what, (uint32)B_MESSAGE_NOT_UNDERSTOOD);
+
+    BMessage badData(B_SET_PROPERTY);
+    badData.AddSpecifier("Frame");
+    badData.AddString("data", "not a rect");
+    reply = Send(badData);
+    EXPECT_NE(reply.FindInt32("error"), B_OK);
+    EXPECT_EQ(fWindow->Frame(), BRect(50, 60, 250, 160));
+}
+
+} // namespace
