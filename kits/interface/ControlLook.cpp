@@ -297,7 +297,8 @@ void ControlLook::DrawSliderHashMarks(BView* view, float left, float right, floa
     }
 }
 
-void ControlLook::DrawSliderThumb(BView* view, BRect thumb, thumb_style style, uint32 flags) const
+void ControlLook::DrawSliderThumb(BView* view, BRect thumb, thumb_style style, uint32 flags,
+                                  orientation posture) const
 {
     bool disabled = (flags & kDisabled) != 0;
     rgb_color outline = disabled ? Tint(B_DARKEN_2_TINT) : Tint(B_DARKEN_4_TINT);
@@ -310,11 +311,21 @@ void ControlLook::DrawSliderThumb(BView* view, BRect thumb, thumb_style style, u
                         disabled ? Tint(B_DARKEN_1_TINT) : Tint(B_DARKEN_2_TINT));
         view->SetHighColor(face);
         view->FillRect(rect);
-        float middle = std::floor((thumb.left + thumb.right) / 2);
-        view->SetHighColor(disabled ? Tint(B_DARKEN_1_TINT) : Tint(B_DARKEN_2_TINT));
-        view->FillRect(BRect(middle, rect.top + 1, middle, rect.bottom - 1));
-        view->SetHighColor(Color(255, 255, 255));
-        view->FillRect(BRect(middle + 1, rect.top + 1, middle + 1, rect.bottom - 1));
+        // A groove across the thumb, along the bar's cross direction.
+        rgb_color groove = disabled ? Tint(B_DARKEN_1_TINT) : Tint(B_DARKEN_2_TINT);
+        if (posture == B_HORIZONTAL) {
+            float middle = std::floor((thumb.left + thumb.right) / 2);
+            view->SetHighColor(groove);
+            view->FillRect(BRect(middle, rect.top + 1, middle, rect.bottom - 1));
+            view->SetHighColor(Color(255, 255, 255));
+            view->FillRect(BRect(middle + 1, rect.top + 1, middle + 1, rect.bottom - 1));
+        } else {
+            float middle = std::floor((thumb.top + thumb.bottom) / 2);
+            view->SetHighColor(groove);
+            view->FillRect(BRect(rect.left + 1, middle, rect.right - 1, middle));
+            view->SetHighColor(Color(255, 255, 255));
+            view->FillRect(BRect(rect.left + 1, middle + 1, rect.right - 1, middle + 1));
+        }
         return;
     }
 

@@ -378,7 +378,7 @@ void BSlider::DrawHashMarks()
 void BSlider::DrawThumb()
 {
     ControlLook::Default().DrawSliderThumb(this, ThumbFrame(), fStyle,
-                                           LookFlags() & ~ControlLook::kFocused);
+                                           LookFlags() & ~ControlLook::kFocused, fOrientation);
 }
 
 void BSlider::DrawFocusMark()
@@ -461,8 +461,8 @@ BRect BSlider::ThumbFrame() const
     if (fStyle == B_BLOCK_THUMB) {
         float half = std::floor(look.SliderBlockThumbWidth() / 2);
         if (fOrientation == B_HORIZONTAL)
-            return BRect(at - half, bar.top - 3, at + half, bar.bottom + 3);
-        return BRect(bar.left - 3, at - half, bar.right + 3, at + half);
+            return BRect(at - half, bar.top - 4, at + half, bar.bottom + 4);
+        return BRect(bar.left - 4, at - half, bar.right + 4, at + half);
     }
     float half = std::floor(look.SliderTriangleThumbWidth() / 2);
     if (fOrientation == B_HORIZONTAL)

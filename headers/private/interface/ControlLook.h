@@ -91,11 +91,13 @@ public:
     // count marks spread evenly from left to right, each from top to bottom.
     void DrawSliderHashMarks(BView* view, float left, float right, float top, float bottom,
                              int32 count, uint32 flags) const;
-    void DrawSliderThumb(BView* view, BRect thumb, thumb_style style, uint32 flags) const;
+    // The groove across a block thumb runs across the bar of the given orientation.
+    void DrawSliderThumb(BView* view, BRect thumb, thumb_style style, uint32 flags,
+                         orientation posture = B_HORIZONTAL) const;
     rgb_color SliderBarColor() const;
     float SliderBarThickness() const { return 6; }
     float SliderHashMarkLength() const { return 5; }
-    float SliderBlockThumbWidth() const { return 11; }
+    float SliderBlockThumbWidth() const { return 15; }
     float SliderTriangleThumbWidth() const { return 11; }
 
     // The sunken white well of a text field; kFocused rings it in the focus colour.
