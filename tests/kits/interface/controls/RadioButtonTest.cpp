@@ -1,0 +1,123 @@
+// Radio buttons that share a parent form one group; another parent is another group.
+#include "ControlTestSupport.h"
+
+#include <CheckBox.h>
+#include <RadioButton.h>
+
+using namespace ControlTest;
+
+namespace {
+
+class RadioGroupTest : public WindowFixture
+{
+protected:
+    // Four radio buttons, codes 0..3, on a parent at the given left edge.
+    BView* AddGroup(float left, BRadioButton* radios[4], uint32 firstCode)
+    {
+        BView* parent =
+            new BView(BRect(left, 0, left + 150, 200), "group", B_FOLLOW_NONE, B_WILL_DRAW);
+        fWindow->AddChild(parent);
+        const char* labels[4] = {"Top", "Bottom", "Left", "Right"};
+        for (int32 i = 0; i < 4; i++) {
+            radios[i] = new BRadioButton(BRect(10, 10 + 25 * i, 100, 0), "", labels[i],
+                                         Code(firstCode + i));
+            parent->AddChild(radios[i]);
+        }
+        return parent;
+    }
+
+    std::vector<int32> Values(BRadioButton* radios[4])
+    {
+        std::vector<int32> values;
+        EXPECT_TRUE(fWindow->Lock());
+        for (int32 i = 0; i < 4; i++)
+            values.push_back(radios[i]->Value());
+        fWindow->Unlock();
+        return values;
+    }
+
+    BPoint Box(BRadioButton* radio)
+    {
+        BRect bounds = BoundsOf(radio);
+        return BPoint(6, std::floor((bounds.top + bounds.bottom) / 2));
+    }
+};
+
+} // namespace
+
+TEST_F(RadioGroupTest, ChoosingOneTurnsItsSiblingsOff)
+{
+    BRadioButton* radios[4];
+    AddGroup(0, radios, 0);
+    Show();
+
+    Click(radios[2], Box(radios[2]));
+    EXPECT_EQ(Values(radios), (std::vector<int32>{0, 0, 1, 0}));
+    Click(radios[0], Box(radios[0]));
+    EXPECT_EQ(Values(radios), (std::vector<int32>{1, 0, 0, 0}));
+
+    std::vector<Posted> posted = fWindow->Messages();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].what, kFirstCode + 2);
+    EXPECT_EQ(posted[1].what, kFirstCode + 0);
+}
+
+TEST_F(RadioGroupTest, SettingFromCodeSwitchesTheGroupSilently)
+{
+    BRadioButton* radios[4];
+    AddGroup(0, radios, 0);
+    radios[1]->SetValue(B_CONTROL_ON); // before Show: the constructing thread holds the lock
+    Show();
+    EXPECT_EQ(Values(radios), (std::vector<int32>{0, 1, 0, 0}));
+
+    ASSERT_TRUE(fWindow->Lock());
+    radios[3]->SetValue(B_CONTROL_ON);
+    fWindow->Unlock();
+    Idle();
+    EXPECT_EQ(Values(radios), (std::vector<int32>{0, 0, 0, 1}));
+    EXPECT_TRUE(fWindow->Messages().empty());
+}
+
+TEST_F(RadioGroupTest, TwoParentsAreTwoGroups)
+{
+    BRadioButton* left[4];
+    BRadioButton* right[4];
+    AddGroup(0, left, 0);
+    AddGroup(200, right, 10);
+    Show();
+
+    Click(left[1], Box(left[1]));
+    Click(right[3], Box(right[3]));
+    EXPECT_EQ(Values(left), (std::vector<int32>{0, 1, 0, 0}));
+    EXPECT_EQ(Values(right), (std::vector<int32>{0, 0, 0, 1}));
+    EXPECT_EQ(fWindow->Messages().size(), 2u);
+}
+
+TEST_F(RadioGroupTest, GrowsToTheLabelHeightWhenAttached)
+{
+    BRadioButton* radios[4];
+    AddGroup(0, radios, 0);
+    Show();
+    BRect bounds = BoundsOf(radios[0]);
+    // Built with a frame bottom of 0: the height now fits the font, within the row spacing.
+    EXPECT_GE(bounds.Height(), 11);
+    EXPECT_LT(bounds.Height(), 25);
+    EXPECT_EQ(bounds.Width(), 90);
+}
+
+TEST_F(RadioGroupTest, CheckBoxGrowsToShowAWideLabel)
+{
+    // As the dock page builds "Auto-Hide": a narrow frame with a bottom of 0.
+    BCheckBox* check = new BCheckBox(BRect(10, 10, 75, 0), "", "Auto-Hide and more", Code(0));
+    fWindow->AddChild(check);
+    Show();
+    ASSERT_TRUE(fWindow->Lock());
+    BRect frame = check->Frame();
+    float label = check->StringWidth("Auto-Hide and more");
+    fWindow->Unlock();
+    EXPECT_EQ(frame.left, 10);
+    EXPECT_EQ(frame.top, 10);
+    EXPECT_GT(frame.Width(), label + 12);
+    EXPECT_GE(frame.Height(), 11);
+    EXPECT_LT(frame.Height(), 25);
+}

@@ -1,0 +1,224 @@
+// A text control posts when the user has changed the text and then presses Enter or moves
+// the focus away, once per change; its field edits UTF-8 text a character at a time.
+#include "ControlTestSupport.h"
+
+#include <TextControl.h>
+
+#include <string>
+
+using namespace ControlTest;
+
+namespace {
+
+class TextControlTest : public WindowFixture
+{
+protected:
+    void SetUp()
+    {
+        WindowFixture::SetUp();
+        fName = new BTextControl(BRect(120, 75, 300, 250), "", "Tab Name", "", Code(0));
+        fName->SetDivider(50);
+        fWindow->AddChild(fName);
+        fOther = new BTextControl(BRect(120, 120, 300, 0), "", "Other", "", Code(1));
+        fWindow->AddChild(fOther);
+    }
+
+    std::string TextOf(BTextControl* control)
+    {
+        EXPECT_TRUE(fWindow->Lock());
+        std::string text = control->Text();
+        fWindow->Unlock();
+        return text;
+    }
+
+    void Selection(int32* start, int32* finish)
+    {
+        ASSERT_TRUE(fWindow->Lock());
+        fName->TextView()->GetSelection(start, finish);
+        fWindow->Unlock();
+    }
+
+    // A point on the field's text at byte offset.
+    BPoint AtOffset(int32 offset)
+    {
+        EXPECT_TRUE(fWindow->Lock());
+        BTextView* field = fName->TextView();
+        BPoint point = field->PointAt(offset);
+        point.y += 3;
+        fWindow->Unlock();
+        return point;
+    }
+
+    BTextControl* fName;
+    BTextControl* fOther;
+};
+
+} // namespace
+
+TEST_F(TextControlTest, TakesOneLineOfHeightAndStartsTheFieldAtTheDivider)
+{
+    Show();
+    ASSERT_TRUE(fWindow->Lock());
+    BRect frame = fName->Frame();
+    BRect field = fName->TextView()->Frame();
+    fWindow->Unlock();
+    EXPECT_EQ(frame.left, 120);
+    EXPECT_EQ(frame.top, 75);
+    EXPECT_EQ(frame.right, 300);
+    EXPECT_LT(frame.Height(), 30);
+    EXPECT_GE(field.left, 50);
+    EXPECT_LT(field.left, 56);
+}
+
+TEST_F(TextControlTest, PostsOnEnterOnlyAfterAChange)
+{
+    Show();
+    Focus(fName);
+    Key("\n");
+    EXPECT_EQ(fWindow->Count(kFirstCode), 0);
+    Type("Mail");
+    EXPECT_EQ(fWindow->Count(kFirstCode), 0);
+    Key("\n");
+    EXPECT_EQ(fWindow->Count(kFirstCode), 1);
+    Key("\n");
+    EXPECT_EQ(fWindow->Count(kFirstCode), 1);
+    EXPECT_EQ(TextOf(fName), "Mail");
+}
+
+TEST_F(TextControlTest, PostsWhenTheFocusLeavesAfterAChange)
+{
+    Show();
+    Focus(fName);
+    Key("\t");
+    EXPECT_EQ(CurrentFocus(), fOther->TextView());
+    EXPECT_EQ(fWindow->Count(kFirstCode), 0);
+
+    Focus(fName);
+    Type("x");
+    Key("\t");
+    EXPECT_EQ(fWindow->Count(kFirstCode), 1);
+
+    // A click in another field takes the focus too.
+    Focus(fName);
+    Type("y");
+    BRect other = BoundsOf(fOther);
+    Click(fOther, BPoint(other.right - 10, std::floor(other.Height() / 2)));
+    EXPECT_EQ(CurrentFocus(), fOther->TextView());
+    EXPECT_EQ(fWindow->Count(kFirstCode), 2);
+    EXPECT_EQ(fWindow->Count(kFirstCode + 1), 0);
+}
+
+TEST_F(TextControlTest, SetTextPostsNothingAndForgetsPendingChanges)
+{
+    Show();
+    Focus(fName);
+    Type("abc");
+    ASSERT_TRUE(fWindow->Lock());
+    fName->SetText("from code");
+    fWindow->Unlock();
+    Key("\n");
+    EXPECT_TRUE(fWindow->Messages().empty());
+    EXPECT_EQ(TextOf(fName), "from code");
+}
+
+TEST_F(TextControlTest, ModificationMessageAtEveryChange)
+{
+    fName->SetModificationMessage(new BMessage(kModifiedCode));
+    Show();
+    Focus(fName);
+    Type("ab");
+    Key("\x1c"); // left arrow: moves, changes nothing
+    Key("\x08"); // backspace
+    EXPECT_EQ(fWindow->Count(kModifiedCode), 3);
+    EXPECT_EQ(fWindow->Count(kFirstCode), 0);
+    EXPECT_EQ(TextOf(fName), "b");
+}
+
+TEST_F(TextControlTest, EditsUtf8ACharacterAtATime)
+{
+    Show();
+    Focus(fName);
+    struct Step
+    {
+        const char* key;
+        uint32 modifiers;
+        const char* text;
+        int32 selectionStart;
+        int32 selectionEnd;
+    };
+    // "aé€b": a (1 byte), é (2 bytes), € (3 bytes), b (1 byte).
+    const Step steps[] = {
+        {"a", 0, "a", 1, 1},
+        {"\xC3\xA9", 0, "a\xC3\xA9", 3, 3},
+        {"\xE2\x82\xAC", 0, "a\xC3\xA9\xE2\x82\xAC", 6, 6},
+        {"b", 0,
+         "a\xC3\xA9\xE2\x82\xAC"
+         "b",
+         7, 7},
+        {"\x1c", 0,
+         "a\xC3\xA9\xE2\x82\xAC"
+         "b",
+         6, 6}, // left over b
+        {"\x08", 0,
+         "a\xC3\xA9"
+         "b",
+         3, 3}, // backspace takes €
+        {"\x1c", B_SHIFT_KEY,
+         "a\xC3\xA9"
+         "b",
+         1, 3},                            // shift+left selects é
+        {"x", 0, "axb", 2, 2},             // typing replaces it
+        {"\x01", 0, "axb", 0, 0},          // Home
+        {"\x7f", 0, "xb", 0, 0},           // Delete
+        {"\x04", B_SHIFT_KEY, "xb", 0, 2}, // shift+End
+        {"\xE2\x82\xAC", 0, "\xE2\x82\xAC", 3, 3},
+        {"\x1d", 0, "\xE2\x82\xAC", 3, 3}, // right at the end
+        {"\x1c", 0, "\xE2\x82\xAC", 0, 0},
+        {"a", B_CONTROL_KEY, "\xE2\x82\xAC", 0, 3}, // select all
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.text);
+        Key(step.key, step.modifiers);
+        EXPECT_EQ(TextOf(fName), step.text);
+        int32 start;
+        int32 finish;
+        Selection(&start, &finish);
+        EXPECT_EQ(start, step.selectionStart);
+        EXPECT_EQ(finish, step.selectionEnd);
+    }
+}
+
+TEST_F(TextControlTest, MouseSelectsByDragAndWordsByDoubleClick)
+{
+    fName->SetText("hello world");
+    Show();
+    BTextView* field = fName->TextView();
+    Click(field, AtOffset(8), 2);
+    int32 start;
+    int32 finish;
+    Selection(&start, &finish);
+    EXPECT_EQ(start, 6);
+    EXPECT_EQ(finish, 11);
+
+    Press(field, AtOffset(1));
+    Drag(field, AtOffset(3));
+    Drag(field, AtOffset(4));
+    Release(field, AtOffset(4));
+    Selection(&start, &finish);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(finish, 4);
+    EXPECT_EQ(CurrentFocus(), field);
+}
+
+TEST_F(TextControlTest, DisabledControlTakesNoInputAndLeavesNavigation)
+{
+    fName->SetEnabled(false);
+    Show();
+    Click(fName->TextView(), AtOffset(0));
+    EXPECT_NE(CurrentFocus(), fName->TextView());
+    Focus(fOther);
+    Key("\t");
+    EXPECT_NE(CurrentFocus(), fName->TextView());
+    EXPECT_EQ(fName->TextView()->Flags() & B_NAVIGABLE, 0u);
+    EXPECT_EQ(fName->Flags() & B_NAVIGABLE, 0u);
+}
