@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <InterfaceDefs.h>
+
 namespace {
 
 int32 _BytesPerPixel(color_space space)
@@ -133,11 +135,41 @@ void BBitmap::SetBits(const void* data, int32 length, int32 offset, color_space 
 {
     if (fInitStatus != B_OK || data == NULL || length <= 0 || offset < 0 || offset >= fBitsLength)
         return;
+    if (colorSpace == B_CMAP8 && _BytesPerPixel(fColorSpace) == 4) {
+        _SetBitsFromPalette((const uint8*)data, length, offset);
+        return;
+    }
     // Raw copies only between layouts of the same pixel size; B_RGB32 and B_RGBA32 share
     // theirs.
     if (_BytesPerPixel(colorSpace) != _BytesPerPixel(fColorSpace))
         return;
     memcpy(fBits + offset, data, std::min(length, fBitsLength - offset));
+}
+
+// 8-bit data in rows of the width rounded up to four bytes, as the platform lays them,
+// turned into 32-bit pixels through the system palette; index 255 becomes transparent.
+void BBitmap::_SetBitsFromPalette(const uint8* data, int32 length, int32 offset)
+{
+    const color_map* palette = system_colors();
+    int32 width = fBounds.IntegerWidth() + 1;
+    int32 sourceRow = (width + 3) & ~3;
+    int32 pixel = offset / 4;
+    int32 totalPixels = (fBitsLength / fBytesPerRow) * width;
+    for (int32 i = 0; i < length && pixel < totalPixels; i++) {
+        int32 column = i % sourceRow;
+        if (column >= width)
+            continue;
+        uint8 index = data[i];
+        rgb_color color = palette->color_list[index];
+        uint8 alpha = index == B_TRANSPARENT_MAGIC_CMAP8 ? 0 : 255;
+        int32 row = pixel / width;
+        uint32* target = (uint32*)(fBits + row * fBytesPerRow) + pixel % width;
+        *target = ((uint32)alpha << 24) | ((uint32)color.red << 16) | ((uint32)color.green << 8) |
+                  color.blue;
+        if (alpha == 0 && fColorSpace == B_RGB32)
+            *target = B_TRANSPARENT_MAGIC_RGBA32;
+        pixel++;
+    }
 }
 
 status_t BBitmap::ImportBits(const void* data, int32 length, int32 bytesPerRow, int32 offset,

@@ -11,8 +11,10 @@
 
 #include <AppDefs.h>
 #include <Application.h>
+#include <Button.h>
 #include <Message.h>
 #include <Screen.h>
+#include <TextView.h>
 #include <View.h>
 #include <WindowList.h>
 #include <WindowPrivate.h>
@@ -293,7 +295,7 @@ void BWindow::_ViewDetached(BView* view)
         fLastMouseView = NULL;
     if (fData->painterView == view)
         fData->painterView = NULL;
-    if ((BView*)fDefaultButton == view)
+    if (fDefaultButton == view)
         fDefaultButton = NULL;
 }
 
@@ -541,7 +543,16 @@ bool BWindow::IsActive() const
 
 void BWindow::SetDefaultButton(BButton* button)
 {
+    if (button == fDefaultButton)
+        return;
+    // Each button hears of the change through MakeDefault(), which calls back here; the
+    // check above ends that.
+    BButton* previous = fDefaultButton;
     fDefaultButton = button;
+    if (previous != NULL)
+        previous->MakeDefault(false);
+    if (button != NULL)
+        button->MakeDefault(true);
 }
 
 BButton* BWindow::DefaultButton() const
@@ -889,8 +900,13 @@ void BWindow::_HandleKey(BMessage* message)
         _Navigate((modifiers & B_SHIFT_KEY) != 0, (modifiers & B_CONTROL_KEY) != 0);
         return;
     }
-    if (fFocus != NULL)
-        fFocus->KeyDown(bytes, (int32)strlen(bytes));
+    BView* target = fFocus;
+    // Enter presses the default button unless the focus view edits text.
+    if (bytes[0] == B_ENTER && bytes[1] == '\0' && fDefaultButton != NULL &&
+        fDefaultButton->IsEnabled() && dynamic_cast<BTextView*>(fFocus) == NULL)
+        target = fDefaultButton;
+    if (target != NULL)
+        target->KeyDown(bytes, (int32)strlen(bytes));
 }
 
 bool BWindow::_HandleShortcut(BMessage* message)

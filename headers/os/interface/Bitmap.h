@@ -54,6 +54,7 @@ private:
     BBitmap& operator=(const BBitmap&) = delete;
 
     void _Allocate(BRect bounds, color_space colorSpace, int32 bytesPerRow);
+    void _SetBitsFromPalette(const uint8* data, int32 length, int32 offset);
 
     uint8* fBits;
     int32 fBitsLength;

@@ -8,6 +8,7 @@
 #include <cairo.h>
 
 #include <Bitmap.h>
+#include <InterfaceDefs.h>
 
 #include "CairoFonts.h"
 
@@ -516,8 +517,9 @@ void Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination,
         !destination.IsValid())
         return;
     color_space space = bitmap->ColorSpace();
-    if (space != B_RGB32 && space != B_RGBA32)
+    if (space != B_RGB32 && space != B_RGBA32 && space != B_CMAP8)
         return;
+    const color_map* palette = space == B_CMAP8 ? system_colors() : NULL;
     BRect bounds = bitmap->Bounds();
     int32 width = bounds.IntegerWidth() + 1;
     int32 height = bounds.IntegerHeight() + 1;
@@ -535,6 +537,15 @@ void Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination,
     for (int32 y = 0; y < height; y++) {
         const uint32* in = (const uint32*)(bits + y * bitmap->BytesPerRow());
         uint32* out = (uint32*)(data + y * stride);
+        if (palette != NULL) {
+            const uint8* indices = bits + y * bitmap->BytesPerRow();
+            for (int32 x = 0; x < width; x++) {
+                // Index 255 is the transparent colour of 8-bit pictures.
+                bool clear = indices[x] == B_TRANSPARENT_MAGIC_CMAP8 && useMagic;
+                out[x] = _Premultiplied(palette->color_list[indices[x]], clear ? 0 : 255);
+            }
+            continue;
+        }
         for (int32 x = 0; x < width; x++) {
             uint32 pixel = in[x];
             rgb_color color = make_color((pixel >> 16) & 0xff, (pixel >> 8) & 0xff, pixel & 0xff);

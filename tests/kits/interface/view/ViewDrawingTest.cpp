@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include <Bitmap.h>
+#include <InterfaceDefs.h>
 #include <View.h>
 #include <Window.h>
 #include <WindowTesting.h>
@@ -330,6 +332,45 @@ TEST_F(ViewDrawing, TrianglesIncludeTheirCornersAndPatternsMix)
     EXPECT_NE(Pixel(20, 20), Pixel(21, 20));
     EXPECT_NE(Pixel(20, 20), Pixel(20, 21));
     EXPECT_EQ(Pixel(20, 20), Pixel(21, 21));
+}
+
+TEST_F(ViewDrawing, BitmapsDrawAtTheirPlaceWithTransparency)
+{
+    // A 4 x 2 8-bit picture: palette white (63), transparent (255), black (0), red (42).
+    BBitmap* icon = new BBitmap(BRect(0, 0, 3, 1), B_CMAP8);
+    ASSERT_EQ(icon->InitCheck(), B_OK);
+    EXPECT_EQ(icon->BytesPerRow(), 4);
+    const uint8 indices[8] = {63, 255, 0, 42, 0, 0, 0, 0};
+    icon->SetBits(indices, 8, 0, B_CMAP8);
+    // The same through a 32-bit picture.
+    BBitmap* converted = new BBitmap(BRect(0, 0, 3, 1), B_RGB32);
+    converted->SetBits(indices, 8, 0, B_CMAP8);
+    fWindow->AddChild(new PaintView(BRect(0, 0, 39, 29), [icon, converted](BView* view) {
+        view->SetHighColor(kBlue);
+        view->FillRect(view->Bounds());
+        view->SetDrawingMode(B_OP_OVER);
+        view->DrawBitmap(icon, BPoint(10, 10));
+        view->DrawBitmap(converted, BPoint(10, 20));
+        view->SetDrawingMode(B_OP_COPY);
+    }));
+    ShowAndWait();
+    for (float y : {10.0f, 20.0f}) {
+        EXPECT_EQ(Pixel(10, y), kWhite);
+        EXPECT_EQ(Pixel(11, y), kBlue);
+        EXPECT_EQ(Pixel(12, y), kBlack);
+        EXPECT_EQ(Pixel(13, y), kRed);
+        EXPECT_EQ(Pixel(14, y), kBlue);
+        EXPECT_EQ(Pixel(10, y + 1), kBlack);
+        EXPECT_EQ(Pixel(10, y + 2), kBlue);
+    }
+    EXPECT_EQ(Pixel(9, 10), kBlue);
+    ASSERT_TRUE(fWindow->Lock());
+    BView* painted = fWindow->ChildAt(0);
+    fWindow->RemoveChild(painted);
+    fWindow->Unlock();
+    delete painted;
+    delete icon;
+    delete converted;
 }
 
 TEST_F(ViewDrawing, WritePNGWritesThePicture)

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <Button.h>
 #include <InterfaceDefs.h>
+#include <Message.h>
 #include <View.h>
 #include <Window.h>
 #include <WindowTesting.h>
@@ -190,6 +192,48 @@ TEST_F(WindowInput, RemovedViewStopsGettingTheGrab)
     ASSERT_EQ(WindowTesting::MouseUp(fWindow, BPoint(26, 26)), B_OK);
     for (const Event& event : sEvents)
         EXPECT_EQ(event.view, "outer");
+}
+
+TEST_F(WindowInput, EnterPressesTheDefaultButton)
+{
+    struct CountingWindow : public BWindow
+    {
+        CountingWindow() : BWindow(BRect(0, 0, 99, 99), "default", B_TITLED_WINDOW, 0) {}
+        void MessageReceived(BMessage* message) override
+        {
+            if (message->what == 'PUSH')
+                pushes++;
+            else
+                BWindow::MessageReceived(message);
+        }
+        int32 pushes = 0;
+    };
+    CountingWindow* window = new CountingWindow;
+    BButton* first = new BButton(BRect(0, 0, 60, 20), "first", "First", new BMessage('PUSH'));
+    BButton* second = new BButton(BRect(0, 30, 60, 50), "second", "Second", NULL);
+    InputView* typist = new InputView(BRect(0, 60, 20, 80), "typist");
+    window->AddChild(first);
+    window->AddChild(second);
+    window->AddChild(typist);
+    window->SetDefaultButton(second);
+    window->SetDefaultButton(first);
+    EXPECT_TRUE(first->IsDefault());
+    EXPECT_FALSE(second->IsDefault());
+    EXPECT_EQ(window->DefaultButton(), first);
+    typist->MakeFocus();
+    window->Show();
+    ASSERT_EQ(WindowTesting::KeyPress(window, "\n"), B_OK);
+    ASSERT_EQ(WindowTesting::WaitForIdle(window), B_OK);
+    ASSERT_TRUE(window->Lock());
+    EXPECT_EQ(window->pushes, 1);
+    // Other keys still go to the focus view.
+    sEvents.clear();
+    window->Unlock();
+    ASSERT_EQ(WindowTesting::KeyPress(window, "q"), B_OK);
+    ASSERT_EQ(sEvents.size(), 1u);
+    EXPECT_EQ(sEvents[0].view, "typist");
+    ASSERT_TRUE(window->Lock());
+    window->Quit();
 }
 
 } // namespace
