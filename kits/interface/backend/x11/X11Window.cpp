@@ -130,6 +130,7 @@ void X11Window::_SetProperties(const NativeWindowSpec& spec)
     }
 
     _SetNormalHints();
+    _SetHints();
     _SetMotifHints();
     _SetWindowType();
     _SetIcon();
@@ -167,6 +168,7 @@ void X11Window::SetLook(uint32 look, uint32 feel, uint32 flags)
     fFeel = feel;
     fFlags = flags;
     _SetNormalHints();
+    _SetHints();
     _SetMotifHints();
     _SetWindowType();
     xcb_flush(fConnection);
@@ -213,6 +215,15 @@ void X11Window::Hide()
 {
     fShown = false;
     xcb_unmap_window(fConnection, fID);
+    // ICCCM: a window manager learns that the window is withdrawn, not just iconified,
+    // from this synthetic unmap.
+    xcb_unmap_notify_event_t event = {};
+    event.response_type = XCB_UNMAP_NOTIFY;
+    event.event = fDisplay->Root();
+    event.window = fID;
+    xcb_send_event(fConnection, 0, fDisplay->Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   (const char*)&event);
     xcb_flush(fConnection);
 }
 
@@ -301,6 +312,18 @@ void X11Window::_SetNormalHints()
                        PixelsAlong(fFrame.top, fFrame.bottom), fFlags, fLimits);
     SetProperty(fConnection, fID, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
                 hints.size(), hints.data());
+}
+
+void X11Window::_SetHints()
+{
+    // WM_HINTS: flags (input, initial state), input, initial state (normal), and six
+    // fields this window does not use.
+    const uint32 kInputHint = 1 << 0;
+    const uint32 kStateHint = 1 << 1;
+    const uint32 kNormalState = 1;
+    uint32 hints[9] = {kInputHint | kStateHint, (fFlags & B_AVOID_FOCUS) != 0 ? 0u : 1u,
+                       kNormalState};
+    SetProperty(fConnection, fID, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, hints);
 }
 
 void X11Window::_SetMotifHints()

@@ -46,6 +46,7 @@ public:
 private:
     void _SetProperties(const NativeWindowSpec& spec);
     void _SetNormalHints();
+    void _SetHints();
     void _SetMotifHints();
     void _SetWindowType();
     void _SetIcon();

@@ -1,0 +1,343 @@
+// Windows of the X11 display as the X server and its other clients see them: their
+// properties for the window manager, the close button, real mouse and keyboard input
+// through xdotool, and the pixels that reach the screen.
+#include "X11TestSupport.h"
+
+#include <Rect.h>
+#include <View.h>
+#include <Window.h>
+#include <WindowPrivate.h>
+
+#include <mutex>
+
+#include <xcb/xcb.h>
+
+using namespace X11Test;
+
+namespace {
+
+// What the windows and views of a test saw, written on the window's thread.
+struct Record
+{
+    std::mutex lock;
+    int32 quitRequests = 0;
+    bool destroyed = false;
+    int32 mouseDowns = 0;
+    BPoint where;
+    std::string viewName;
+    std::string text;
+
+    template <typename Function>
+    auto Read(Function function)
+    {
+        std::lock_guard<std::mutex> locker(lock);
+        return function();
+    }
+};
+
+class RecordingView : public BView
+{
+public:
+    RecordingView(BRect frame, const char* name, rgb_color color, Record* record)
+        : BView(frame, name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW | B_NAVIGABLE),
+          fColor(color), fRecord(record)
+    {
+    }
+
+    void Draw(BRect updateRect) override
+    {
+        SetHighColor(fColor);
+        FillRect(Bounds());
+    }
+
+    void MouseDown(BPoint where) override
+    {
+        std::lock_guard<std::mutex> locker(fRecord->lock);
+        fRecord->mouseDowns++;
+        fRecord->where = where;
+        fRecord->viewName = Name();
+    }
+
+    void KeyDown(const char* bytes, int32 numBytes) override
+    {
+        std::lock_guard<std::mutex> locker(fRecord->lock);
+        fRecord->text.append(bytes, numBytes);
+    }
+
+private:
+    rgb_color fColor;
+    Record* fRecord;
+};
+
+class RecordingWindow : public BWindow
+{
+public:
+    RecordingWindow(BPoint where, const char* title, uint32 flags, bool agreeToQuit, Record* record)
+        : BWindow(BRect(where.x, where.y, where.x + 199, where.y + 99), title, B_TITLED_WINDOW,
+                  flags),
+          fAgreeToQuit(agreeToQuit), fRecord(record)
+    {
+    }
+
+    ~RecordingWindow() override
+    {
+        std::lock_guard<std::mutex> locker(fRecord->lock);
+        fRecord->destroyed = true;
+    }
+
+    bool QuitRequested() override
+    {
+        std::lock_guard<std::mutex> locker(fRecord->lock);
+        fRecord->quitRequests++;
+        return fAgreeToQuit;
+    }
+
+private:
+    bool fAgreeToQuit;
+    Record* fRecord;
+};
+
+const rgb_color kOuterColor = {200, 200, 200, 255};
+const rgb_color kMiddleColor = {0, 0, 255, 255};
+const rgb_color kInnerColor = {255, 0, 0, 255};
+
+// The views: an outer one filling the 200 x 100 window, a middle one at (20, 20), and
+// the innermost at (30, 10) inside it, so at (50, 30) in the window.
+const BPoint kInnerOrigin(50, 30);
+
+class X11WindowTest : public X11Fixture
+{
+protected:
+    void TearDown() override
+    {
+        if (fWindow != NULL && !fRecord.Read([&]() { return fRecord.destroyed; })) {
+            if (fWindow->Lock())
+                fWindow->Quit();
+        }
+        X11Fixture::TearDown();
+    }
+
+    // Opens the test's window at a place of its own on the screen (the tests may run side
+    // by side on one server) and returns its X id once it is on screen.
+    xcb_window_t OpenWindow(BPoint where, const char* title,
+                            uint32 flags = B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
+                            bool agreeToQuit = false)
+    {
+        fWindow = new RecordingWindow(where, title, flags, agreeToQuit, &fRecord);
+        BView* outer = new RecordingView(BRect(0, 0, 199, 99), "outer", kOuterColor, &fRecord);
+        BView* middle = new RecordingView(BRect(20, 20, 179, 79), "middle", kMiddleColor, &fRecord);
+        fInner = new RecordingView(BRect(30, 10, 89, 49), "inner", kInnerColor, &fRecord);
+        fWindow->AddChild(outer);
+        outer->AddChild(middle);
+        middle->AddChild(fInner);
+        fInner->MakeFocus(true);
+        fWindow->Show();
+        xcb_window_t window = WaitForWindow(title);
+        if (window != XCB_WINDOW_NONE)
+            Raise(window);
+        return window;
+    }
+
+    Record fRecord;
+    RecordingWindow* fWindow = NULL;
+    BView* fInner = NULL;
+};
+
+TEST_F(X11WindowTest, WindowHasItsTitleAndCannotBeResized)
+{
+    const char* title = "Fen\xc3\xaatre X11";
+    xcb_window_t window = OpenWindow(BPoint(20, 20), title);
+    ASSERT_NE(window, XCB_WINDOW_NONE) << "no window named " << title << " came up";
+
+    EXPECT_EQ(PropertyText(window, Atom("_NET_WM_NAME")), title);
+    EXPECT_EQ(PropertyText(window, XCB_ATOM_WM_NAME), "Fen\xeatre X11");
+
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(fConnection, xcb_get_geometry(fConnection, window), NULL);
+    ASSERT_NE(geometry, nullptr);
+    EXPECT_EQ(geometry->x, 20);
+    EXPECT_EQ(geometry->y, 20);
+    EXPECT_EQ(geometry->width, 200);
+    EXPECT_EQ(geometry->height, 100);
+    free(geometry);
+
+    // WM_SIZE_HINTS: flags, x, y, width, height, min width, min height, max width, max
+    // height...; a size that cannot change has its minimum equal to its maximum.
+    std::vector<uint32> hints = Property32(window, XCB_ATOM_WM_NORMAL_HINTS);
+    ASSERT_GE(hints.size(), 9u);
+    const uint32 minAndMaxSize = (1 << 4) | (1 << 5);
+    EXPECT_EQ(hints[0] & minAndMaxSize, minAndMaxSize);
+    EXPECT_EQ(hints[5], 200u);
+    EXPECT_EQ(hints[6], 100u);
+    EXPECT_EQ(hints[7], 200u);
+    EXPECT_EQ(hints[8], 100u);
+
+    // _MOTIF_WM_HINTS: flags, functions (maximize is 1 << 4), decorations.
+    std::vector<uint32> motif = Property32(window, Atom("_MOTIF_WM_HINTS"));
+    ASSERT_GE(motif.size(), 3u);
+    EXPECT_EQ(motif[1] & (1 << 4), 0u) << "a window that cannot zoom offers to maximize";
+
+    std::vector<uint32> protocols = Property32(window, Atom("WM_PROTOCOLS"));
+    EXPECT_NE(std::find(protocols.begin(), protocols.end(), Atom("WM_DELETE_WINDOW")),
+              protocols.end());
+}
+
+TEST_F(X11WindowTest, ResizableWindowHasOpenSizeHints)
+{
+    xcb_window_t window = OpenWindow(BPoint(240, 20), "X11 resizable", 0);
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    std::vector<uint32> hints = Property32(window, XCB_ATOM_WM_NORMAL_HINTS);
+    ASSERT_GE(hints.size(), 9u);
+    EXPECT_LT(hints[5], 200u);
+    EXPECT_GT(hints[7], 200u);
+}
+
+TEST_F(X11WindowTest, ModalWindowIsATransientDialogOfItsParent)
+{
+    xcb_window_t parent = OpenWindow(BPoint(680, 180), "X11 modal parent");
+    ASSERT_NE(parent, XCB_WINDOW_NONE);
+
+    BWindow* alert =
+        new BWindow(BRect(700, 200, 849, 259), "X11 modal child", B_MODAL_WINDOW, B_NOT_RESIZABLE);
+    BPrivate::WindowPrivate::SetModalParent(alert, fWindow);
+    alert->Show();
+    xcb_window_t child = WaitForWindow("X11 modal child");
+    EXPECT_NE(child, XCB_WINDOW_NONE);
+    if (child != XCB_WINDOW_NONE) {
+        EXPECT_EQ(Property32(child, XCB_ATOM_WM_TRANSIENT_FOR), std::vector<uint32>{parent});
+        std::vector<uint32> state = Property32(child, Atom("_NET_WM_STATE"));
+        EXPECT_NE(std::find(state.begin(), state.end(), Atom("_NET_WM_STATE_MODAL")), state.end());
+        EXPECT_EQ(Property32(child, Atom("_NET_WM_WINDOW_TYPE")),
+                  std::vector<uint32>{Atom("_NET_WM_WINDOW_TYPE_DIALOG")});
+    }
+    // The parent itself stays an ordinary window.
+    EXPECT_TRUE(Property32(parent, XCB_ATOM_WM_TRANSIENT_FOR).empty());
+    if (alert->Lock())
+        alert->Quit();
+}
+
+// Sends what a window manager sends when the user clicks the close button.
+void SendDeleteWindow(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t protocols,
+                      xcb_atom_t deleteWindow)
+{
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = protocols;
+    event.data.data32[0] = deleteWindow;
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, (const char*)&event);
+    xcb_flush(connection);
+}
+
+TEST_F(X11WindowTest, CloseButtonAsksQuitRequested)
+{
+    const struct
+    {
+        bool agree;
+        bool gone;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.agree ? "window agrees to quit" : "window refuses to quit");
+        fRecord.Read([&]() {
+            fRecord.quitRequests = 0;
+            fRecord.destroyed = false;
+            return 0;
+        });
+        const char* title = testCase.agree ? "X11 close agreed" : "X11 close refused";
+        xcb_window_t window = OpenWindow(BPoint(460, 20), title, B_NOT_RESIZABLE, testCase.agree);
+        ASSERT_NE(window, XCB_WINDOW_NONE);
+
+        SendDeleteWindow(fConnection, window, Atom("WM_PROTOCOLS"), Atom("WM_DELETE_WINDOW"));
+        EXPECT_TRUE(
+            WaitFor([&]() { return fRecord.Read([&]() { return fRecord.quitRequests; }) == 1; }));
+        bool destroyed =
+            WaitFor([&]() { return fRecord.Read([&]() { return fRecord.destroyed; }); },
+                    testCase.gone ? kTimeout : 300000);
+        EXPECT_EQ(destroyed, testCase.gone);
+        if (!destroyed && fWindow->Lock())
+            fWindow->Quit();
+        EXPECT_TRUE(WaitFor([&]() { return fRecord.Read([&]() { return fRecord.destroyed; }); }));
+        fWindow = NULL;
+    }
+}
+
+TEST_F(X11WindowTest, ClickReachesTheDeepestViewInItsCoordinates)
+{
+    if (!HasXdotool())
+        GTEST_SKIP() << "xdotool is not installed";
+    xcb_window_t window = OpenWindow(BPoint(680, 20), "X11 click");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+
+    const int32 x = 60;
+    const int32 y = 45;
+    InputLock inputLock;
+    ASSERT_TRUE(inputLock.IsLocked());
+    ASSERT_TRUE(RunXdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
+                            std::to_string(y), "click", "1"}));
+    ASSERT_TRUE(WaitFor([&]() { return fRecord.Read([&]() { return fRecord.mouseDowns; }) >= 1; }));
+    fRecord.Read([&]() {
+        EXPECT_EQ(fRecord.mouseDowns, 1);
+        EXPECT_EQ(fRecord.viewName, "inner");
+        EXPECT_EQ(fRecord.where, BPoint(x - kInnerOrigin.x, y - kInnerOrigin.y));
+        return 0;
+    });
+}
+
+TEST_F(X11WindowTest, TypedTextArrivesAsUTF8)
+{
+    if (!HasXdotool())
+        GTEST_SKIP() << "xdotool is not installed";
+    xcb_window_t window = OpenWindow(BPoint(900, 20), "X11 typing");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+
+    // "é" is not on the server's US keymap: xdotool maps it to a spare key first, so this
+    // also shows that the display follows a keymap that changes.
+    const std::string text = "h\xc3\xa9llo, World!";
+    InputLock inputLock;
+    ASSERT_TRUE(inputLock.IsLocked());
+    ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", std::to_string(window)}));
+    ASSERT_TRUE(RunXdotool({"type", "--delay", "20", text}));
+    EXPECT_TRUE(WaitFor([&]() { return fRecord.Read([&]() { return fRecord.text; }) == text; }))
+        << "typed \"" << fRecord.Read([&]() { return fRecord.text; }) << "\"";
+}
+
+TEST_F(X11WindowTest, DeadKeyAndLetterTypeOneCharacter)
+{
+    if (!HasXdotool())
+        GTEST_SKIP() << "xdotool is not installed";
+    xcb_window_t window = OpenWindow(BPoint(20, 180), "X11 compose");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+
+    InputLock inputLock;
+    ASSERT_TRUE(inputLock.IsLocked());
+    ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", std::to_string(window)}));
+    ASSERT_TRUE(RunXdotool({"key", "--delay", "20", "dead_acute", "e", "x"}));
+    const std::string expected = "\xc3\xa9x";
+    EXPECT_TRUE(WaitFor([&]() { return fRecord.Read([&]() { return fRecord.text; }) == expected; }))
+        << "typed \"" << fRecord.Read([&]() { return fRecord.text; }) << "\"";
+}
+
+TEST_F(X11WindowTest, ScreenShowsWhatTheWindowDrew)
+{
+    xcb_window_t window = OpenWindow(BPoint(460, 180), "X11 pixels");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+
+    const struct
+    {
+        int16 x;
+        int16 y;
+        uint32 pixel;
+    } points[] = {
+        {0, 0, 0xc8c8c8},   {199, 99, 0xc8c8c8}, {19, 19, 0xc8c8c8},
+        {20, 20, 0x0000ff}, {179, 79, 0x0000ff}, {49, 29, 0x0000ff},
+        {50, 30, 0xff0000}, {109, 69, 0xff0000}, {110, 70, 0x0000ff},
+    };
+    for (const auto& point : points) {
+        EXPECT_TRUE(WaitForPixel(window, point.x, point.y, point.pixel))
+            << "at (" << point.x << ", " << point.y << ")";
+    }
+}
+
+} // namespace
