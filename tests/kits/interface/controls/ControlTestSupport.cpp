@@ -20,11 +20,12 @@ void RecordingWindow::MessageReceived(BMessage* message)
         BWindow::MessageReceived(message);
         return;
     }
-    Posted posted{message->what, NULL, -1};
+    Posted posted{message->what, NULL, -1, -1};
     void* source = NULL;
     if (message->FindPointer("source", &source) == B_OK)
         posted.source = source;
     message->FindInt32("be:value", &posted.value);
+    message->FindInt64("when", &posted.when);
     std::lock_guard<std::mutex> lock(fLock);
     fMessages.push_back(posted);
 }

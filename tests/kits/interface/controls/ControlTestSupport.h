@@ -31,6 +31,7 @@ struct Posted
     uint32 what;
     const void* source;
     int32 value; // "be:value", or -1 when absent
+    int64 when;  // "when", or -1 when absent
 };
 
 class RecordingWindow : public BWindow

@@ -275,6 +275,31 @@ TEST_F(NotificationTest, InvokedCopyCarriesWhenSourceAndValue)
     ASSERT_EQ(posted.size(), 1u);
     EXPECT_EQ(posted[0].value, B_CONTROL_ON);
     EXPECT_EQ(posted[0].source, (const void*)control);
+    EXPECT_GT(posted[0].when, 0);
+    EXPECT_LE(posted[0].when, system_time());
+}
+
+TEST_F(NotificationTest, EnterPressesTheDefaultButtonWhateverHasTheFocus)
+{
+    BCheckBox* check =
+        new BCheckBox(BRect(10, 10, 150, 0), "", "Check", new BMessage(kFirstCode + 1));
+    BButton* button = new BButton(BRect(10, 40, 90, 60), "", "OK", new BMessage(kFirstCode));
+    fWindow->AddChild(check);
+    fWindow->AddChild(button);
+    button->MakeDefault(true);
+    EXPECT_TRUE(button->IsDefault());
+    EXPECT_EQ(fWindow->DefaultButton(), button);
+    Show();
+    Focus(check);
+    Key("\n");
+    EXPECT_EQ(fWindow->Count(kFirstCode), 1);
+    EXPECT_EQ(fWindow->Count(kFirstCode + 1), 0);
+    EXPECT_EQ(ValueOf(check), B_CONTROL_OFF);
+
+    ASSERT_TRUE(fWindow->Lock());
+    button->MakeDefault(false);
+    EXPECT_EQ(fWindow->DefaultButton(), nullptr);
+    fWindow->Unlock();
 }
 
 TEST_F(NotificationTest, ExplicitTargetWinsOverTheWindow)
