@@ -3,6 +3,7 @@
 // through xdotool, and the pixels that reach the screen.
 #include "X11TestSupport.h"
 
+#include <Message.h>
 #include <Rect.h>
 #include <View.h>
 #include <Window.h>
@@ -25,6 +26,10 @@ struct Record
     int32 mouseDowns = 0;
     BPoint where;
     std::string viewName;
+    std::vector<int32> clicks;
+    uint32 draggingButtons = 0;
+    BPoint draggedTo;
+    float wheelDeltaY = 0;
     std::string text;
 
     template <typename Function>
@@ -55,6 +60,33 @@ public:
         std::lock_guard<std::mutex> locker(fRecord->lock);
         fRecord->mouseDowns++;
         fRecord->where = where;
+        fRecord->viewName = Name();
+        int32 clicks = 0;
+        Window()->CurrentMessage()->FindInt32("clicks", &clicks);
+        fRecord->clicks.push_back(clicks);
+    }
+
+    void MouseMoved(BPoint where, uint32 transit, const BMessage* dragged) override
+    {
+        int32 buttons = 0;
+        Window()->CurrentMessage()->FindInt32("buttons", &buttons);
+        if (buttons == 0)
+            return;
+        std::lock_guard<std::mutex> locker(fRecord->lock);
+        fRecord->draggingButtons = buttons;
+        fRecord->draggedTo = where;
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what != B_MOUSE_WHEEL_CHANGED) {
+            BView::MessageReceived(message);
+            return;
+        }
+        float delta = 0;
+        message->FindFloat("be:wheel_delta_y", &delta);
+        std::lock_guard<std::mutex> locker(fRecord->lock);
+        fRecord->wheelDeltaY += delta;
         fRecord->viewName = Name();
     }
 
@@ -281,8 +313,92 @@ TEST_F(X11WindowTest, ClickReachesTheDeepestViewInItsCoordinates)
         EXPECT_EQ(fRecord.mouseDowns, 1);
         EXPECT_EQ(fRecord.viewName, "inner");
         EXPECT_EQ(fRecord.where, BPoint(x - kInnerOrigin.x, y - kInnerOrigin.y));
+        EXPECT_EQ(fRecord.clicks, std::vector<int32>{1});
         return 0;
     });
+}
+
+TEST_F(X11WindowTest, QuickSecondPressIsADoubleClick)
+{
+    if (!HasXdotool())
+        GTEST_SKIP() << "xdotool is not installed";
+    xcb_window_t window = OpenWindow(BPoint(20, 340), "X11 double click");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+
+    InputLock inputLock;
+    ASSERT_TRUE(inputLock.IsLocked());
+    ASSERT_TRUE(RunXdotool({"mousemove", "--window", std::to_string(window), "60", "45", "click",
+                            "--repeat", "2", "--delay", "80", "1"}));
+    ASSERT_TRUE(WaitFor([&]() { return fRecord.Read([&]() { return fRecord.mouseDowns; }) >= 2; }));
+    EXPECT_EQ(fRecord.Read([&]() { return fRecord.clicks; }), (std::vector<int32>{1, 2}));
+}
+
+TEST_F(X11WindowTest, DragReportsTheHeldButton)
+{
+    if (!HasXdotool())
+        GTEST_SKIP() << "xdotool is not installed";
+    xcb_window_t window = OpenWindow(BPoint(240, 340), "X11 drag");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+
+    InputLock inputLock;
+    ASSERT_TRUE(inputLock.IsLocked());
+    std::string id = std::to_string(window);
+    ASSERT_TRUE(RunXdotool({"mousemove", "--window", id, "60", "45", "mousedown", "3", "mousemove",
+                            "--window", id, "70", "48", "mouseup", "3"}));
+    ASSERT_TRUE(
+        WaitFor([&]() { return fRecord.Read([&]() { return fRecord.draggingButtons; }) != 0; }));
+    fRecord.Read([&]() {
+        EXPECT_EQ(fRecord.draggingButtons, (uint32)B_SECONDARY_MOUSE_BUTTON);
+        EXPECT_EQ(fRecord.draggedTo, BPoint(70 - kInnerOrigin.x, 48 - kInnerOrigin.y));
+        return 0;
+    });
+}
+
+TEST_F(X11WindowTest, WheelTurnsReachTheViewUnderThePointer)
+{
+    if (!HasXdotool())
+        GTEST_SKIP() << "xdotool is not installed";
+    xcb_window_t window = OpenWindow(BPoint(460, 340), "X11 wheel");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+
+    InputLock inputLock;
+    ASSERT_TRUE(inputLock.IsLocked());
+    // Two steps down (button 5), one up (button 4).
+    ASSERT_TRUE(RunXdotool({"mousemove", "--window", std::to_string(window), "60", "45", "click",
+                            "5", "click", "5", "click", "4"}));
+    EXPECT_TRUE(
+        WaitFor([&]() { return fRecord.Read([&]() { return fRecord.wheelDeltaY; }) == 1; }));
+    snooze(100000);
+    fRecord.Read([&]() {
+        EXPECT_EQ(fRecord.wheelDeltaY, 1);
+        EXPECT_EQ(fRecord.viewName, "inner");
+        EXPECT_EQ(fRecord.mouseDowns, 0) << "a wheel step counted as a click";
+        return 0;
+    });
+}
+
+TEST_F(X11WindowTest, WindowMovedOnTheServerReportsItsNewFrame)
+{
+    xcb_window_t window = OpenWindow(BPoint(680, 340), "X11 moved", 0);
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+
+    // What a window manager does when the user drags or resizes the window.
+    const uint32 geometry[] = {900, 180, 250, 120};
+    xcb_configure_window(fConnection, window,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         geometry);
+    xcb_flush(fConnection);
+    const BRect expected(900, 180, 1149, 299);
+    BRect frame;
+    EXPECT_TRUE(WaitFor([&]() {
+        if (!fWindow->Lock())
+            return false;
+        frame = fWindow->Frame();
+        fWindow->Unlock();
+        return frame == expected;
+    })) << "frame ("
+        << frame.left << ", " << frame.top << ", " << frame.right << ", " << frame.bottom << ")";
 }
 
 TEST_F(X11WindowTest, TypedTextArrivesAsUTF8)
