@@ -121,63 +121,69 @@ const Palette& ThePalette()
     return sPalette;
 }
 
-// Finds nearest entries quickly: the opaque entries sorted by red, searched outwards from
-// the wanted red until the red difference alone exceeds the best distance found.
-class NearestFinder
-{
-public:
-    explicit NearestFinder(const rgb_color* colors) : fColors(colors)
-    {
-        for (int i = 0; i < 255; i++)
-            fOrder[i] = static_cast<uint8>(i);
-        std::stable_sort(fOrder, fOrder + 255,
-                         [colors](uint8 a, uint8 b) { return colors[a].red < colors[b].red; });
-    }
-
-    uint8 Find(int red, int green, int blue) const
-    {
-        int start = static_cast<int>(std::lower_bound(fOrder, fOrder + 255, red,
-                                                      [this](uint8 index, int value) {
-                                                          return fColors[index].red < value;
-                                                      }) -
-                                     fOrder);
-        int best = -1;
-        int bestDistance = 1 << 30;
-        auto consider = [&](int position) {
-            const rgb_color& color = fColors[fOrder[position]];
-            int dr = color.red - red;
-            if (dr * dr > bestDistance)
-                return false;
-            int dg = color.green - green;
-            int db = color.blue - blue;
-            int distance = dr * dr + dg * dg + db * db;
-            // Ties go to the lower index, whichever way the search reaches them.
-            if (distance < bestDistance || (distance == bestDistance && fOrder[position] < best)) {
-                bestDistance = distance;
-                best = fOrder[position];
-            }
-            return true;
-        };
-        bool up = true;
-        bool down = true;
-        for (int step = 0; up || down; step++) {
-            if (up)
-                up = start + step < 255 && consider(start + step);
-            if (down)
-                down = start - step - 1 >= 0 && consider(start - step - 1);
-        }
-        return static_cast<uint8>(best);
-    }
-
-private:
-    const rgb_color* fColors;
-    uint8 fOrder[255];
-};
-
 // A 5-bit component spread over 8 bits, so that 31 gives 255.
 int Expand(int component)
 {
     return (component << 3) | (component >> 2);
+}
+
+// The nearest opaque entry to a colour, the lowest index among equally near ones.
+uint8 NearestIndex(const rgb_color* colors, int red, int green, int blue)
+{
+    int best = 0;
+    int bestDistance = 1 << 30;
+    for (int i = 0; i < 255; i++) {
+        int dr = colors[i].red - red;
+        int dg = colors[i].green - green;
+        int db = colors[i].blue - blue;
+        int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return static_cast<uint8>(best);
+}
+
+struct Candidate
+{
+    int redGreenDistance;
+    int index;
+};
+
+// Fills the 32 entries of index_map that share a red and a green. The entries are tried
+// in the order of their red and green distance alone, which bounds the whole distance from
+// below, so the search stops early.
+void FillColumn(const rgb_color* colors, int red5, int green5, uint8* column)
+{
+    int red = Expand(red5);
+    int green = Expand(green5);
+    Candidate candidates[255];
+    for (int i = 0; i < 255; i++) {
+        int dr = colors[i].red - red;
+        int dg = colors[i].green - green;
+        candidates[i] = {dr * dr + dg * dg, i};
+    }
+    std::sort(candidates, candidates + 255, [](const Candidate& a, const Candidate& b) {
+        return a.redGreenDistance < b.redGreenDistance ||
+               (a.redGreenDistance == b.redGreenDistance && a.index < b.index);
+    });
+    for (int blue5 = 0; blue5 < 32; blue5++) {
+        int blue = Expand(blue5);
+        int best = 255;
+        int bestDistance = 1 << 30;
+        for (const Candidate& candidate : candidates) {
+            if (candidate.redGreenDistance > bestDistance)
+                break;
+            int db = colors[candidate.index].blue - blue;
+            int distance = candidate.redGreenDistance + db * db;
+            if (distance < bestDistance || (distance == bestDistance && candidate.index < best)) {
+                bestDistance = distance;
+                best = candidate.index;
+            }
+        }
+        column[blue5] = static_cast<uint8>(best);
+    }
 }
 
 struct ColorMapHolder
@@ -190,14 +196,13 @@ struct ColorMapHolder
         map.id = 0;
         for (int i = 0; i < 256; i++)
             map.color_list[i] = colors[i];
-        NearestFinder finder(colors);
-        for (int index = 0; index < 32768; index++) {
-            map.index_map[index] = finder.Find(Expand((index >> 10) & 0x1f),
-                                               Expand((index >> 5) & 0x1f), Expand(index & 0x1f));
+        for (int red5 = 0; red5 < 32; red5++) {
+            for (int green5 = 0; green5 < 32; green5++)
+                FillColumn(colors, red5, green5, map.index_map + (red5 << 10) + (green5 << 5));
         }
         for (int i = 0; i < 255; i++) {
-            map.inversion_map[i] =
-                finder.Find(255 - colors[i].red, 255 - colors[i].green, 255 - colors[i].blue);
+            map.inversion_map[i] = NearestIndex(colors, 255 - colors[i].red, 255 - colors[i].green,
+                                                255 - colors[i].blue);
         }
         map.inversion_map[255] = 255;
     }
