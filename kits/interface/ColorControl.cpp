@@ -18,6 +18,8 @@ namespace {
 const float kMinimumCellSize = 5;
 const float kFieldGap = 1;
 const float kRampsToFieldsGap = 6;
+// Room beside the ramps for half a marker, so that markers at 0 and 255 show whole.
+const float kMarkerRoom = 3;
 const uint32 kFieldChanged = '_ccF';
 
 const char* const kFieldNames[3] = {"_red", "_green", "_blue"};
@@ -104,7 +106,7 @@ void BColorControl::GetPreferredSize(float* width, float* height)
 {
     BRect ramps = _RampsFrame();
     if (width != NULL)
-        *width = ramps.Width() + kRampsToFieldsGap + fFieldsWidth;
+        *width = ramps.right + kMarkerRoom + kRampsToFieldsGap + fFieldsWidth;
     if (height != NULL)
         *height = ramps.Height();
 }
@@ -189,7 +191,7 @@ void BColorControl::_Layout()
     GetPreferredSize(&width, &height);
     ResizeTo(width, height);
 
-    float left = _RampsFrame().right + 1 + kRampsToFieldsGap;
+    float left = _RampsFrame().right + 1 + kMarkerRoom + kRampsToFieldsGap;
     float top = std::floor((height + 1 - (3 * fFieldHeight + 2 * kFieldGap)) / 2);
     for (int32 i = 0; i < 3; i++) {
         fFields[i]->SetDivider(divider);
@@ -208,7 +210,7 @@ BRect BColorControl::_RampsFrame() const
     float rows = 256 / columns;
     float fields = 3 * fFieldHeight + 2 * kFieldGap;
     float height = std::max(std::ceil(rows * cell), fields);
-    return BRect(0, 0, std::ceil(columns * cell) - 1, height - 1);
+    return BRect(kMarkerRoom, 0, kMarkerRoom + std::ceil(columns * cell) - 1, height - 1);
 }
 
 BRect BColorControl::_RampFrame(int32 ramp) const

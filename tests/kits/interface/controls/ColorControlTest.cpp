@@ -56,15 +56,16 @@ protected:
         return dynamic_cast<BTextControl*>(fControl->FindView(name));
     }
 
-    // The rows of the four ramps split the ramp area (left of the fields) in four.
+    // The rows of the four ramps split the ramp area in four; the ramps start 3 pixels in,
+    // and end 3 pixels and a gap of 6 before the fields.
     BPoint InRamp(int32 ramp, float fraction)
     {
         EXPECT_TRUE(fWindow->Lock());
         BRect bounds = fControl->Bounds();
-        float rampsRight = Field("_red")->Frame().left - 7;
+        float rampsRight = Field("_red")->Frame().left - 10;
         fWindow->Unlock();
         float height = (bounds.Height() + 1) / 4;
-        return BPoint(std::floor(1 + fraction * (rampsRight - 2)),
+        return BPoint(std::floor(4 + fraction * (rampsRight - 5)),
                       std::floor(height * ramp + height / 2));
     }
 

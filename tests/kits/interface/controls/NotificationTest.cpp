@@ -87,7 +87,7 @@ public:
     {
         EXPECT_TRUE(fWindow->Lock());
         BRect bounds = control->Bounds();
-        float rampsRight = control->FindView("_red")->Frame().left - 7;
+        float rampsRight = control->FindView("_red")->Frame().left - 10;
         fWindow->Unlock();
         return BPoint(rampsRight - 1, std::floor((bounds.Height() + 1) * 3 / 8));
     }
