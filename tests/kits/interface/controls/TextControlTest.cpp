@@ -222,3 +222,54 @@ TEST_F(TextControlTest, DisabledControlTakesNoInputAndLeavesNavigation)
     EXPECT_EQ(fName->TextView()->Flags() & B_NAVIGABLE, 0u);
     EXPECT_EQ(fName->Flags() & B_NAVIGABLE, 0u);
 }
+
+TEST_F(TextControlTest, LongTextScrollsToKeepTheCaretInTheField)
+{
+    Show();
+    Focus(fName);
+    Type("a rather long name for a tab, longer than the field");
+    ASSERT_TRUE(fWindow->Lock());
+    BTextView* field = fName->TextView();
+    BPoint caret = field->PointAt(field->TextLength());
+    BRect text = field->TextRect();
+    fWindow->Unlock();
+    EXPECT_LE(caret.x, text.right + 1);
+    EXPECT_GE(caret.x, text.left);
+    Key("\x01"); // Home scrolls back
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_EQ(field->PointAt(0).x, text.left);
+    fWindow->Unlock();
+}
+
+// The text view's editing calls, by code, on a view that is not in a window.
+TEST(TextViewTest, InsertDeleteAndSelectKeepCharactersWhole)
+{
+    BTextView view(BRect(0, 0, 99, 15), "text", BRect(0, 0, 99, 15), B_FOLLOW_NONE, B_WILL_DRAW);
+    view.SetText("h\xC3\xA9llo");
+    EXPECT_EQ(view.TextLength(), 6);
+    int32 start;
+    int32 finish;
+    view.GetSelection(&start, &finish);
+    EXPECT_EQ(start, 6);
+    EXPECT_EQ(finish, 6);
+
+    view.Select(2, 4); // 2 falls inside "é": moved back to its start
+    view.GetSelection(&start, &finish);
+    EXPECT_EQ(start, 1);
+    EXPECT_EQ(finish, 4);
+    view.Delete();
+    EXPECT_STREQ(view.Text(), "hlo");
+
+    view.Insert(1, "EL", 2);
+    EXPECT_STREQ(view.Text(), "hELlo");
+    view.Delete(0, 1);
+    EXPECT_STREQ(view.Text(), "ELlo");
+    view.Select(100, -5);
+    view.GetSelection(&start, &finish);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(finish, 4);
+    view.Insert(NULL);
+    view.SetText(NULL);
+    EXPECT_EQ(view.TextLength(), 0);
+    EXPECT_STREQ(view.Text(), "");
+}
