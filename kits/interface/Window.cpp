@@ -150,6 +150,7 @@ void BWindow::Show()
     }
     bool startThread = !fRunning;
     fRunning = true;
+    fData->running = true;
     Unlock();
     if (startThread)
         Run();

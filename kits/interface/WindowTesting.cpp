@@ -164,7 +164,7 @@ status_t WindowTesting::WaitForIdle(BWindow* window, bigtime_t timeout)
 {
     if (window == NULL)
         return B_BAD_VALUE;
-    if (!window->fRunning)
+    if (!window->fData->running)
         return B_NOT_ALLOWED;
     WindowData* data = window->fData;
     int64 ticket;
@@ -214,7 +214,7 @@ BWindow* WindowTesting::FindWindow(const char* title, bigtime_t timeout)
     while (true) {
         for (int32 i = 0; i < WindowList::Count(); i++) {
             BWindow* window = dynamic_cast<BWindow*>(WindowList::At(i));
-            if (window != NULL && !window->IsHidden() && window->fRunning &&
+            if (window != NULL && !window->IsHidden() && window->fData->running &&
                 strcmp(window->Title(), title) == 0)
                 return window;
         }

@@ -62,6 +62,8 @@ struct WindowData
     std::atomic<bool> wakePending{false};
     std::atomic<int32> showLevel{1};
     std::atomic<bool> quitting{false};
+    // Whether the thread was started, for threads other than the window's.
+    std::atomic<bool> running{false};
 
     // Idle waiting: a waiter posts kMsgWindowWake with a ticket; the drain that follows the
     // dispatch of that message publishes it.
