@@ -1,0 +1,151 @@
+// The gallery on a real X server: xdotool clicks a check box and the gallery reports the
+// check box's new value.
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <OS.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const bigtime_t kWaitLimit = 5000000;
+
+bool HaveProgram(const char* name)
+{
+    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
+    return system(command.c_str()) == 0;
+}
+
+// Runs an xdotool command on display; its first output line, or "" when it failed.
+std::string Xdotool(const std::string& display, const std::string& arguments)
+{
+    std::string command = "DISPLAY=" + display + " xdotool " + arguments + " 2>/dev/null";
+    FILE* output = popen(command.c_str(), "r");
+    if (output == NULL)
+        return "";
+    char line[256] = "";
+    if (fgets(line, sizeof(line), output) == NULL)
+        line[0] = 0;
+    int status = pclose(output);
+    if (status != 0)
+        return "";
+    std::string result(line);
+    while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
+        result.pop_back();
+    return result;
+}
+
+class GalleryX11Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* display = getenv("BE_TEST_X11_DISPLAY");
+        if (display == NULL || display[0] == 0)
+            GTEST_SKIP() << "BE_TEST_X11_DISPLAY is not set";
+        if (!HaveProgram("xdotool"))
+            GTEST_SKIP() << "xdotool is not installed";
+        fDisplay = display;
+        char roster[] = "/tmp/gallery-x11-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(roster));
+        fRoster = roster;
+    }
+
+    void TearDown() override
+    {
+        if (fChild > 0) {
+            kill(fChild, SIGKILL);
+            waitpid(fChild, NULL, 0);
+        }
+        if (fOutput >= 0)
+            close(fOutput);
+        if (!fRoster.empty()) {
+            std::string command = "rm -rf '" + fRoster + "'";
+            EXPECT_EQ(0, system(command.c_str()));
+        }
+    }
+
+    void Start()
+    {
+        int fds[2];
+        ASSERT_EQ(0, pipe(fds));
+        fChild = fork();
+        ASSERT_GE(fChild, 0);
+        if (fChild == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            setenv("DISPLAY", fDisplay.c_str(), 1);
+            setenv("BE_DISPLAY", "x11", 1);
+            setenv("BE_ROSTER_DIR", fRoster.c_str(), 1);
+            execl(BE_BIN_DIR "/be-gallery", "be-gallery", (char*)NULL);
+            _exit(127);
+        }
+        close(fds[1]);
+        fOutput = fds[0];
+        fcntl(fOutput, F_SETFL, O_NONBLOCK);
+    }
+
+    std::string FindWindow()
+    {
+        bigtime_t end = system_time() + kWaitLimit;
+        while (system_time() < end) {
+            std::string id = Xdotool(fDisplay, "search --onlyvisible --name '^Kit Gallery$'");
+            if (!id.empty())
+                return id;
+            snooze(50000);
+        }
+        return "";
+    }
+
+    // Reads the gallery's output until it holds expected, or the time is up.
+    bool WaitForLine(const std::string& expected)
+    {
+        bigtime_t end = system_time() + kWaitLimit;
+        while (system_time() < end) {
+            pollfd readable = {fOutput, POLLIN, 0};
+            if (poll(&readable, 1, 100) == 1) {
+                char buffer[512];
+                ssize_t count = read(fOutput, buffer, sizeof(buffer));
+                if (count > 0)
+                    fSeen.append(buffer, count);
+                else if (count == 0)
+                    return fSeen.find(expected) != std::string::npos;
+            }
+            if (fSeen.find(expected) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    std::string fDisplay;
+    std::string fRoster;
+    std::string fSeen;
+    pid_t fChild = -1;
+    int fOutput = -1;
+};
+
+TEST_F(GalleryX11Test, ClickingACheckBoxTogglesIt)
+{
+    Start();
+    std::string window = FindWindow();
+    ASSERT_FALSE(window.empty()) << "no gallery window on " << fDisplay;
+    // "Auto-Hide" is the first check box of the "Check boxes" box, which starts off.
+    snooze(200000);
+    std::string click = "mousemove --window " + window + " 60 39 click 1";
+    Xdotool(fDisplay, click);
+    EXPECT_TRUE(WaitForLine("check box \"Auto-Hide\" 1\n")) << "output: " << fSeen;
+    Xdotool(fDisplay, click);
+    EXPECT_TRUE(WaitForLine("check box \"Auto-Hide\" 0\n")) << "output: " << fSeen;
+}
+
+} // namespace

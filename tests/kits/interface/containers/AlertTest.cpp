@@ -1,0 +1,163 @@
+#include <Alert.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include <Button.h>
+#include <Invoker.h>
+
+#include "ContainerTesting.h"
+
+namespace {
+
+const char* const kTitle = "Question";
+
+class WatchedAlert : public BAlert
+{
+public:
+    WatchedAlert(std::atomic<bool>* deleted, const char* button0, const char* button1,
+                 const char* button2)
+        : BAlert(kTitle, "Do you really want to delete this tab?", button0, button1, button2,
+                 B_WIDTH_AS_USUAL, B_INFO_ALERT),
+          fDeleted(deleted)
+    {
+    }
+    ~WatchedAlert() override { *fDeleted = true; }
+
+private:
+    std::atomic<bool>* fDeleted;
+};
+
+// Answers the alert from another thread, as a user would, once it is on screen.
+void Answer(std::function<void(BWindow*)> answer)
+{
+    BWindow* alert = WindowTesting::FindWindow(kTitle);
+    ASSERT_NE(nullptr, alert) << "the alert never showed";
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(alert));
+    answer(alert);
+}
+
+void ClickButton(BWindow* window, int32 index)
+{
+    BAlert* alert = dynamic_cast<BAlert*>(window);
+    ASSERT_NE(nullptr, alert);
+    BPoint center;
+    ASSERT_TRUE(alert->Lock());
+    BButton* button = alert->ButtonAt(index);
+    BRect frame = button->Bounds();
+    center = button->ConvertToScreen(BPoint(frame.Width() / 2, frame.Height() / 2));
+    BRect windowFrame = alert->Frame();
+    alert->Unlock();
+    WindowTesting::Click(alert, BPoint(center.x - windowFrame.left, center.y - windowFrame.top));
+}
+
+struct GoCase
+{
+    const char* how;
+    const char* buttons[3];
+    std::function<void(BWindow*)> answer;
+    int32 expected;
+};
+
+TEST(AlertTest, GoReturnsTheChosenButtonAndDeletesTheAlert)
+{
+    const char enter[] = {B_ENTER, 0};
+    const char escape[] = {B_ESCAPE, 0};
+    auto click = [](int32 index) { return [index](BWindow* alert) { ClickButton(alert, index); }; };
+    auto key = [](const char* bytes) {
+        return [bytes](BWindow* alert) { WindowTesting::KeyPress(alert, bytes); };
+    };
+    const GoCase cases[] = {
+        {"click the first of three", {"Cancel", "Maybe", "OK"}, click(0), 0},
+        {"click the middle", {"Cancel", "Maybe", "OK"}, click(1), 1},
+        {"click the last", {"Cancel", "Maybe", "OK"}, click(2), 2},
+        {"click Yes", {"Yes", "No", NULL}, click(0), 0},
+        {"Enter picks the rightmost", {"Cancel", "Maybe", "OK"}, key(enter), 2},
+        {"Enter with one button", {"OK", NULL, NULL}, key(enter), 0},
+        {"Escape picks Cancel", {"Cancel", "Maybe", "OK"}, key(escape), 0},
+        {"Escape picks No", {"Yes", "No", NULL}, key(escape), 1},
+        {"Escape closes a lone button", {"OK", NULL, NULL}, key(escape), 0},
+        {"asked to quit",
+         {"Yes", "No", NULL},
+         [](BWindow* alert) { alert->PostMessage(B_QUIT_REQUESTED); },
+         -1},
+    };
+    for (const GoCase& c : cases) {
+        std::atomic<bool> deleted(false);
+        BAlert* alert = new WatchedAlert(&deleted, c.buttons[0], c.buttons[1], c.buttons[2]);
+        std::thread user(Answer, c.answer);
+        int32 result = alert->Go();
+        user.join();
+        EXPECT_EQ(c.expected, result) << c.how;
+        EXPECT_TRUE(deleted) << c.how << ": the alert outlived Go()";
+    }
+}
+
+TEST(AlertTest, EscapeWithoutACancelButtonDoesNothing)
+{
+    std::atomic<bool> deleted(false);
+    BAlert* alert = new WatchedAlert(&deleted, "Delete", "Keep", NULL);
+    const char escape[] = {B_ESCAPE, 0};
+    std::thread user(Answer, [&](BWindow* window) {
+        WindowTesting::KeyPress(window, escape);
+        EXPECT_FALSE(deleted);
+        ClickButton(window, 1);
+    });
+    EXPECT_EQ(1, alert->Go());
+    user.join();
+}
+
+TEST(AlertTest, ShortcutsAnswerTheirKey)
+{
+    std::atomic<bool> deleted(false);
+    BAlert* alert = new WatchedAlert(&deleted, "Delete", "Keep", "Undecided");
+    alert->SetShortcut(0, 'd');
+    EXPECT_EQ('d', alert->Shortcut(0));
+    EXPECT_EQ(0, alert->Shortcut(1));
+    EXPECT_EQ(nullptr, alert->ButtonAt(3));
+    EXPECT_STREQ("Keep", alert->ButtonAt(1)->Label());
+    EXPECT_TRUE(alert->ButtonAt(2)->IsDefault());
+    std::thread user(Answer, [](BWindow* window) { WindowTesting::KeyPress(window, "d"); });
+    EXPECT_EQ(0, alert->Go());
+    user.join();
+}
+
+TEST(AlertTest, ButtonsSitLeftToRightInTheAlert)
+{
+    std::atomic<bool> deleted(false);
+    BAlert* alert = new WatchedAlert(&deleted, "One", "Two", "Three");
+    BRect frames[3];
+    for (int i = 0; i < 3; i++)
+        frames[i] = alert->ButtonAt(i)->Frame();
+    EXPECT_LT(frames[0].right, frames[1].left);
+    EXPECT_LT(frames[1].right, frames[2].left);
+    EXPECT_GE(frames[0].Width(), 75) << "B_WIDTH_AS_USUAL";
+    EXPECT_LE(frames[2].right, alert->Bounds().right);
+    EXPECT_LE(frames[2].bottom, alert->Bounds().bottom);
+    alert->Quit();
+    EXPECT_TRUE(deleted);
+}
+
+TEST(AlertTest, AsynchronousGoPostsTheAnswerToTheInvoker)
+{
+    RecordingWindow* window = new RecordingWindow();
+    window->Show();
+    std::atomic<bool> deleted(false);
+    BAlert* alert = new WatchedAlert(&deleted, "Cancel", "OK", NULL);
+    EXPECT_EQ(B_OK, alert->Go(new BInvoker(new BMessage('tANS'), window)));
+    Answer([](BWindow* shown) { ClickButton(shown, 1); });
+    for (int i = 0; i < 200 && window->CountReceived('tANS') == 0; i++)
+        snooze(10000);
+    ASSERT_EQ(1, window->CountReceived('tANS'));
+    int32 which = -1;
+    EXPECT_EQ(B_OK, window->LastReceived('tANS').FindInt32("which", &which));
+    EXPECT_EQ(1, which);
+    for (int i = 0; i < 200 && !deleted; i++)
+        snooze(10000);
+    EXPECT_TRUE(deleted);
+    if (window->Lock())
+        window->Quit();
+}
+
+} // namespace

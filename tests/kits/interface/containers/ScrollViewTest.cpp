@@ -1,0 +1,190 @@
+#include <ScrollView.h>
+
+#include <ListView.h>
+
+#include "ContainerTesting.h"
+
+namespace {
+
+class TargetView : public BView
+{
+public:
+    TargetView(BRect frame) : BView(frame, "target", B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW) {}
+    void TargetedByScrollView(BScrollView* scrollView) override { targetedBy = scrollView; }
+    BScrollView* targetedBy = NULL;
+};
+
+TEST(ScrollViewGeometry, FrameComesFromTheTargetBarAndBorder)
+{
+    struct Case
+    {
+        border_style border;
+        float size;
+    } cases[] = {{B_FANCY_BORDER, 2}, {B_PLAIN_BORDER, 1}, {B_NO_BORDER, 0}};
+    for (const Case& c : cases) {
+        TargetView* target = new TargetView(BRect(10, 20, 109, 119));
+        BScrollView scroll("scroll", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true,
+                           c.border);
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(
+            BRect(10 - c.size, 20 - c.size, 109 + B_V_SCROLL_BAR_WIDTH + c.size, 119 + c.size),
+            scroll.Frame());
+        EXPECT_EQ(BRect(c.size, c.size, c.size + 99, c.size + 99), target->Frame());
+        BScrollBar* bar = scroll.ScrollBar(B_VERTICAL);
+        ASSERT_NE(nullptr, bar);
+        EXPECT_EQ(nullptr, scroll.ScrollBar(B_HORIZONTAL));
+        EXPECT_EQ(BRect(c.size + 100, c.size, c.size + 99 + B_V_SCROLL_BAR_WIDTH, c.size + 99),
+                  bar->Frame());
+        EXPECT_EQ(2, scroll.CountChildren());
+        EXPECT_EQ(target, scroll.ChildAt(0));
+        EXPECT_EQ(bar, scroll.ChildAt(1));
+        EXPECT_EQ(&scroll, target->targetedBy);
+        EXPECT_EQ(target, scroll.Target());
+        EXPECT_EQ(target, bar->Target());
+        EXPECT_EQ(c.border, scroll.Border());
+        float min, max;
+        bar->GetRange(&min, &max);
+        EXPECT_EQ(0, min);
+        EXPECT_EQ(1000, max);
+    }
+}
+
+TEST(ScrollViewGeometry, BothBarsShareTheCorner)
+{
+    TargetView* target = new TargetView(BRect(0, 0, 99, 49));
+    BScrollView scroll("scroll", target, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true, true, B_NO_BORDER);
+    EXPECT_EQ(BRect(0, 0, 99 + B_V_SCROLL_BAR_WIDTH, 49 + B_H_SCROLL_BAR_HEIGHT), scroll.Frame());
+    EXPECT_EQ(BRect(0, 50, 99, 49 + B_H_SCROLL_BAR_HEIGHT),
+              scroll.ScrollBar(B_HORIZONTAL)->Frame());
+    EXPECT_EQ(B_HORIZONTAL, scroll.ScrollBar(B_HORIZONTAL)->Orientation());
+}
+
+class ScrollingTest : public WindowTest
+{
+public:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        fList = new BListView(BRect(10, 10, 109, 109), "list");
+        for (int i = 0; i < 30; i++)
+            fList->AddItem(new BStringItem("row"));
+        fScroll = new BScrollView("scroll", fList, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true);
+        fWindow->Background()->AddChild(fScroll);
+        fBar = fScroll->ScrollBar(B_VERTICAL);
+        ShowAndWait();
+    }
+
+    void TearDown() override
+    {
+        if (fWindow->Lock()) {
+            while (!fList->IsEmpty())
+                delete fList->RemoveItem(int32(0));
+            fWindow->Quit();
+        }
+        fWindow = NULL;
+    }
+
+    float Top()
+    {
+        float top = -1;
+        Locked([&] { top = fList->Bounds().top; });
+        return top;
+    }
+
+    BPoint InBar(float x, float y) { return InWindow(fBar, BPoint(x, y)); }
+
+    BListView* fList;
+    BScrollView* fScroll;
+    BScrollBar* fBar;
+};
+
+TEST_F(ScrollingTest, TheListSetsTheRangeFromItsRows)
+{
+    float rowHeight = 0, min = -1, max = -1, small = 0, big = 0;
+    Locked([&] {
+        rowHeight = fList->ItemAt(0)->Height();
+        fBar->GetRange(&min, &max);
+        fBar->GetSteps(&small, &big);
+    });
+    EXPECT_EQ(0, min);
+    EXPECT_EQ(30 * rowHeight - 100, max);
+    EXPECT_EQ(rowHeight, small);
+    EXPECT_GT(big, small);
+    EXPECT_NEAR(100 / (30 * rowHeight), fBar->Proportion(), 0.001);
+
+    Locked([&] {
+        for (int i = 0; i < 10; i++)
+            delete fList->RemoveItem(int32(0));
+        fBar->GetRange(&min, &max);
+    });
+    EXPECT_EQ(20 * rowHeight - 100, max);
+}
+
+TEST_F(ScrollingTest, ValueScrollsTheTargetWithinTheRange)
+{
+    float max = 0;
+    Locked([&] {
+        fBar->GetRange(NULL, &max);
+        fBar->SetValue(40);
+    });
+    EXPECT_EQ(40, Top());
+    Locked([&] { fBar->SetValue(100000); });
+    EXPECT_EQ(max, Top());
+    Locked([&] { fBar->SetValue(-5); });
+    EXPECT_EQ(0, Top());
+}
+
+TEST_F(ScrollingTest, ArrowsTroughAndThumbScroll)
+{
+    float small = 0, big = 0;
+    Locked([&] { fBar->GetSteps(&small, &big); });
+    BRect bar;
+    Locked([&] { bar = fBar->Bounds(); });
+
+    ASSERT_EQ(B_OK, WindowTesting::Click(fWindow, InBar(7, bar.bottom - 3)));
+    EXPECT_EQ(small, Top()) << "the down arrow";
+    ASSERT_EQ(B_OK, WindowTesting::Click(fWindow, InBar(7, 3)));
+    EXPECT_EQ(0, Top()) << "the up arrow";
+    ASSERT_EQ(B_OK, WindowTesting::Click(fWindow, InBar(7, bar.bottom - 20)));
+    EXPECT_EQ(big, Top()) << "the trough below the thumb";
+
+    // Drag the thumb down by 10 pixels: the list follows in proportion.
+    Locked([&] { fBar->SetValue(0); });
+    float thumbTop = bar.top + 15;
+    ASSERT_EQ(B_OK, WindowTesting::MouseDown(fWindow, InBar(7, thumbTop + 2)));
+    ASSERT_EQ(B_OK,
+              WindowTesting::MouseMoved(fWindow, InBar(7, thumbTop + 12), B_PRIMARY_MOUSE_BUTTON));
+    ASSERT_EQ(B_OK, WindowTesting::MouseUp(fWindow, InBar(7, thumbTop + 12)));
+    EXPECT_GT(Top(), 10) << "the thumb moves faster than the list's pixels";
+}
+
+TEST_F(ScrollingTest, TheWheelScrollsBySmallSteps)
+{
+    float small = 0;
+    Locked([&] { fBar->GetSteps(&small, NULL); });
+    BMessage wheel(B_MOUSE_WHEEL_CHANGED);
+    wheel.AddFloat("be:wheel_delta_y", 1);
+    // Over the list and over its bar alike.
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(fWindow, InWindow(fList, BPoint(20, 20)), 0));
+    ASSERT_EQ(B_OK, fWindow->PostMessage(&wheel));
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(fWindow));
+    EXPECT_EQ(3 * small, Top());
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(fWindow, InBar(7, 50), 0));
+    ASSERT_EQ(B_OK, fWindow->PostMessage(&wheel));
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(fWindow));
+    EXPECT_EQ(6 * small, Top());
+}
+
+TEST_F(ScrollingTest, KeyboardSelectionScrollsTheRowIntoView)
+{
+    Locked([&] {
+        fList->Select(25);
+        fList->ScrollToSelection();
+    });
+    float rowHeight = 0;
+    Locked([&] { rowHeight = fList->ItemAt(0)->Height(); });
+    EXPECT_EQ(26 * rowHeight - 100, Top());
+    EXPECT_EQ(Top(), fBar->Value());
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include <TabView.h>
+
+#include <cmath>
+
+#include <Box.h>
+
+#include "ContainerTesting.h"
+
+namespace {
+
+class TabViewTest : public WindowTest
+{
+public:
+    // Three pages the way an application builds them: a box per page, each added with a
+    // tab made without a view and then labelled.
+    void Build()
+    {
+        fTabs = new BTabView(fWindow->Bounds(), "tabs");
+        fWindow->AddChild(fTabs);
+        BRect page = fTabs->Bounds();
+        page.bottom -= fTabs->TabHeight();
+        const char* const labels[] = {"Dock", "Tabs", "More"};
+        for (int i = 0; i < 3; i++) {
+            fPages[i] =
+                new BBox(page, "page", B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS, B_NO_BORDER);
+            BTab* tab = new BTab();
+            fTabs->AddTab(fPages[i], tab);
+            tab->SetLabel(labels[i]);
+        }
+        fTabs->Select(0);
+        ShowAndWait();
+    }
+
+    // The middle of tab index, in window coordinates.
+    BPoint TabCenter(int32 index)
+    {
+        BRect frame;
+        Locked([&] { frame = fTabs->TabFrame(index); });
+        return InWindow(fTabs, BPoint((frame.left + frame.right) / 2, frame.top + 4));
+    }
+
+    void ExpectShown(int32 selected)
+    {
+        Locked([&] {
+            EXPECT_EQ(selected, fTabs->Selection());
+            for (int32 i = 0; i < 3; i++) {
+                EXPECT_EQ(i != selected, fPages[i]->IsHidden()) << "page " << i;
+                EXPECT_EQ(i == selected, fTabs->TabAt(i)->IsSelected()) << "tab " << i;
+            }
+        });
+    }
+
+    BTabView* fTabs = NULL;
+    BView* fPages[3] = {};
+};
+
+TEST_F(TabViewTest, PagesLiveInOneContainerBelowTheTabs)
+{
+    Build();
+    Locked([&] {
+        BView* container = fTabs->ContainerView();
+        EXPECT_EQ(container, fTabs->ChildAt(0));
+        EXPECT_EQ(1, fTabs->CountChildren());
+        BRect bounds = fTabs->Bounds();
+        EXPECT_EQ(BRect(0, fTabs->TabHeight(), bounds.right, bounds.bottom), container->Frame());
+        EXPECT_EQ(3, container->CountChildren());
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(container, fPages[i]->Parent());
+            EXPECT_EQ(fPages[i], fTabs->ViewForTab(i));
+            // The page fills the container exactly.
+            EXPECT_EQ(container->Bounds(), fPages[i]->Frame());
+        }
+        EXPECT_EQ(3, fTabs->CountTabs());
+    });
+    ExpectShown(0);
+}
+
+TEST_F(TabViewTest, TabHeightComesFromTheFont)
+{
+    BTabView tabs(BRect(0, 0, 199, 99), "tabs");
+    font_height height;
+    be_plain_font->GetHeight(&height);
+    EXPECT_EQ(ceilf(height.ascent + height.descent + height.leading) + 8, tabs.TabHeight());
+    tabs.SetTabHeight(40);
+    EXPECT_EQ(40, tabs.TabHeight());
+    EXPECT_EQ(40, tabs.ContainerView()->Frame().top);
+    EXPECT_EQ(99, tabs.ContainerView()->Frame().bottom);
+}
+
+TEST_F(TabViewTest, LabelsAreTheViewsNames)
+{
+    BTab orphan;
+    orphan.SetLabel("ignored");
+    EXPECT_EQ(nullptr, orphan.Label()) << "a tab without a view has no label";
+    EXPECT_TRUE(orphan.IsEnabled());
+    EXPECT_FALSE(orphan.IsSelected());
+
+    Build();
+    Locked([&] {
+        EXPECT_STREQ("Dock", fTabs->TabAt(0)->Label());
+        EXPECT_STREQ("Dock", fPages[0]->Name()) << "SetLabel renames the page";
+        EXPECT_STREQ("Tabs", fTabs->TabAt(1)->Label());
+        EXPECT_EQ(fPages[1], fTabs->TabAt(1)->View());
+
+        BView* extra = new BView(BRect(0, 0, 10, 10), "Extra", B_FOLLOW_ALL, 0);
+        fTabs->AddTab(extra);
+        EXPECT_STREQ("Extra", fTabs->TabAt(3)->Label()) << "a tab made for the page";
+        EXPECT_TRUE(extra->IsHidden());
+        BTab* removed = fTabs->RemoveTab(3);
+        ASSERT_NE(nullptr, removed);
+        EXPECT_EQ(nullptr, extra->Parent());
+        delete removed;
+    });
+}
+
+TEST_F(TabViewTest, ClickingATabBringsItsPageToTheFront)
+{
+    Build();
+    ASSERT_EQ(B_OK, WindowTesting::Click(fWindow, TabCenter(2)));
+    ExpectShown(2);
+    ASSERT_EQ(B_OK, WindowTesting::Click(fWindow, TabCenter(1)));
+    ExpectShown(1);
+
+    Locked([&] { fTabs->TabAt(0)->SetEnabled(false); });
+    ASSERT_EQ(B_OK, WindowTesting::Click(fWindow, TabCenter(0)));
+    ExpectShown(1);
+}
+
+TEST_F(TabViewTest, ArrowKeysSelectWhileTheTabViewHasTheFocus)
+{
+    Build();
+    Locked([&] { fTabs->MakeFocus(true); });
+    const char right[] = {B_RIGHT_ARROW, 0};
+    const char left[] = {B_LEFT_ARROW, 0};
+    struct Step
+    {
+        const char* key;
+        int32 selected;
+    } steps[] = {{right, 1}, {right, 2}, {right, 2}, {left, 1}, {left, 0}, {left, 0}};
+    for (const Step& step : steps) {
+        ASSERT_EQ(B_OK, WindowTesting::KeyPress(fWindow, step.key));
+        ExpectShown(step.selected);
+    }
+}
+
+TEST_F(TabViewTest, SelectByCodeShowsOnlyThatPage)
+{
+    Build();
+    Locked([&] { fTabs->Select(2); });
+    ExpectShown(2);
+    Locked([&] { fTabs->Select(7); });
+    ExpectShown(2);
+    // The front tab is drawn in the panel grey, a tab behind it a shade darker.
+    rgb_color front = Pixel(TabCenter(2));
+    rgb_color behind = Pixel(TabCenter(0));
+    EXPECT_TRUE(SameColor(ui_color(B_PANEL_BACKGROUND_COLOR), front));
+    EXPECT_LT(behind.red, front.red);
+}
+
+} // namespace
