@@ -29,7 +29,8 @@ BControl::BControl(BRect frame, const char* name, const char* label, BMessage* m
     : BView(frame, name, resizingMode, flags), BInvoker(message, NULL),
       fLabel(label != NULL ? label : ""), fValue(B_CONTROL_OFF), fHasLabel(label != NULL),
       fEnabled(true), fTracking(false), fPressed(false), fFocusChanging(false),
-      fNavigableWhenEnabled((flags & B_NAVIGABLE) != 0)
+      fNavigableWhenEnabled((flags & B_NAVIGABLE) != 0),
+      fLastTracked(0, 0)
 {
 }
 
@@ -91,6 +92,7 @@ void BControl::MouseDown(BPoint where)
         return;
     SetMouseEventMask(B_POINTER_EVENTS, 0);
     SetTracking(true);
+    fLastTracked = where;
     _SetPressed(true);
     PressStarted(where);
 }
@@ -101,6 +103,15 @@ void BControl::MouseMoved(BPoint where, uint32 transit, const BMessage* dragged)
         BView::MouseMoved(where, transit, dragged);
         return;
     }
+    if (!_ButtonsHeld()) {
+        // The button went up where this view could not hear it (outside the window): the
+        // press ends where it was last seen, and it does not count as a click.
+        SetTracking(false);
+        _SetPressed(false);
+        PressEnded(fLastTracked, false);
+        return;
+    }
+    fLastTracked = where;
     _SetPressed(Bounds().Contains(where));
     PressMoved(where);
 }
@@ -302,6 +313,18 @@ status_t BControl::_ReplyToScripting(BMessage* message)
     reply.AddInt32("error", error);
     message->SendReply(&reply);
     return B_OK;
+}
+
+// Whether the input message being handled still reports a mouse button down; a message
+// without "buttons" counts as held.
+bool BControl::_ButtonsHeld() const
+{
+    BWindow* window = Window();
+    BMessage* message = window != NULL ? window->CurrentMessage() : NULL;
+    int32 buttons = 1;
+    if (message != NULL && message->what == B_MOUSE_MOVED)
+        message->FindInt32("buttons", &buttons);
+    return buttons != 0;
 }
 
 void BControl::_SetPressed(bool pressed)

@@ -95,6 +95,13 @@ void BTextView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragged
         BView::MouseMoved(where, transit, dragged);
         return;
     }
+    int32 buttons = 1;
+    if (Window() != NULL && Window()->CurrentMessage() != NULL)
+        Window()->CurrentMessage()->FindInt32("buttons", &buttons);
+    if (buttons == 0) {
+        fTrackingMouse = false;
+        return;
+    }
     _MoveCaret(OffsetAt(where), true);
 }
 

@@ -81,6 +81,7 @@ protected:
 
 private:
     status_t _ReplyToScripting(BMessage* message);
+    bool _ButtonsHeld() const;
     void _SetPressed(bool pressed);
 
     std::string fLabel;
@@ -91,6 +92,7 @@ private:
     bool fPressed;
     bool fFocusChanging;
     bool fNavigableWhenEnabled;
+    BPoint fLastTracked;
 };
 
 #endif // _CONTROL_H

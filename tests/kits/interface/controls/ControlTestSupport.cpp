@@ -151,6 +151,12 @@ void WindowFixture::Release(BView* view, BPoint where)
     Idle();
 }
 
+void WindowFixture::MoveWithoutButtons(BView* view, BPoint where)
+{
+    ASSERT_EQ(WindowTesting::MouseMoved(fWindow, InWindow(view, where), 0), B_OK);
+    Idle();
+}
+
 void WindowFixture::Key(const char* bytes, uint32 modifiers)
 {
     ASSERT_EQ(WindowTesting::KeyPress(fWindow, bytes, modifiers), B_OK);

@@ -74,6 +74,8 @@ protected:
     void Press(BView* view, BPoint where);
     void Drag(BView* view, BPoint where);
     void Release(BView* view, BPoint where);
+    // A move that reports no button held: the release happened outside the window.
+    void MoveWithoutButtons(BView* view, BPoint where);
     void Key(const char* bytes, uint32 modifiers = 0);
     void Type(const char* text);
     rgb_color Pixel(BView* view, BPoint where);

@@ -24,6 +24,7 @@ public:
     using WindowFixture::Focus;
     using WindowFixture::fWindow;
     using WindowFixture::Key;
+    using WindowFixture::MoveWithoutButtons;
     using WindowFixture::Press;
     using WindowFixture::Release;
     using WindowFixture::Type;
@@ -166,6 +167,13 @@ const Case kCases[] = {
          t.Press(c, t.MarkBox(c));
          t.Drag(c, BPoint(-40, -40));
          t.Release(c, BPoint(-40, -40));
+     },
+     0, 0},
+    {"check box pressed, release missed", MakeCheckBox,
+     [](NotificationTest& t, BControl* c) {
+         t.Press(c, t.MarkBox(c));
+         t.MoveWithoutButtons(c, t.MarkBox(c));
+         t.Release(c, t.MarkBox(c)); // a stray release later changes nothing
      },
      0, 0},
     {"disabled check box clicked", MakeCheckBox,

@@ -163,3 +163,18 @@ TEST_F(SliderTest, PreferredHeightHoldsLabelBarMarksAndLimitLabels)
     EXPECT_LE(marks.bottom + height.ascent, bounds.bottom + 1);
     EXPECT_LT(35 + bounds.Height(), 100);
 }
+
+TEST_F(SliderTest, AMissedReleaseStillEndsTheDrag)
+{
+    BSlider* slider = AddSlider();
+    Show();
+    Press(slider, OnBar(slider, 0));
+    Drag(slider, OnBar(slider, 0.4f));
+    // The button went up outside the window; the next move comes without buttons.
+    MoveWithoutButtons(slider, OnBar(slider, 1));
+    EXPECT_EQ(fWindow->Count(kFirstCode), 1);
+    EXPECT_EQ(ValueOf(slider), 10);
+    Drag(slider, OnBar(slider, 0.8f));
+    Idle();
+    EXPECT_EQ(ValueOf(slider), 10);
+}
