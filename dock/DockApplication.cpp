@@ -55,7 +55,11 @@ BHandler* DockApplication::ResolveSpecifier(BMessage* message, int32 index, BMes
 
 void DockApplication::MessageReceived(BMessage* message)
 {
-    if (DockScripting::IsScriptingCommand(message->what)) {
+    // What the application's own suite resolved ("Name", count "Window") keeps its
+    // specifier; a scripting request without any never named the window.
+    int32 index = -1;
+    if (DockScripting::IsScriptingCommand(message->what) &&
+        message->GetCurrentSpecifier(&index) != B_OK) {
         _Refuse(message, B_BAD_SCRIPT_SYNTAX, "the request does not name the window \"Dock\"");
         return;
     }

@@ -4,8 +4,10 @@
 
 #include <Message.h>
 #include <OS.h>
-#include <WindowList.h>
+#include <Screen.h>
 
+#include "DockLayout.h"
+#include "DockView.h"
 #include "FaultPlan.h"
 #include "RequestLog.h"
 #include "SettingsStore.h"
@@ -13,23 +15,45 @@
 
 const char* const DockWindow::kName = "Dock";
 
+namespace {
+
+const uint32 kWindowFlags = B_NOT_MOVABLE | B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE |
+                            B_NOT_MINIMIZABLE | B_AVOID_FOCUS | B_WILL_ACCEPT_FIRST_CLICK;
+
+BRect FrameFor(const DockModel& model)
+{
+    DockLayout layout(model.Location().String(), model.CountTabs());
+    return layout.WindowFrame(BScreen().Frame());
+}
+
+window_feel FeelFor(const DockModel& model)
+{
+    return model.AlwaysOnTop() ? B_FLOATING_ALL_WINDOW_FEEL : B_NORMAL_WINDOW_FEEL;
+}
+
+} // namespace
+
 DockWindow::DockWindow(const DockModel& model, const SettingsStore* store, RequestLog* log,
                        const FaultPlan* faults)
-    : BLooper(kName), fModel(model), fScripting(&fModel), fStore(store), fLog(log), fFaults(faults)
+    : BWindow(FrameFor(model), kName, B_NO_BORDER_WINDOW_LOOK, FeelFor(model), kWindowFlags),
+      fModel(model), fScripting(&fModel), fStore(store), fLog(log), fFaults(faults), fView(NULL)
 {
-    BPrivate::WindowList::Add(this);
+    fView = new DockView(Bounds(), &fModel);
+    AddChild(fView);
 }
 
 DockWindow::~DockWindow()
 {
-    BPrivate::WindowList::Remove(this);
     for (BMessage* request : fUnanswered)
         delete request;
 }
 
-void DockWindow::Start()
+void DockWindow::Start(bool show)
 {
-    Run();
+    // The first Show() starts the thread; a Hide() before it keeps the window unseen.
+    if (!show)
+        Hide();
+    Show();
 }
 
 BHandler* DockWindow::ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier,
@@ -39,7 +63,7 @@ BHandler* DockWindow::ResolveSpecifier(BMessage* message, int32 index, BMessage*
     // unknown properties and malformed stacks with their own failure codes.
     if (DockScripting::IsScriptingCommand(message->what))
         return this;
-    return BLooper::ResolveSpecifier(message, index, specifier, what, property);
+    return BWindow::ResolveSpecifier(message, index, specifier, what, property);
 }
 
 void DockWindow::MessageReceived(BMessage* message)
@@ -48,7 +72,7 @@ void DockWindow::MessageReceived(BMessage* message)
         _Answer(message);
         return;
     }
-    BLooper::MessageReceived(message);
+    BWindow::MessageReceived(message);
 }
 
 void DockWindow::_Answer(BMessage* request)
@@ -74,8 +98,10 @@ void DockWindow::_Answer(BMessage* request)
     } else {
         fScripting.Perform(target, *request, &reply, &changed);
     }
-    if (changed)
+    if (changed) {
         _Save();
+        _FollowModel();
+    }
     _ApplyReplyFaults(fault, &reply);
     if (fault.delay > 0)
         snooze(fault.delay);
@@ -112,4 +138,16 @@ void DockWindow::_Save()
                 "until the dock quits\n",
                 fStore->Path(), name != NULL ? name : "error");
     }
+}
+
+void DockWindow::_FollowModel()
+{
+    BRect frame = FrameFor(fModel);
+    if (frame != Frame()) {
+        MoveTo(frame.LeftTop());
+        ResizeTo(frame.Width(), frame.Height());
+    }
+    if (Feel() != FeelFor(fModel))
+        SetFeel(FeelFor(fModel));
+    fView->Invalidate();
 }

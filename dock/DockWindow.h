@@ -1,22 +1,24 @@
 // The dock's window "Dock": it owns the model and answers every scripting request that the
 // application hands on to it, applying the fault plan, logging, and saving the settings
-// after each change.
+// after each change. Shown, it is a borderless bar at the dock's screen edge that follows
+// every change; otherwise it runs hidden, answering all the same.
 #ifndef DOCK_WINDOW_H
 #define DOCK_WINDOW_H
 
 #include <vector>
 
-#include <Looper.h>
+#include <Window.h>
 
 #include "DockModel.h"
 #include "DockScripting.h"
 
+class DockView;
 class FaultPlan;
 class RequestLog;
 class SettingsStore;
 struct Fault;
 
-class DockWindow : public BLooper
+class DockWindow : public BWindow
 {
 public:
     static const char* const kName;
@@ -26,8 +28,8 @@ public:
                const FaultPlan* faults);
     ~DockWindow() override;
 
-    // Starts the window's thread.
-    void Start();
+    // Starts the window's thread, on screen or hidden.
+    void Start(bool show);
 
     BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
                                const char* property) override;
@@ -37,6 +39,7 @@ private:
     void _Answer(BMessage* request);
     void _ApplyReplyFaults(const Fault& fault, BMessage* reply) const;
     void _Save();
+    void _FollowModel();
 
     DockModel fModel;
     DockScripting fScripting;
@@ -45,6 +48,7 @@ private:
     const FaultPlan* fFaults;
     // Requests that a fault keeps unanswered; deleting them at the end answers B_NO_REPLY.
     std::vector<BMessage*> fUnanswered;
+    DockView* fView;
 };
 
 #endif // DOCK_WINDOW_H

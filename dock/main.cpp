@@ -77,7 +77,7 @@ int main(int argc, char** argv)
     SettingsStore store(options.settingsPath.Length() > 0 ? options.settingsPath.String()
                                                           : SettingsStore::DefaultPath().String());
     DockWindow* window = new DockWindow(LoadSettings(store), &store, &log, &options.faults);
-    window->Start();
+    window->Start(options.show);
     application.Run();
     return 0;
 }

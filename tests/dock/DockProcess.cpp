@@ -87,6 +87,8 @@ void UsePrivateRoster()
         return;
     sRoster = path;
     setenv("BE_ROSTER_DIR", path, 1);
+    // The docks a test starts run hidden; they need no real display.
+    setenv("BE_DISPLAY", "offscreen", 1);
     // The folder outlives the test's objects; remove it when the process ends.
     atexit([] {
         std::string command = "rm -rf '" + sRoster + "'";
@@ -168,9 +170,12 @@ bool DockProcess::Start(const TemporaryFolder& folder, std::vector<std::string> 
             fPid = -1;
             return false;
         }
-        status_t found = B_ERROR;
-        BMessenger messenger(kDockSignature, -1, &found);
-        if (found == B_OK && messenger.IsValid())
+        // A reply shows that the dock's loop runs (and so that it quits cleanly on a
+        // signal); the application's own "Name" leaves no trace in the dock's log.
+        BMessage request(B_GET_PROPERTY);
+        request.AddSpecifier("Name");
+        BMessage reply;
+        if (SendToDock(request, &reply, 1000000) == B_OK && reply.what != B_NO_REPLY)
             return true;
         snooze(10000);
     }

@@ -24,7 +24,8 @@ private:
 };
 
 // Makes a roster directory for this process and points BE_ROSTER_DIR at it, once, before any
-// messenger is made; the processes the test starts inherit it.
+// messenger is made, and chooses the offscreen display; the processes the test starts
+// inherit both.
 void UsePrivateRoster();
 
 std::string ReadFile(const std::string& path);

@@ -88,6 +88,9 @@ TEST_F(BescriptTest, EachVerbReachesTheDock)
 TEST_F(BescriptTest, FindsTheDockByItsExecutable)
 {
     EXPECT_EQ(Value({"vantrel-dock", "count", "tabs", "of", "Window", "Dock"}), "3");
+    // The application's own suite answers in "result", which --value prints as well.
+    EXPECT_EQ(Value({"vantrel-dock", "get", "Name"}), "vantrel-dock");
+    EXPECT_EQ(Value({"vantrel-dock", "count", "Window"}), "1");
     ProgramResult unknown = Script({"no-such-program", "count", "tabs"});
     EXPECT_EQ(unknown.exitStatus, 3);
 }

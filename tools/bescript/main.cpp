@@ -98,7 +98,10 @@ int main(int argc, char** argv)
         return result;
     }
     BString value;
+    // Scripting replies of the platform's own suites carry "result" instead.
     status = FormatScriptValue(reply, "response", &value);
+    if (status == B_NAME_NOT_FOUND)
+        status = FormatScriptValue(reply, "result", &value);
     if (status != B_OK) {
         fprintf(stderr, "bescript: the reply has %s\n",
                 status == B_BAD_TYPE ? "a \"response\" of a type without a notation"

@@ -1,0 +1,24 @@
+// Draws the dock: its background colour, an outer frame when asked for, and each tab as a
+// handle in its frame colour with its name on it.
+#ifndef DOCK_VIEW_H
+#define DOCK_VIEW_H
+
+#include <View.h>
+
+class DockModel;
+
+class DockView : public BView
+{
+public:
+    // The model belongs to the window and outlives the view.
+    DockView(BRect frame, const DockModel* model);
+
+    void Draw(BRect updateRect) override;
+
+private:
+    void _DrawHandle(BRect frame, const char* name, rgb_color color);
+
+    const DockModel* fModel;
+};
+
+#endif // DOCK_VIEW_H
