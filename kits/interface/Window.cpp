@@ -767,9 +767,16 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
             return;
         fActive = active;
         WindowActivated(active);
-        std::vector<BView*> views;
-        for (BView* child = fTopView->fFirstChild; child != NULL; child = child->fNextSibling)
-            child->WindowActivated(active);
+        // Every view hears of it.
+        std::vector<BView*> views(1, fTopView);
+        while (!views.empty()) {
+            BView* view = views.back();
+            views.pop_back();
+            if (view != fTopView)
+                view->WindowActivated(active);
+            for (BView* child = view->fFirstChild; child != NULL; child = child->fNextSibling)
+                views.push_back(child);
+        }
         return;
     }
     }

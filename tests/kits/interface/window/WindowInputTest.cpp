@@ -13,6 +13,8 @@
 #include <Window.h>
 #include <WindowTesting.h>
 
+#include "../../../../kits/interface/backend/Display.h"
+
 using BPrivate::WindowTesting;
 
 namespace {
@@ -42,6 +44,10 @@ public:
     void MouseMoved(BPoint where, uint32 transit, const BMessage* dragged) override
     {
         sEvents.push_back({Name(), "moved", where, transit});
+    }
+    void WindowActivated(bool active) override
+    {
+        sEvents.push_back({Name(), active ? "active" : "inactive", BPoint(), 0});
     }
     void KeyDown(const char* bytes, int32 numBytes) override
     {
@@ -192,6 +198,22 @@ TEST_F(WindowInput, RemovedViewStopsGettingTheGrab)
     ASSERT_EQ(WindowTesting::MouseUp(fWindow, BPoint(26, 26)), B_OK);
     for (const Event& event : sEvents)
         EXPECT_EQ(event.view, "outer");
+}
+
+TEST_F(WindowInput, ActivationReachesEveryView)
+{
+    BMessage activated(BPrivate::kMsgDisplayActivated);
+    activated.AddBool("active", true);
+    fWindow->PostMessage(&activated);
+    ASSERT_EQ(WindowTesting::WaitForIdle(fWindow), B_OK);
+    EXPECT_TRUE(fWindow->IsActive());
+    ASSERT_EQ(sEvents.size(), 3u);
+    for (const Event& event : sEvents)
+        EXPECT_EQ(event.kind, "active");
+    // The same state again tells nobody.
+    fWindow->PostMessage(&activated);
+    ASSERT_EQ(WindowTesting::WaitForIdle(fWindow), B_OK);
+    EXPECT_EQ(sEvents.size(), 3u);
 }
 
 TEST_F(WindowInput, EnterPressesTheDefaultButton)

@@ -1,7 +1,13 @@
 // The standard scripting of windows and views, through a messenger round trip.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include <Application.h>
 
 #include <AppDefs.h>
 #include <Message.h>
@@ -177,6 +183,60 @@ TEST_F(WindowScripting, UnknownViewsAndPropertiesAreErrors)
     reply = Send(badData);
     EXPECT_NE(reply.FindInt32("error"), B_OK);
     EXPECT_EQ(fWindow->Frame(), BRect(50, 60, 250, 160));
+}
+
+// From another program's side: the application hands "Window" on to the window, which
+// resolves the rest, over the roster's sockets.
+TEST(WindowScriptingRoundTrip, ThroughTheApplicationByTitle)
+{
+    char directory[] = "/tmp/be-scripting-roster-XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    setenv("BE_ROSTER_DIR", directory, 1);
+    const char* kSignature = "application/x-vnd.Test-ViewScripting";
+
+    BApplication* application = NULL;
+    std::mutex lock;
+    std::condition_variable ready;
+    std::thread runner([&]() {
+        BApplication* created = new BApplication(kSignature);
+        BWindow* window = new BWindow(BRect(10, 10, 110, 60), "Remote", B_TITLED_WINDOW, 0);
+        window->AddChild(new BView(BRect(1, 2, 30, 40), "panel", B_FOLLOW_NONE, 0));
+        window->Show();
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            application = created;
+        }
+        ready.notify_all();
+        created->Run();
+        delete created;
+    });
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        ASSERT_TRUE(ready.wait_for(guard, std::chrono::seconds(5), [&] { return application; }));
+    }
+
+    BMessenger messenger(kSignature);
+    ASSERT_TRUE(messenger.IsValid());
+    BMessage request(B_GET_PROPERTY);
+    request.AddSpecifier("Frame");
+    request.AddSpecifier("View", "panel");
+    request.AddSpecifier("Window", "Remote");
+    BMessage reply;
+    ASSERT_EQ(messenger.SendMessage(&request, &reply, kTimeout, kTimeout), B_OK);
+    BRect frame;
+    EXPECT_EQ(reply.FindRect("result", &frame), B_OK);
+    EXPECT_EQ(frame, BRect(1, 2, 30, 40));
+
+    BMessage title(B_GET_PROPERTY);
+    title.AddSpecifier("Title");
+    title.AddSpecifier("Window", (int32)0);
+    ASSERT_EQ(messenger.SendMessage(&title, &reply, kTimeout, kTimeout), B_OK);
+    EXPECT_STREQ(reply.FindString("result"), "Remote");
+
+    BMessenger(application).SendMessage(B_QUIT_REQUESTED);
+    runner.join();
+    unsetenv("BE_ROSTER_DIR");
+    std::filesystem::remove_all(directory);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 
 #include <AppDefs.h>
 #include <Application.h>
@@ -101,6 +103,17 @@ TEST(Window, CentringOnTheScreen)
     }
 }
 
+TEST(Window, CenterOnScreenUsesTheMainScreensFrame)
+{
+    BWindow* window = new BWindow(BRect(0, 0, 400, 250), "centred", B_TITLED_WINDOW, 0);
+    window->CenterOnScreen();
+    BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
+    EXPECT_EQ(window->Frame().LeftTop(),
+              BPoint((screen.Width() - 400) / 2, (screen.Height() - 250) / 2));
+    EXPECT_EQ(window->Frame().LeftTop(), BPoint(311.5, 258.5));
+    window->Quit();
+}
+
 TEST(WindowDeathTest, OffscreenScreenSizeComesFromTheEnvironment)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -157,6 +170,33 @@ TEST(Window, QuitRequestedDecidesWhetherTheWindowCloses)
     while (BPrivate::WindowList::FindByName("stubborn") != NULL && system_time() < deadline)
         snooze(1000);
     EXPECT_EQ(BPrivate::WindowList::FindByName("stubborn"), nullptr);
+}
+
+TEST(Window, TheApplicationCountsItsWindowsInCreationOrder)
+{
+    char directory[] = "/tmp/be-windows-roster-XXXXXX";
+    ASSERT_NE(mkdtemp(directory), nullptr);
+    setenv("BE_ROSTER_DIR", directory, 1);
+    {
+        BApplication application("application/x-vnd.Test-WindowCount");
+        BLooper* plain = new BLooper("not a window");
+        BPrivate::WindowList::Add(plain);
+        BWindow* first = new BWindow(BRect(0, 0, 9, 9), "first", B_TITLED_WINDOW, 0);
+        BWindow* second = new BWindow(BRect(0, 0, 9, 9), "second", B_TITLED_WINDOW, 0);
+        EXPECT_EQ(application.CountWindows(), 2);
+        EXPECT_EQ(application.WindowAt(0), first);
+        EXPECT_EQ(application.WindowAt(1), second);
+        EXPECT_EQ(application.WindowAt(2), nullptr);
+        EXPECT_EQ(application.WindowAt(-1), nullptr);
+        first->Quit();
+        EXPECT_EQ(application.CountWindows(), 1);
+        EXPECT_EQ(application.WindowAt(0), second);
+        second->Quit();
+        BPrivate::WindowList::Remove(plain);
+        plain->Quit();
+    }
+    unsetenv("BE_ROSTER_DIR");
+    std::filesystem::remove_all(directory);
 }
 
 TEST(Window, WaitForIdleNeedsARunningWindow)
