@@ -141,7 +141,7 @@ BString DescribeSpecifier(const BMessage& specifier)
 
 } // namespace
 
-RequestLog::RequestLog() : fFile(-1) {}
+RequestLog::RequestLog() : fFile(-1), fOpen(false) {}
 
 RequestLog::~RequestLog()
 {
@@ -160,17 +160,21 @@ status_t RequestLog::Open(const char* path)
     if (fFile >= 0)
         close(fFile);
     fFile = file;
+    fOpen.store(true);
     return B_OK;
 }
 
 void RequestLog::Request(const BMessage& request)
 {
-    _WriteLine("request", DescribeRequest(request));
+    // Without a log the description would be made for nothing, on every request.
+    if (fOpen.load())
+        _WriteLine("request", DescribeRequest(request));
 }
 
 void RequestLog::Reply(const BMessage& reply)
 {
-    _WriteLine("reply", DescribeReply(reply));
+    if (fOpen.load())
+        _WriteLine("reply", DescribeReply(reply));
 }
 
 void RequestLog::Note(const char* text)

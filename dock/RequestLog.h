@@ -14,6 +14,7 @@
 #ifndef REQUEST_LOG_H
 #define REQUEST_LOG_H
 
+#include <atomic>
 #include <mutex>
 
 #include <String.h>
@@ -43,6 +44,7 @@ private:
 
     std::mutex fLock;
     int fFile;
+    std::atomic<bool> fOpen;
 };
 
 #endif // REQUEST_LOG_H
