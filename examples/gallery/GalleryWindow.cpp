@@ -1,6 +1,7 @@
 #include "GalleryWindow.h"
 
 #include <cstdio>
+#include <vector>
 
 #include <Alert.h>
 #include <Application.h>
@@ -77,6 +78,16 @@ GalleryWindow::GalleryWindow(bool quitApplication)
     _BuildControls();
     _BuildBoxes();
     _BuildListAndTabs();
+}
+
+GalleryWindow::~GalleryWindow()
+{
+    std::vector<BListItem*> rows;
+    for (int32 i = 0; i < fList->CountItems(); i++)
+        rows.push_back(fList->ItemAt(i));
+    fList->MakeEmpty();
+    for (BListItem* row : rows)
+        delete row;
 }
 
 void GalleryWindow::_BuildControls()

@@ -14,6 +14,8 @@ class GalleryWindow : public BWindow
 public:
     // quitApplication: closing the window ends the application.
     explicit GalleryWindow(bool quitApplication = true);
+    // Frees the list's rows, which the list leaves to their owner.
+    virtual ~GalleryWindow();
 
     virtual void MessageReceived(BMessage* message);
     virtual bool QuitRequested();

@@ -6,6 +6,7 @@
 
 #include <Button.h>
 #include <Invoker.h>
+#include <Messenger.h>
 
 #include "ContainerTesting.h"
 
@@ -38,18 +39,44 @@ void Answer(std::function<void(BWindow*)> answer)
     answer(alert);
 }
 
+// The answering input goes in through a messenger, in the display's field layout, and
+// nothing waits on the alert afterwards: it deletes itself as soon as it has its answer,
+// while WindowTesting's calls go on using the window they were given.
+void Post(BWindow* window, BMessage* message)
+{
+    message->AddInt64("when", system_time());
+    BMessenger(window).SendMessage(message);
+}
+
+void PostKey(BWindow* window, const char* bytes)
+{
+    BMessage down(B_KEY_DOWN);
+    down.AddString("bytes", bytes);
+    down.AddInt32("raw_char", (unsigned char)bytes[0]);
+    down.AddInt32("modifiers", 0);
+    down.AddInt32("key", 0);
+    Post(window, &down);
+}
+
 void ClickButton(BWindow* window, int32 index)
 {
     BAlert* alert = dynamic_cast<BAlert*>(window);
     ASSERT_NE(nullptr, alert);
-    BPoint center;
     ASSERT_TRUE(alert->Lock());
     BButton* button = alert->ButtonAt(index);
     BRect frame = button->Bounds();
-    center = button->ConvertToScreen(BPoint(frame.Width() / 2, frame.Height() / 2));
+    BPoint center = button->ConvertToScreen(BPoint(frame.Width() / 2, frame.Height() / 2));
     BRect windowFrame = alert->Frame();
     alert->Unlock();
-    WindowTesting::Click(alert, BPoint(center.x - windowFrame.left, center.y - windowFrame.top));
+    BPoint where(center.x - windowFrame.left, center.y - windowFrame.top);
+    // The pointer goes there and presses while the alert surely lives; the release answers.
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(alert, where, 0));
+    ASSERT_EQ(B_OK, WindowTesting::MouseDown(alert, where));
+    BMessage up(B_MOUSE_UP);
+    up.AddPoint("where", where);
+    up.AddInt32("buttons", 0);
+    up.AddInt32("modifiers", 0);
+    Post(alert, &up);
 }
 
 struct GoCase
@@ -65,9 +92,7 @@ TEST(AlertTest, GoReturnsTheChosenButtonAndDeletesTheAlert)
     const char enter[] = {B_ENTER, 0};
     const char escape[] = {B_ESCAPE, 0};
     auto click = [](int32 index) { return [index](BWindow* alert) { ClickButton(alert, index); }; };
-    auto key = [](const char* bytes) {
-        return [bytes](BWindow* alert) { WindowTesting::KeyPress(alert, bytes); };
-    };
+    auto key = [](const char* bytes) { return [bytes](BWindow* alert) { PostKey(alert, bytes); }; };
     const GoCase cases[] = {
         {"click the first of three", {"Cancel", "Maybe", "OK"}, click(0), 0},
         {"click the middle", {"Cancel", "Maybe", "OK"}, click(1), 1},
@@ -100,7 +125,8 @@ TEST(AlertTest, EscapeWithoutACancelButtonDoesNothing)
     BAlert* alert = new WatchedAlert(&deleted, "Delete", "Keep", NULL);
     const char escape[] = {B_ESCAPE, 0};
     std::thread user(Answer, [&](BWindow* window) {
-        WindowTesting::KeyPress(window, escape);
+        // Escape leaves this alert up, so waiting for it to be handled is safe.
+        ASSERT_EQ(B_OK, WindowTesting::KeyPress(window, escape));
         EXPECT_FALSE(deleted);
         ClickButton(window, 1);
     });
@@ -118,7 +144,7 @@ TEST(AlertTest, ShortcutsAnswerTheirKey)
     EXPECT_EQ(nullptr, alert->ButtonAt(3));
     EXPECT_STREQ("Keep", alert->ButtonAt(1)->Label());
     EXPECT_TRUE(alert->ButtonAt(2)->IsDefault());
-    std::thread user(Answer, [](BWindow* window) { WindowTesting::KeyPress(window, "d"); });
+    std::thread user(Answer, [](BWindow* window) { PostKey(window, "d"); });
     EXPECT_EQ(0, alert->Go());
     user.join();
 }
