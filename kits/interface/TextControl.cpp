@@ -52,6 +52,10 @@ public:
         // The window may have given the focus to another view before telling this one, so
         // what counts is whether this field had it.
         bool hasFocus = IsFocus();
+        if (hasFocus && !fHadFocus && _ByKeyboard()) {
+            // Tabbing into a field selects its text, so that typing replaces it.
+            SelectAll();
+        }
         if (fHadFocus && !hasFocus)
             fControl->_UserFinishedEditing();
         fHadFocus = hasFocus;
@@ -60,6 +64,13 @@ public:
     }
 
 private:
+    bool _ByKeyboard() const
+    {
+        BWindow* window = Window();
+        BMessage* message = window != NULL ? window->CurrentMessage() : NULL;
+        return message != NULL && message->what == B_KEY_DOWN;
+    }
+
     BTextControl* fControl;
     bool fHadFocus;
 };

@@ -304,20 +304,20 @@ BRect BTextView::TextRect() const
     return fTextRect;
 }
 
+// The character boundary nearest to point, along the line.
 int32 BTextView::OffsetAt(BPoint point) const
 {
     float x = point.x - _TextStart();
     int32 best = 0;
     float bestDistance = std::fabs(x);
-    for (int32 offset = _NextOffset(0); offset <= TextLength() && offset > best;
-         offset = _NextOffset(offset)) {
+    int32 offset = 0;
+    while (offset < TextLength()) {
+        offset = _NextOffset(offset);
         float distance = std::fabs(x - _TextWidth(offset));
         if (distance < bestDistance) {
             best = offset;
             bestDistance = distance;
         }
-        if (offset == TextLength())
-            break;
     }
     return best;
 }

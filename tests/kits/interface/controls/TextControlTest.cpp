@@ -273,3 +273,14 @@ TEST(TextViewTest, InsertDeleteAndSelectKeepCharactersWhole)
     EXPECT_EQ(view.TextLength(), 0);
     EXPECT_STREQ(view.Text(), "");
 }
+
+TEST_F(TextControlTest, TabbingIntoAFieldSelectsItsText)
+{
+    fOther->SetText("old");
+    Show();
+    Focus(fName);
+    Key("\t");
+    ASSERT_EQ(CurrentFocus(), fOther->TextView());
+    Type("new");
+    EXPECT_EQ(TextOf(fOther), "new");
+}
