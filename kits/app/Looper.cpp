@@ -465,6 +465,19 @@ void BLooper::_Loop()
         state->threadChanged.notify_all();
     }
 
+    // A loop that starts with nothing queued is about to wait as well, so the hook runs here
+    // too: a window shown before its thread started draws its first frame then.
+    if (LooperPrivate::Lock(state, B_INFINITE_TIMEOUT) == B_OK) {
+        bool idle;
+        {
+            std::lock_guard<std::mutex> guard(state->mutex);
+            idle = state->queue.empty() && !state->quitting;
+        }
+        if (idle)
+            _MessageQueueDrained();
+        LooperPrivate::Unlock(state);
+    }
+
     while (_DispatchNext()) {
     }
 
