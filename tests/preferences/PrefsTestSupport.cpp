@@ -1,0 +1,367 @@
+#include "PrefsTestSupport.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include <Alert.h>
+#include <Application.h>
+#include <Button.h>
+#include <ListView.h>
+#include <Messenger.h>
+#include <OS.h>
+#include <View.h>
+#include <Window.h>
+#include <WindowTesting.h>
+
+#include "PListItem.h"
+
+extern char** environ;
+
+namespace {
+
+const char kDockSignature[] = "application/x-vnd.Be-TSKB";
+const bigtime_t kPeerTimeout = 3000000;
+
+std::string sRosterDirectory;
+
+// One roster and one application object for the whole test process, made before any test
+// touches the messaging layer.
+class PreferencesEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/prefs-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        sRosterDirectory = pattern;
+        setenv("BE_ROSTER_DIR", pattern, 1);
+        setenv("BE_DISPLAY", "offscreen", 1);
+        unsetenv("BE_OFFSCREEN_SNAPSHOT");
+        unsetenv("BE_FIRST_FRAME_FD");
+        // Not the preferences' own signature, which the lifecycle tests' child process takes.
+        new BApplication("application/x-vnd.Vantrel-PreferencesTest");
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(sRosterDirectory, ignored);
+    }
+};
+
+::testing::Environment* const sEnvironment =
+    ::testing::AddGlobalTestEnvironment(new PreferencesEnvironment);
+
+std::string FourCharacters(uint32 code)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        text += char((code >> shift) & 0xff);
+    return text;
+}
+
+std::string DescribeSpecifier(const BMessage& specifier)
+{
+    const char* property = NULL;
+    specifier.FindString("property", &property);
+    std::string text = property != NULL ? property : "?";
+    int32 index;
+    const char* name;
+    switch (specifier.what) {
+    case B_DIRECT_SPECIFIER:
+        return text;
+    case B_INDEX_SPECIFIER:
+        specifier.FindInt32("index", &index);
+        return text + "[" + std::to_string(index) + "]";
+    case B_NAME_SPECIFIER:
+        specifier.FindString("name", &name);
+        return text + "=" + (name != NULL ? name : "?");
+    }
+    return text + "<" + std::to_string(specifier.what) + ">";
+}
+
+std::string DescribeData(const BMessage& request)
+{
+    type_code type;
+    int32 count = 0;
+    request.GetInfo("data", &type, &count);
+    std::string text = "data=";
+    if (count != 1)
+        text += std::to_string(count) + "x";
+    const void* data = NULL;
+    ssize_t size = 0;
+    request.FindData("data", type, 0, &data, &size);
+    const uint8* bytes = static_cast<const uint8*>(data);
+    switch (type) {
+    case B_BOOL_TYPE:
+        return text + "bool:" + (bytes[0] ? "true" : "false");
+    case B_INT32_TYPE: {
+        int32 value;
+        memcpy(&value, data, sizeof(value));
+        return text + "int32:" + std::to_string(value);
+    }
+    case B_STRING_TYPE:
+        return text + "string:\"" + static_cast<const char*>(data) + "\"";
+    case B_RGB_COLOR_TYPE:
+        if (size != 4)
+            return text + "rgb:size" + std::to_string(size);
+        return text + "rgb:" + std::to_string(bytes[0]) + "," + std::to_string(bytes[1]) + "," +
+               std::to_string(bytes[2]) + "," + std::to_string(bytes[3]);
+    }
+    return text + FourCharacters(type);
+}
+
+} // namespace
+
+const char* TestRosterDirectory()
+{
+    return sRosterDirectory.c_str();
+}
+
+std::vector<std::string> TestWindow::RowNames() const
+{
+    std::vector<std::string> names;
+    for (int32 i = 0; i < fTabList->CountItems(); i++) {
+        PListItem* row = dynamic_cast<PListItem*>(fTabList->ItemAt(i));
+        names.push_back(row != NULL ? row->Name().String() : "<not a row>");
+    }
+    return names;
+}
+
+void TestWindow::Handle(uint32 what)
+{
+    BMessage message(what);
+    MessageReceived(&message);
+}
+
+bool RecordingDock::Start()
+{
+    char* arguments[] = {const_cast<char*>(RECORDING_DOCK_PATH), NULL};
+    if (posix_spawn(&fProcess, RECORDING_DOCK_PATH, NULL, NULL, arguments, environ) != 0) {
+        fProcess = -1;
+        return false;
+    }
+    bigtime_t deadline = system_time() + 5000000;
+    while (system_time() < deadline) {
+        BMessage request(kRecordingTakeLog);
+        BMessage reply;
+        if (_Send(&request, &reply) == B_OK)
+            return true;
+        snooze(10000);
+    }
+    return false;
+}
+
+void RecordingDock::Stop()
+{
+    if (fProcess < 0)
+        return;
+    kill(fProcess, SIGTERM);
+    bigtime_t deadline = system_time() + 2000000;
+    while (waitpid(fProcess, NULL, WNOHANG) == 0) {
+        if (system_time() > deadline) {
+            kill(fProcess, SIGKILL);
+            waitpid(fProcess, NULL, 0);
+            break;
+        }
+        snooze(5000);
+    }
+    fProcess = -1;
+}
+
+status_t RecordingDock::_Send(BMessage* message, BMessage* reply)
+{
+    BMessenger dock(kDockSignature);
+    status_t status = dock.SendMessage(message, reply, kPeerTimeout, kPeerTimeout);
+    if (status != B_OK)
+        return status;
+    int32 error = B_ERROR;
+    if (reply->FindInt32("error", &error) != B_OK)
+        return B_ERROR;
+    return error;
+}
+
+status_t RecordingDock::SetState(const BMessage& state)
+{
+    BMessage request(state);
+    request.what = kRecordingSetState;
+    BMessage reply;
+    return _Send(&request, &reply);
+}
+
+status_t RecordingDock::AddRule(uint32 what, const char* property, int32 index, RecordingMode mode)
+{
+    BMessage request(kRecordingAddRule);
+    request.AddInt32("what", int32(what));
+    request.AddString("property", property);
+    request.AddInt32("index", index);
+    request.AddInt32("mode", mode);
+    BMessage reply;
+    return _Send(&request, &reply);
+}
+
+std::vector<std::string> RecordingDock::TakeRequests()
+{
+    BMessage request(kRecordingTakeLog);
+    BMessage reply;
+    std::vector<std::string> lines;
+    if (_Send(&request, &reply) != B_OK) {
+        lines.push_back("<the recording dock did not answer>");
+        return lines;
+    }
+    BMessage received;
+    for (int32 i = 0; reply.FindMessage("request", i, &received) == B_OK; i++)
+        lines.push_back(Describe(received));
+    return lines;
+}
+
+std::string Describe(const BMessage& request)
+{
+    std::string text = FourCharacters(request.what);
+    BMessage specifier;
+    for (int32 i = 0; request.FindMessage("specifiers", i, &specifier) == B_OK; i++)
+        text += " " + DescribeSpecifier(specifier);
+    if (request.HasData("data", B_ANY_TYPE))
+        text += " " + DescribeData(request);
+    char* name;
+    type_code type;
+    for (int32 i = 0; request.GetInfo(B_ANY_TYPE, i, &name, &type) == B_OK; i++) {
+        if (strcmp(name, "specifiers") != 0 && strcmp(name, "data") != 0)
+            text += std::string(" +") + name;
+    }
+    return text;
+}
+
+void SetStateBool(BMessage* state, const char* name, bool value)
+{
+    state->RemoveName(name);
+    state->AddBool(name, value);
+}
+
+void SetStateColor(BMessage* state, const char* name, rgb_color color)
+{
+    state->RemoveName(name);
+    state->AddData(name, B_RGB_COLOR_TYPE, &color, sizeof(color), true, 1);
+}
+
+rgb_color Color(uint8 red, uint8 green, uint8 blue, uint8 alpha)
+{
+    return rgb_color{red, green, blue, alpha};
+}
+
+BMessage DockState(int32 tabCount, bool sameColor)
+{
+    BMessage state;
+    state.AddBool("AutoHide", true);
+    SetStateColor(&state, "BackColor", Color(10, 20, 30, 40));
+    state.AddInt32("HideEffectDelay", 1000000);
+    state.AddBool("AlwaysOnTop", true);
+    state.AddString("DockLocation", "left");
+    state.AddBool("DrawOuterFrame", true);
+    state.AddBool("TransparentMenus", true);
+    state.AddBool("ShowToolTips", true);
+    state.AddBool("HideStandardDeskbar", true);
+    state.AddBool("UseWindowShapping", true);
+    state.AddBool("TabSameColor", sameColor);
+    for (int32 i = 0; i < tabCount; i++) {
+        BMessage tab;
+        std::string name = "Tab " + std::to_string(i);
+        tab.AddString("Name", name.c_str());
+        tab.AddBool("AutoHide", i % 2 == 1);
+        tab.AddBool("DrawCpuUsageBars", i % 2 == 0);
+        tab.AddBool("DoAlphaBlendedActiveHandles", i % 3 == 0);
+        SetStateColor(&tab, "FrameColor", Color(uint8(100 + i), uint8(50 + i), uint8(i), 77));
+        state.AddMessage("tab", &tab);
+    }
+    return state;
+}
+
+std::string Join(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+void PrefsTest::StartDock(const BMessage& state)
+{
+    ASSERT_TRUE(fDock.Start());
+    ASSERT_EQ(fDock.SetState(state), B_OK);
+}
+
+TestWindow* PrefsTest::BuildWindow()
+{
+    ::testing::internal::CaptureStdout();
+    fWindow = new TestWindow(BRect(0, 0, 400, 250));
+    ::testing::internal::GetCapturedStdout();
+    fDock.TakeRequests();
+    return fWindow;
+}
+
+void PrefsTest::ShowWindow()
+{
+    fWindow->Show();
+    fShown = true;
+}
+
+void PrefsTest::TearDown()
+{
+    if (fWindow != nullptr) {
+        // Built on this thread, the window stays locked by it until it is shown.
+        if (fShown)
+            fWindow->Lock();
+        fWindow->Quit();
+        fWindow = nullptr;
+    }
+    fDock.Stop();
+}
+
+BPoint WindowPoint(BView* view, BPoint where)
+{
+    for (BView* parent = view; parent != NULL; parent = parent->Parent())
+        parent->ConvertToParent(&where);
+    return where;
+}
+
+BPoint WindowPointOfCenter(BView* view)
+{
+    BWindow* window = view->Window();
+    window->Lock();
+    BRect bounds = view->Bounds();
+    BPoint where = WindowPoint(
+        view, BPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
+    window->Unlock();
+    return where;
+}
+
+bool AnswerAlert(const char* title, int32 button)
+{
+    BAlert* alert = dynamic_cast<BAlert*>(BPrivate::WindowTesting::FindWindow(title, 5000000));
+    if (alert == NULL)
+        return false;
+    if (!alert->Lock())
+        return false;
+    BButton* target = alert->ButtonAt(button);
+    BPoint where;
+    if (target != NULL) {
+        BRect bounds = target->Bounds();
+        where = WindowPoint(
+            target, BPoint((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2));
+    }
+    alert->Unlock();
+    if (target == NULL)
+        return false;
+    // The alert goes away with the click, so the call may not see it redrawn.
+    BPrivate::WindowTesting::Click(alert, where);
+    return true;
+}

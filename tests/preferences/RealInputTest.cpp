@@ -1,0 +1,235 @@
+// The same behaviours reached the way a user reaches them: clicks and key presses on the
+// shown window on the offscreen display, so that the controls, the messages they post and the
+// window's handlers are tested together.
+#include <string>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <Button.h>
+#include <CheckBox.h>
+#include <ColorControl.h>
+#include <InterfaceDefs.h>
+#include <ListView.h>
+#include <RadioButton.h>
+#include <Slider.h>
+#include <TabView.h>
+#include <TextControl.h>
+#include <WindowTesting.h>
+
+#include "PrefsTestSupport.h"
+
+using BPrivate::WindowTesting;
+using ::testing::ElementsAre;
+
+namespace {
+
+class RealInputTest : public PrefsTest
+{
+protected:
+    void SetUp() override
+    {
+        StartDock(DockState(2));
+        BuildWindow();
+        ShowWindow();
+        ASSERT_EQ(WindowTesting::WaitForIdle(fWindow), B_OK);
+    }
+
+    // Clicks the middle of a view, or the point of it given in its own coordinates.
+    void Click(BView* view)
+    {
+        ASSERT_EQ(WindowTesting::Click(fWindow, WindowPointOfCenter(view)), B_OK);
+    }
+
+    void ClickAt(BView* view, BPoint where)
+    {
+        fWindow->Lock();
+        BPoint point = WindowPoint(view, where);
+        fWindow->Unlock();
+        ASSERT_EQ(WindowTesting::Click(fWindow, point), B_OK);
+    }
+
+    int32 ValueOf(BControl* control)
+    {
+        fWindow->Lock();
+        int32 value = control->Value();
+        fWindow->Unlock();
+        return value;
+    }
+
+    bool IsEnabled(BControl* control)
+    {
+        fWindow->Lock();
+        bool enabled = control->IsEnabled();
+        fWindow->Unlock();
+        return enabled;
+    }
+
+    void ShowTabsPage()
+    {
+        fWindow->Lock();
+        BRect tab = fWindow->fTabView->TabFrame(1);
+        fWindow->Unlock();
+        ClickAt(fWindow->fTabView, BPoint((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
+        fWindow->Lock();
+        int32 selection = fWindow->fTabView->Selection();
+        fWindow->Unlock();
+        ASSERT_EQ(selection, 1);
+    }
+
+    void ClickRow(int32 row)
+    {
+        fWindow->Lock();
+        BRect frame = fWindow->fTabList->ItemFrame(row);
+        fWindow->Unlock();
+        ClickAt(fWindow->fTabList,
+                BPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2));
+    }
+
+    std::string ColorWrite(const char* property, BColorControl* control, const char* tab,
+                           bool fullAlpha)
+    {
+        fWindow->Lock();
+        rgb_color color = control->ValueAsColor();
+        fWindow->Unlock();
+        return std::string("PSET ") + property + tab +
+               " Window=Dock data=rgb:" + std::to_string(color.red) + "," +
+               std::to_string(color.green) + "," + std::to_string(color.blue) + "," +
+               std::to_string(fullAlpha ? 255 : color.alpha);
+    }
+};
+
+TEST_F(RealInputTest, ClickingDockPageControlsWritesTheDock)
+{
+    Click(fWindow->fAlwaysOnTopCheck);
+    EXPECT_EQ(ValueOf(fWindow->fAlwaysOnTopCheck), 0);
+    EXPECT_THAT(fDock.TakeRequests(), ElementsAre("PSET AlwaysOnTop Window=Dock data=bool:false"));
+
+    Click(fWindow->fAutoHideCheck);
+    EXPECT_FALSE(IsEnabled(fWindow->fDelaySlider));
+    EXPECT_THAT(fDock.TakeRequests(), ElementsAre("PSET AutoHide Window=Dock data=bool:false"));
+    Click(fWindow->fAutoHideCheck);
+    EXPECT_TRUE(IsEnabled(fWindow->fDelaySlider));
+    EXPECT_THAT(fDock.TakeRequests(), ElementsAre("PSET AutoHide Window=Dock data=bool:true"));
+
+    Click(fWindow->fTopRadio);
+    EXPECT_EQ(ValueOf(fWindow->fTopRadio), 1);
+    EXPECT_EQ(ValueOf(fWindow->fLeftRadio), 0);
+    EXPECT_THAT(fDock.TakeRequests(),
+                ElementsAre("PSET DockLocation Window=Dock data=string:\"top\""));
+}
+
+TEST_F(RealInputTest, DraggingTheDelaySliderWritesOnceWhenLetGo)
+{
+    fWindow->Lock();
+    BRect bar = fWindow->fDelaySlider->BarFrame();
+    BPoint start = WindowPoint(fWindow->fDelaySlider,
+                               BPoint(bar.left + bar.Width() * 0.2f, (bar.top + bar.bottom) / 2));
+    BPoint end = WindowPoint(fWindow->fDelaySlider,
+                             BPoint(bar.left + bar.Width() * 0.8f, (bar.top + bar.bottom) / 2));
+    fWindow->Unlock();
+
+    ASSERT_EQ(WindowTesting::MouseDown(fWindow, start), B_OK);
+    ASSERT_EQ(WindowTesting::MouseMoved(fWindow, end, B_PRIMARY_MOUSE_BUTTON), B_OK);
+    // Nothing is written while the thumb is dragged.
+    EXPECT_TRUE(fDock.TakeRequests().empty());
+    ASSERT_EQ(WindowTesting::MouseUp(fWindow, end), B_OK);
+
+    int32 value = ValueOf(fWindow->fDelaySlider);
+    EXPECT_GT(value, 15);
+    EXPECT_THAT(fDock.TakeRequests(), ElementsAre("PSET HideEffectDelay Window=Dock data=int32:" +
+                                                  std::to_string(value * 200000)));
+}
+
+TEST_F(RealInputTest, ClickingTheColourControlWritesTheBackColour)
+{
+    int32 before = ValueOf(fWindow->fBackColorControl);
+    fWindow->Lock();
+    BRect bounds = fWindow->fBackColorControl->Bounds();
+    fWindow->Unlock();
+    ClickAt(fWindow->fBackColorControl,
+            BPoint(bounds.left + bounds.Width() * 0.3f, bounds.top + bounds.Height() * 0.375f));
+
+    EXPECT_NE(ValueOf(fWindow->fBackColorControl), before);
+    EXPECT_THAT(fDock.TakeRequests(),
+                ElementsAre(ColorWrite("BackColor", fWindow->fBackColorControl, "", false)));
+}
+
+TEST_F(RealInputTest, TheTabsPageWorksByClicksAndKeys)
+{
+    ShowTabsPage();
+    EXPECT_TRUE(fDock.TakeRequests().empty());
+
+    ::testing::internal::CaptureStdout();
+    ClickRow(1);
+    std::string output = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(output, "0\n");
+    EXPECT_THAT(fDock.TakeRequests(),
+                ElementsAre("PGET DrawCpuUsageBars tab[1] Window=Dock",
+                            "PGET DoAlphaBlendedActiveHandles tab[1] Window=Dock",
+                            "PGET AutoHide tab[1] Window=Dock",
+                            "PGET FrameColor tab[1] Window=Dock"));
+    EXPECT_TRUE(IsEnabled(fWindow->fDeleteButton));
+
+    Click(fWindow->fCpuBarsCheck);
+    EXPECT_THAT(fDock.TakeRequests(),
+                ElementsAre("PSET DrawCpuUsageBars tab[1] Window=Dock data=bool:true"));
+
+    // The caret goes to the end of the text, then the name is typed on and entered.
+    fWindow->Lock();
+    BRect field = fWindow->fTabNameControl->Bounds();
+    fWindow->Unlock();
+    ClickAt(fWindow->fTabNameControl, BPoint(field.right - 3, (field.top + field.bottom) / 2));
+    ASSERT_EQ(WindowTesting::TypeText(fWindow, "!"), B_OK);
+    ASSERT_EQ(WindowTesting::KeyPress(fWindow, "\n"), B_OK);
+    EXPECT_THAT(fDock.TakeRequests(),
+                ElementsAre("PSET Name tab[1] Window=Dock data=string:\"Tab 1!\""));
+    fWindow->Lock();
+    EXPECT_THAT(fWindow->RowNames(), ElementsAre("Tab 0", "Tab 1!"));
+    fWindow->Unlock();
+
+    Click(fWindow->fSameColorCheck);
+    EXPECT_THAT(fDock.TakeRequests(), ElementsAre("PGET FrameColor tab[0] Window=Dock"));
+    fWindow->Lock();
+    BRect colors = fWindow->fFrameColorControl->Bounds();
+    fWindow->Unlock();
+    ClickAt(fWindow->fFrameColorControl,
+            BPoint(colors.left + colors.Width() * 0.2f, colors.top + colors.Height() * 0.625f));
+    EXPECT_THAT(
+        fDock.TakeRequests(),
+        ElementsAre(ColorWrite("FrameColor", fWindow->fFrameColorControl, " tab[0]", true),
+                    ColorWrite("FrameColor", fWindow->fFrameColorControl, " tab[1]", true)));
+
+    Click(fWindow->fCreateButton);
+    EXPECT_THAT(fDock.TakeRequests(),
+                ElementsAre("PCRT tab Window=Dock", "PGET Name tab[2] Window=Dock"));
+    fWindow->Lock();
+    EXPECT_THAT(fWindow->RowNames(), ElementsAre("Tab 0", "Tab 1!", "New Tab 2"));
+    fWindow->Unlock();
+}
+
+TEST_F(RealInputTest, DeleteAsksFirstAndRemovesOnYes)
+{
+    ShowTabsPage();
+    ClickRow(0);
+    fDock.TakeRequests();
+
+    for (int32 button : {1, 0}) {
+        BPoint where = WindowPointOfCenter(fWindow->fDeleteButton);
+        // The click blocks the window in the alert until the answer comes.
+        std::thread user([&] { WindowTesting::Click(fWindow, where); });
+        EXPECT_TRUE(AnswerAlert("Question", button));
+        user.join();
+        ASSERT_EQ(WindowTesting::WaitForIdle(fWindow), B_OK);
+        if (button == 1)
+            EXPECT_TRUE(fDock.TakeRequests().empty());
+    }
+    EXPECT_THAT(fDock.TakeRequests(), ElementsAre("PDEL tab[0] Window=Dock"));
+    fWindow->Lock();
+    EXPECT_THAT(fWindow->RowNames(), ElementsAre("Tab 1"));
+    EXPECT_EQ(fWindow->fTabCount, 1);
+    fWindow->Unlock();
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+// The conversation between the tests and the recording dock (RecordingDock.cpp), a stand-in
+// for the dock that keeps every request it is sent and answers as the tests tell it to.
+#ifndef RECORDING_DOCK_H
+#define RECORDING_DOCK_H
+
+#include <SupportDefs.h>
+
+// Sent to the recording dock's application (not to its window), each answered with "error".
+enum : uint32
+{
+    // Replaces the dock's state: one field per dock-wide property (the property's name and
+    // type), "TabSameColor" (bool), and one message "tab" per tab holding the five tab
+    // properties as fields.
+    kRecordingSetState = 'RSst',
+    // Adds a rule for the requests that match "what" (0: any), "property" (the innermost
+    // property named, "" for none) and "index" (the tab, -1 for none, -2 for any) and answers
+    // them as "mode" says.
+    kRecordingAddRule = 'RSru',
+    // Answers with every request received so far, oldest first, as messages "request", and
+    // forgets them.
+    kRecordingTakeLog = 'RSlg'
+};
+
+// How the recording dock answers a request that matches a rule.
+enum RecordingMode : int32
+{
+    kAnswerNormally = 0,
+    kAnswerError = 1,           // "error" = B_ERROR and nothing else
+    kAnswerWithoutError = 2,    // no "error" field at all
+    kAnswerWithoutResponse = 3, // "error" = 0, no "response"
+    kAnswerWrongType = 4,       // "error" = 0, "response" as an int64
+    kAnswerNever = 5            // keeps the request and never answers it
+};
+
+#endif // RECORDING_DOCK_H
