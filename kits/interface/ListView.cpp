@@ -594,11 +594,10 @@ void BListView::KeyDown(const char* bytes, int32 numBytes)
 
 void BListView::MakeFocus(bool focus)
 {
-    if (focus == IsFocus())
-        return;
     BView::MakeFocus(focus);
+    // The window may already have moved its focus when it tells the old view.
     if (fScrollView != NULL)
-        fScrollView->SetBorderHighlighted(focus);
+        fScrollView->SetBorderHighlighted(focus && IsFocus());
 }
 
 void BListView::MessageReceived(BMessage* message)

@@ -175,6 +175,23 @@ TEST_F(ScrollingTest, TheWheelScrollsBySmallSteps)
     EXPECT_EQ(6 * small, Top());
 }
 
+TEST_F(ScrollingTest, TheBorderShowsTheListsFocus)
+{
+    BView* other = NULL;
+    Locked([&] {
+        other = new BView(BRect(200, 10, 220, 30), "other", B_FOLLOW_NONE, B_NAVIGABLE);
+        fWindow->Background()->AddChild(other);
+        fList->MakeFocus(true);
+    });
+    Locked([&] { EXPECT_TRUE(fScroll->IsBorderHighlighted()); });
+    rgb_color focus = Pixel(InWindow(fScroll, BPoint(1, 50)));
+    EXPECT_TRUE(SameColor(ui_color(B_KEYBOARD_NAVIGATION_COLOR), focus));
+    Locked([&] { other->MakeFocus(true); });
+    Locked([&] { EXPECT_FALSE(fScroll->IsBorderHighlighted()); });
+    EXPECT_FALSE(
+        SameColor(ui_color(B_KEYBOARD_NAVIGATION_COLOR), Pixel(InWindow(fScroll, BPoint(1, 50)))));
+}
+
 TEST_F(ScrollingTest, KeyboardSelectionScrollsTheRowIntoView)
 {
     Locked([&] {
