@@ -1,0 +1,304 @@
+// The application object within this process: its loop, the windows it knows, quitting.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <AppDefs.h>
+#include <Application.h>
+#include <Looper.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <WindowList.h>
+
+#include "TestSupport.h"
+
+namespace {
+
+const char* const kSignature = "application/x-vnd.Test-InProcess";
+
+// Ends a Run() that would otherwise hang a broken test.
+class Watchdog
+{
+public:
+    explicit Watchdog(BApplication* application, bigtime_t timeout = 10000000)
+        : fThread([this, application, timeout] {
+              std::unique_lock<std::mutex> guard(fMutex);
+              if (!fDone.wait_for(guard, std::chrono::microseconds(timeout),
+                                  [&] { return fStop; })) {
+                  ADD_FAILURE() << "the application loop did not end in time";
+                  application->Lock();
+                  application->Quit();
+                  application->Unlock();
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> guard(fMutex);
+            fStop = true;
+        }
+        fDone.notify_all();
+        fThread.join();
+    }
+
+private:
+    std::mutex fMutex;
+    std::condition_variable fDone;
+    bool fStop = false;
+    std::thread fThread;
+};
+
+class TestWindow : public BLooper
+{
+public:
+    TestWindow(const char* name, std::atomic<bool>* deleted) : BLooper(name), fDeleted(deleted)
+    {
+        BPrivate::WindowList::Add(this);
+    }
+    ~TestWindow() override { *fDeleted = true; }
+
+    BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
+                               const char* property) override
+    {
+        if (strcmp(property, "Title") == 0)
+            return this;
+        return BLooper::ResolveSpecifier(message, index, specifier, what, property);
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == B_GET_PROPERTY) {
+            BMessage reply(B_REPLY);
+            reply.AddString("result", Name());
+            reply.AddInt32("error", B_OK);
+            message->SendReply(&reply);
+            return;
+        }
+        BLooper::MessageReceived(message);
+    }
+
+    bool QuitRequested() override { return fAllowQuit; }
+
+    std::atomic<bool> fAllowQuit{true};
+    std::atomic<bool>* fDeleted;
+};
+
+class CountingApplication : public BApplication
+{
+public:
+    CountingApplication(status_t* error) : BApplication(kSignature, error) {}
+
+    void ReadyToRun() override
+    {
+        fReadyToRunCount++;
+        fReadyToRunThread = find_thread(NULL);
+        fLaunchingInReadyToRun = IsLaunching();
+        if (fQuitAtOnce)
+            PostMessage(B_QUIT_REQUESTED);
+    }
+
+    void Pulse() override
+    {
+        if (++fPulses == 3)
+            PostMessage(B_QUIT_REQUESTED);
+    }
+
+    std::atomic<int32> fReadyToRunCount{0};
+    std::atomic<thread_id> fReadyToRunThread{-1};
+    bool fLaunchingInReadyToRun = false;
+    bool fQuitAtOnce = true;
+    std::atomic<int32> fPulses{0};
+};
+
+TEST(ApplicationTest, RunsOnTheCallingThreadAndCallsReadyToRunOnce)
+{
+    ScopedRosterDirectory roster;
+    status_t error = B_ERROR;
+    CountingApplication application(&error);
+    ASSERT_EQ(B_OK, error);
+    EXPECT_EQ(&application, be_app);
+    EXPECT_TRUE(be_app_messenger.IsValid());
+    EXPECT_TRUE(application.IsLaunching());
+    {
+        Watchdog watchdog(&application);
+        EXPECT_EQ(find_thread(NULL), application.Run());
+    }
+    EXPECT_EQ(1, application.fReadyToRunCount);
+    EXPECT_EQ(find_thread(NULL), application.fReadyToRunThread);
+    EXPECT_TRUE(application.fLaunchingInReadyToRun);
+    EXPECT_FALSE(application.IsLaunching());
+
+    // A messenger by the application's own signature stays inside the process.
+    BMessenger self(kSignature);
+    EXPECT_TRUE(self.IsTargetLocal());
+}
+
+TEST(ApplicationTest, PulsesAtTheRateSet)
+{
+    ScopedRosterDirectory roster;
+    status_t error;
+    CountingApplication application(&error);
+    ASSERT_EQ(B_OK, error);
+    application.fQuitAtOnce = false;
+    application.SetPulseRate(10000);
+    Watchdog watchdog(&application);
+    application.Run();
+    EXPECT_GE(application.fPulses, 3);
+}
+
+TEST(ApplicationTest, OnlyOneApplicationPerProcess)
+{
+    ScopedRosterDirectory roster;
+    status_t error;
+    CountingApplication first(&error);
+    ASSERT_EQ(B_OK, error);
+    BApplication second("application/x-vnd.Test-Second", &error);
+    EXPECT_EQ(B_NOT_ALLOWED, error);
+    EXPECT_EQ(&first, be_app);
+}
+
+TEST(ApplicationTest, QuitBeforeRunMakesRunReturnAtOnce)
+{
+    ScopedRosterDirectory roster;
+    status_t error;
+    CountingApplication application(&error);
+    ASSERT_EQ(B_OK, error);
+    application.Quit();
+    Watchdog watchdog(&application);
+    application.Run();
+    EXPECT_EQ(0, application.fReadyToRunCount);
+}
+
+TEST(ApplicationDeathTest, OneArgumentConstructorEndsTheProcessOnFailure)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ScopedRosterDirectory roster;
+    EXPECT_EXIT({ BApplication application("text/plain"); }, testing::ExitedWithCode(1),
+                "not a valid application signature");
+}
+
+// An application running on a thread of its own, with two windows.
+class RunningApplicationTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        status_t error;
+        fApplication = new CountingApplication(&error);
+        ASSERT_EQ(B_OK, error);
+        fApplication->fQuitAtOnce = false;
+        fFirst = new TestWindow("First", &fFirstDeleted);
+        fSecond = new TestWindow("Second", &fSecondDeleted);
+        fFirst->Run();
+        fSecond->Run();
+        fThread = std::thread([this] { fApplication->Run(); });
+        ASSERT_TRUE(WaitUntil([this] { return fApplication->fReadyToRunCount == 1; }));
+    }
+
+    void TearDown() override
+    {
+        if (fThread.joinable()) {
+            fFirst->fAllowQuit = true;
+            fSecond->fAllowQuit = true;
+            BMessage reply;
+            be_app_messenger.SendMessage(B_QUIT_REQUESTED, &reply);
+            fThread.join();
+        }
+        delete fApplication;
+        EXPECT_TRUE(WaitUntil([this] { return fFirstDeleted && fSecondDeleted; }));
+    }
+
+    BMessage Ask(BMessage* request)
+    {
+        BMessage reply;
+        EXPECT_EQ(B_OK, be_app_messenger.SendMessage(request, &reply, 5000000, 5000000));
+        return reply;
+    }
+
+    ScopedRosterDirectory fRoster;
+    CountingApplication* fApplication = NULL;
+    std::atomic<bool> fFirstDeleted{false};
+    std::atomic<bool> fSecondDeleted{false};
+    TestWindow* fFirst = NULL;
+    TestWindow* fSecond = NULL;
+    std::thread fThread;
+};
+
+TEST_F(RunningApplicationTest, WindowSpecifierReachesTheWindowByNameAndByIndex)
+{
+    struct Case
+    {
+        const char* name;
+        int32 index;
+        int32 form;
+        const char* expected;
+    } cases[] = {
+        {"Second", -1, B_NAME_SPECIFIER, "Second"},     {"First", -1, B_NAME_SPECIFIER, "First"},
+        {NULL, 0, B_INDEX_SPECIFIER, "First"},          {NULL, 1, B_INDEX_SPECIFIER, "Second"},
+        {NULL, 1, B_REVERSE_INDEX_SPECIFIER, "Second"},
+    };
+    for (const Case& testCase : cases) {
+        BMessage request(B_GET_PROPERTY);
+        request.AddSpecifier("Title");
+        BMessage specifier(testCase.form);
+        specifier.AddString("property", "Window");
+        if (testCase.name != NULL)
+            specifier.AddString("name", testCase.name);
+        else
+            specifier.AddInt32("index", testCase.index);
+        request.AddSpecifier(&specifier);
+        BMessage reply = Ask(&request);
+        EXPECT_STREQ(testCase.expected, reply.FindString("result")) << testCase.expected;
+    }
+
+    BMessage count(B_COUNT_PROPERTIES);
+    count.AddSpecifier("Window");
+    EXPECT_EQ(2, Ask(&count).FindInt32("result"));
+
+    BMessage name(B_GET_PROPERTY);
+    name.AddSpecifier("Name");
+    BMessage reply = Ask(&name);
+    EXPECT_EQ(B_OK, reply.FindInt32("error"));
+    EXPECT_STREQ(program_invocation_short_name, reply.FindString("result"));
+}
+
+TEST_F(RunningApplicationTest, QuitRequestedAsksEveryWindow)
+{
+    fSecond->fAllowQuit = false;
+    BMessage request(B_QUIT_REQUESTED);
+    BMessage reply = Ask(&request);
+    EXPECT_FALSE(reply.FindBool("result"));
+    // The application runs on; the first window agreed and is gone.
+    EXPECT_TRUE(WaitUntil([this] { return fFirstDeleted.load(); }));
+    EXPECT_FALSE(fSecondDeleted);
+    BMessage count(B_COUNT_PROPERTIES);
+    count.AddSpecifier("Window");
+    EXPECT_EQ(1, Ask(&count).FindInt32("result"));
+
+    fSecond->fAllowQuit = true;
+    reply = Ask(&request);
+    EXPECT_TRUE(reply.FindBool("result"));
+    fThread.join();
+    EXPECT_TRUE(fSecondDeleted);
+}
+
+TEST_F(RunningApplicationTest, WindowThatDoesNotRunYetIsAskedDirectly)
+{
+    std::atomic<bool> deleted(false);
+    // Made on this thread, which gives up the lock the constructor took, as the main
+    // thread does when it goes on to run the application.
+    TestWindow* hidden = new TestWindow("Hidden", &deleted);
+    hidden->Unlock();
+    BMessage request(B_QUIT_REQUESTED);
+    EXPECT_TRUE(Ask(&request).FindBool("result"));
+    fThread.join();
+    EXPECT_TRUE(deleted);
+}
+
+} // namespace

@@ -1,0 +1,491 @@
+// Loopers and handlers within one process: queue order, the lock, quitting, the current
+// message, specifier resolution and the replies nobody wrote.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <AppDefs.h>
+#include <Autolock.h>
+#include <Handler.h>
+#include <Looper.h>
+#include <Message.h>
+#include <Messenger.h>
+
+#include "TestSupport.h"
+
+namespace {
+
+const bigtime_t kWait = 5000000;
+
+// Records what it receives; answers 'ping' and 'sync'.
+class RecordingLooper : public BLooper
+{
+public:
+    explicit RecordingLooper(const char* name = "recorder", std::atomic<bool>* deleted = NULL)
+        : BLooper(name), fDeleted(deleted)
+    {
+    }
+    ~RecordingLooper() override
+    {
+        if (fDeleted != NULL)
+            *fDeleted = true;
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        std::lock_guard<std::mutex> guard(fMutex);
+        fLockedInHandler = fLockedInHandler && IsLocked();
+        fThreads.push_back(find_thread(NULL));
+        switch (message->what) {
+        case 'ordr':
+            fOrder.push_back(message->FindInt32("index"));
+            return;
+        case 'ping':
+        case 'sync': {
+            BMessage reply(B_REPLY);
+            reply.AddInt32("pong", message->FindInt32("value"));
+            message->SendReply(&reply);
+            return;
+        }
+        case 'slow':
+            snooze(message->FindInt64("delay"));
+            message->SendReply(B_REPLY);
+            return;
+        case 'keep':
+            fKept.reset(DetachCurrentMessage());
+            fCurrentWasNull = CurrentMessage() == NULL;
+            return;
+        case 'self': {
+            BMessage reply;
+            fSelfSend = BMessenger(this).SendMessage('ping', &reply);
+            return;
+        }
+        case 'quit':
+            Quit();
+            return;
+        case 'ignr':
+            return;
+        }
+        BLooper::MessageReceived(message);
+    }
+
+    bool QuitRequested() override { return fAllowQuit; }
+
+    void _MessageQueueDrained() override
+    {
+        fDrainedLocked = fDrainedLocked && IsLocked();
+        fDrained++;
+    }
+
+    std::mutex fMutex;
+    std::vector<int32> fOrder;
+    std::vector<thread_id> fThreads;
+    std::unique_ptr<BMessage> fKept;
+    bool fCurrentWasNull = false;
+    bool fLockedInHandler = true;
+    bool fDrainedLocked = true;
+    std::atomic<int32> fDrained{0};
+    status_t fSelfSend = B_OK;
+    std::atomic<bool> fAllowQuit{true};
+    std::atomic<bool>* fDeleted;
+};
+
+// Sends a synchronous request and gives the reply; the looper answers in order, so this is
+// also a barrier behind everything posted before.
+BMessage Ask(BLooper* looper, uint32 what, bigtime_t timeout = kWait)
+{
+    BMessage request(what);
+    BMessage reply;
+    BMessenger(looper).SendMessage(&request, &reply, B_INFINITE_TIMEOUT, timeout);
+    return reply;
+}
+
+void QuitLooper(BLooper* looper)
+{
+    if (looper->Lock())
+        looper->Quit();
+}
+
+TEST(LooperTest, PostedMessagesArriveInOrderOnTheLoopersThreadWithTheLockHeld)
+{
+    RecordingLooper* looper = new RecordingLooper;
+    thread_id thread = looper->Run();
+    ASSERT_GE(thread, 0);
+    EXPECT_EQ(thread, looper->Thread());
+    for (int32 i = 0; i < 200; i++) {
+        BMessage message('ordr');
+        message.AddInt32("index", i);
+        ASSERT_EQ(B_OK, looper->PostMessage(&message));
+        // The looper has its own copy.
+        message.what = 0;
+    }
+    EXPECT_EQ(static_cast<uint32>(B_REPLY), Ask(looper, 'sync').what);
+    {
+        std::lock_guard<std::mutex> guard(looper->fMutex);
+        ASSERT_EQ(200u, looper->fOrder.size());
+        for (int32 i = 0; i < 200; i++)
+            ASSERT_EQ(i, looper->fOrder[i]);
+        for (thread_id handlerThread : looper->fThreads)
+            EXPECT_EQ(thread, handlerThread);
+        EXPECT_TRUE(looper->fLockedInHandler);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return looper->fDrained > 0; }));
+    EXPECT_TRUE(looper->fDrainedLocked);
+    EXPECT_EQ(looper, BLooper::LooperForThread(thread));
+    QuitLooper(looper);
+}
+
+TEST(LooperTest, IsConstructedLockedAndRunReleasesTheLock)
+{
+    RecordingLooper* looper = new RecordingLooper;
+    EXPECT_TRUE(looper->IsLocked());
+    EXPECT_EQ(find_thread(NULL), looper->LockingThread());
+    EXPECT_EQ(1, looper->CountLocks());
+
+    status_t otherThread = B_OK;
+    std::thread([&] { otherThread = looper->LockWithTimeout(20000); }).join();
+    EXPECT_EQ(B_TIMED_OUT, otherThread);
+
+    // The lock nests.
+    EXPECT_TRUE(looper->Lock());
+    EXPECT_EQ(2, looper->CountLocks());
+    looper->Unlock();
+
+    looper->Run();
+    EXPECT_FALSE(looper->IsLocked());
+    std::thread([&] {
+        otherThread = looper->LockWithTimeout(kWait);
+        if (otherThread == B_OK) {
+            EXPECT_TRUE(looper->IsLocked());
+            looper->Unlock();
+        }
+    }).join();
+    EXPECT_EQ(B_OK, otherThread);
+
+    {
+        BAutolock lock(looper);
+        EXPECT_TRUE(lock.IsLocked());
+        EXPECT_TRUE(looper->IsLocked());
+    }
+    EXPECT_FALSE(looper->IsLocked());
+    QuitLooper(looper);
+}
+
+TEST(LooperTest, QuitFromAnotherThreadDeletesTheLooper)
+{
+    std::atomic<bool> deleted(false);
+    RecordingLooper* looper = new RecordingLooper("quitter", &deleted);
+    looper->Run();
+    BMessenger messenger(looper);
+    EXPECT_TRUE(messenger.IsValid());
+    ASSERT_TRUE(looper->Lock());
+    looper->Quit();
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(messenger.IsValid());
+    EXPECT_FALSE(messenger.LockTarget());
+    BMessage reply;
+    EXPECT_EQ(B_BAD_PORT_ID, messenger.SendMessage('ping', &reply));
+    EXPECT_EQ(static_cast<uint32>(B_NO_REPLY), reply.what);
+}
+
+TEST(LooperTest, QuitBeforeRunDeletesAtOnce)
+{
+    std::atomic<bool> deleted(false);
+    RecordingLooper* looper = new RecordingLooper("never run", &deleted);
+    looper->Quit();
+    EXPECT_TRUE(deleted);
+}
+
+TEST(LooperTest, QuitFromItsOwnThreadDeletesItAfterTheDispatch)
+{
+    std::atomic<bool> deleted(false);
+    RecordingLooper* looper = new RecordingLooper("self quitter", &deleted);
+    looper->Run();
+    BMessenger messenger(looper);
+    ASSERT_EQ(B_OK, messenger.SendMessage('quit'));
+    EXPECT_TRUE(WaitUntil([&] { return deleted.load(); }));
+    EXPECT_FALSE(messenger.IsValid());
+}
+
+TEST(LooperTest, QuitRequestedDecidesAndTheWaitingSenderHearsTheAnswer)
+{
+    std::atomic<bool> deleted(false);
+    RecordingLooper* looper = new RecordingLooper("asked", &deleted);
+    looper->fAllowQuit = false;
+    looper->Run();
+    BMessage reply = Ask(looper, B_QUIT_REQUESTED);
+    EXPECT_EQ(static_cast<uint32>(B_REPLY), reply.what);
+    EXPECT_FALSE(reply.FindBool("result"));
+    EXPECT_FALSE(deleted);
+
+    looper->fAllowQuit = true;
+    reply = Ask(looper, B_QUIT_REQUESTED);
+    EXPECT_TRUE(reply.FindBool("result"));
+    EXPECT_TRUE(WaitUntil([&] { return deleted.load(); }));
+}
+
+TEST(LooperTest, MessagesLeftInTheQueueOfAQuittingLooperAnswerNoReply)
+{
+    std::atomic<bool> deleted(false);
+    RecordingLooper* looper = new RecordingLooper("busy", &deleted);
+    looper->Run();
+    BMessage slow('slow');
+    slow.AddInt64("delay", 100000);
+    ASSERT_EQ(B_OK, looper->PostMessage(&slow));
+    ASSERT_EQ(B_OK, looper->PostMessage('quit'));
+    BMessage reply;
+    status_t status = BMessenger(looper).SendMessage('ping', &reply);
+    // Either the ping was queued behind the quit (and deleted unanswered) or the looper was
+    // already gone.
+    if (status == B_OK)
+        EXPECT_EQ(static_cast<uint32>(B_NO_REPLY), reply.what);
+    else
+        EXPECT_EQ(B_BAD_PORT_ID, status);
+    EXPECT_TRUE(WaitUntil([&] { return deleted.load(); }));
+}
+
+TEST(LooperTest, DetachedMessageCanBeAnsweredLater)
+{
+    RecordingLooper* looper = new RecordingLooper;
+    looper->Run();
+    BMessage reply;
+    std::thread sender([&] {
+        BMessage request('keep');
+        BMessenger(looper).SendMessage(&request, &reply, kWait, kWait);
+    });
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> guard(looper->fMutex);
+        return looper->fKept != nullptr;
+    }));
+    {
+        std::lock_guard<std::mutex> guard(looper->fMutex);
+        EXPECT_TRUE(looper->fCurrentWasNull);
+        EXPECT_TRUE(looper->fKept->IsSourceWaiting());
+        BMessage answer('late');
+        EXPECT_EQ(B_OK, looper->fKept->SendReply(&answer));
+    }
+    sender.join();
+    EXPECT_EQ(static_cast<uint32>('late'), reply.what);
+    QuitLooper(looper);
+}
+
+TEST(LooperTest, HandlerThatForgetsToAnswerGivesNoReply)
+{
+    RecordingLooper* looper = new RecordingLooper;
+    looper->Run();
+    BMessage reply('junk');
+    BMessage request('ignr');
+    EXPECT_EQ(B_OK, BMessenger(looper).SendMessage(&request, &reply, kWait, kWait));
+    EXPECT_EQ(static_cast<uint32>(B_NO_REPLY), reply.what);
+    QuitLooper(looper);
+}
+
+TEST(LooperTest, SynchronousSendsTimeOutAndNeverWaitForThemselves)
+{
+    RecordingLooper* looper = new RecordingLooper;
+    looper->Run();
+    BMessage slow('slow');
+    slow.AddInt64("delay", 300000);
+    BMessage reply;
+    bigtime_t start = system_time();
+    EXPECT_EQ(B_TIMED_OUT, BMessenger(looper).SendMessage(&slow, &reply, kWait, 50000));
+    EXPECT_LT(system_time() - start, 250000);
+    EXPECT_EQ(static_cast<uint32>(B_NO_REPLY), reply.what);
+
+    Ask(looper, 'self');
+    {
+        std::lock_guard<std::mutex> guard(looper->fMutex);
+        EXPECT_EQ(B_WOULD_BLOCK, looper->fSelfSend);
+    }
+    QuitLooper(looper);
+}
+
+TEST(LooperTest, PostTargetsAndHandlers)
+{
+    RecordingLooper* looper = new RecordingLooper;
+    RecordingLooper* other = new RecordingLooper("other");
+    BHandler* handler = new BHandler("plain");
+    looper->AddHandler(handler);
+    EXPECT_EQ(looper, handler->Looper());
+    EXPECT_EQ(looper, handler->NextHandler());
+    EXPECT_EQ(2, looper->CountHandlers());
+    EXPECT_EQ(1, looper->IndexOf(handler));
+    EXPECT_EQ(handler, looper->HandlerAt(1));
+
+    // A handler of another looper is refused; the looper's own are accepted.
+    EXPECT_EQ(B_MISMATCHED_VALUES, other->PostMessage('ordr', handler));
+    EXPECT_EQ(B_OK, looper->PostMessage('ordr', handler));
+    EXPECT_EQ(B_BAD_VALUE, looper->PostMessage(static_cast<BMessage*>(NULL)));
+
+    status_t result;
+    BHandler orphanHandler("orphan");
+    BMessenger orphan(&orphanHandler, NULL, &result);
+    EXPECT_EQ(B_BAD_HANDLER, result);
+    BMessenger mismatched(handler, other, &result);
+    EXPECT_EQ(B_MISMATCHED_VALUES, result);
+
+    // Deleting a handler takes it out of its looper.
+    delete handler;
+    EXPECT_EQ(1, looper->CountHandlers());
+    EXPECT_EQ(-1, looper->IndexOf(handler));
+    looper->Quit();
+    other->Quit();
+}
+
+TEST(LooperTest, NullHandlerMeansThePreferredHandler)
+{
+    class Preferred : public BHandler
+    {
+    public:
+        Preferred() : BHandler("preferred") {}
+        void MessageReceived(BMessage* message) override { message->SendReply('pref'); }
+    };
+    RecordingLooper* looper = new RecordingLooper;
+    Preferred* preferred = new Preferred;
+    looper->AddHandler(preferred);
+    looper->SetPreferredHandler(preferred);
+    EXPECT_EQ(preferred, looper->PreferredHandler());
+    looper->Run();
+
+    BMessage reply;
+    BMessenger toPreferred(NULL, looper);
+    EXPECT_EQ(NULL, toPreferred.Target(NULL));
+    ASSERT_EQ(B_OK, toPreferred.SendMessage('what', &reply));
+    EXPECT_EQ(static_cast<uint32>('pref'), reply.what);
+    // Aimed at the looper itself, the message passes the preferred handler by.
+    EXPECT_EQ(static_cast<uint32>(B_REPLY), Ask(looper, 'ping').what);
+    QuitLooper(looper);
+    delete preferred;
+}
+
+// A looper with a "Child" handler that owns a "Value" property.
+class ScriptedLooper : public BLooper
+{
+public:
+    class Child : public BHandler
+    {
+    public:
+        Child() : BHandler("child") {}
+        BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
+                                   const char* property) override
+        {
+            if (strcmp(property, "Value") == 0)
+                return this;
+            return BHandler::ResolveSpecifier(message, index, specifier, what, property);
+        }
+        void MessageReceived(BMessage* message) override
+        {
+            if (message->what == B_GET_PROPERTY) {
+                BMessage reply(B_REPLY);
+                reply.AddInt32("result", 42);
+                reply.AddInt32("error", B_OK);
+                message->SendReply(&reply);
+                return;
+            }
+            BHandler::MessageReceived(message);
+        }
+    };
+
+    ScriptedLooper() : BLooper("scripted"), fChild(new Child) { AddHandler(fChild); }
+    ~ScriptedLooper() override { delete fChild; }
+
+    BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
+                               const char* property) override
+    {
+        if (strcmp(property, "Child") == 0) {
+            message->PopSpecifier();
+            return fChild;
+        }
+        return BLooper::ResolveSpecifier(message, index, specifier, what, property);
+    }
+
+    Child* fChild;
+};
+
+TEST(LooperTest, SpecifiersAreResolvedBeforeDispatch)
+{
+    ScriptedLooper* looper = new ScriptedLooper;
+    looper->Run();
+    BMessenger messenger(looper);
+
+    BMessage request(B_GET_PROPERTY);
+    request.AddSpecifier("Value");
+    request.AddSpecifier("Child");
+    BMessage reply;
+    ASSERT_EQ(B_OK, messenger.SendMessage(&request, &reply));
+    EXPECT_EQ(42, reply.FindInt32("result"));
+
+    // The handler's basic properties.
+    BMessage name(B_GET_PROPERTY);
+    name.AddSpecifier("InternalName");
+    ASSERT_EQ(B_OK, messenger.SendMessage(&name, &reply));
+    EXPECT_STREQ("scripted", reply.FindString("result"));
+
+    BMessage suites(B_GET_SUPPORTED_SUITES);
+    ASSERT_EQ(B_OK, messenger.SendMessage(&suites, &reply));
+    EXPECT_STREQ("suite/vnd.Be-looper", reply.FindString("suites", 0));
+    EXPECT_STREQ("suite/vnd.Be-handler", reply.FindString("suites", 1));
+    QuitLooper(looper);
+}
+
+TEST(LooperTest, RequestsNobodyUnderstandsAreAnsweredNotUnderstood)
+{
+    ScriptedLooper* looper = new ScriptedLooper;
+    looper->Run();
+    struct Case
+    {
+        const char* name;
+        uint32 what;
+        std::vector<const char*> specifiers;
+    } cases[] = {
+        {"unknown property of the looper", B_GET_PROPERTY, {"Bogus"}},
+        {"unknown property of a handler", B_SET_PROPERTY, {"Bogus", "Child"}},
+        {"scripting command without specifiers", B_EXECUTE_PROPERTY, {}},
+        {"other command with a specifier", 'abcd', {"Value", "Child"}},
+    };
+    for (const Case& testCase : cases) {
+        BMessage request(testCase.what);
+        for (const char* specifier : testCase.specifiers)
+            request.AddSpecifier(specifier);
+        BMessage reply;
+        ASSERT_EQ(B_OK, BMessenger(looper).SendMessage(&request, &reply)) << testCase.name;
+        EXPECT_EQ(static_cast<uint32>(B_MESSAGE_NOT_UNDERSTOOD), reply.what) << testCase.name;
+        EXPECT_EQ(B_BAD_SCRIPT_SYNTAX, reply.FindInt32("error")) << testCase.name;
+        EXPECT_TRUE(reply.HasString("message")) << testCase.name;
+    }
+
+    // An ordinary message nobody handles is not a scripting error: it is just unanswered.
+    BMessage plain('abcd');
+    BMessage reply;
+    ASSERT_EQ(B_OK, BMessenger(looper).SendMessage(&plain, &reply));
+    EXPECT_EQ(static_cast<uint32>(B_NO_REPLY), reply.what);
+    QuitLooper(looper);
+}
+
+TEST(LooperTest, HandlerLocksItsLooper)
+{
+    RecordingLooper* looper = new RecordingLooper;
+    BHandler* handler = new BHandler("locker");
+    looper->AddHandler(handler);
+    looper->Run();
+    EXPECT_TRUE(handler->LockLooper());
+    EXPECT_TRUE(looper->IsLocked());
+    handler->UnlockLooper();
+    EXPECT_EQ(B_OK, handler->LockLooperWithTimeout(kWait));
+    handler->UnlockLooper();
+    EXPECT_FALSE(looper->IsLocked());
+
+    BHandler lonely("lonely");
+    EXPECT_FALSE(lonely.LockLooper());
+    EXPECT_EQ(B_BAD_VALUE, lonely.LockLooperWithTimeout(0));
+    QuitLooper(looper);
+    // The handler outlives its looper, which left it without one.
+    EXPECT_EQ(NULL, handler->Looper());
+    delete handler;
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// A small application for the messaging tests, run as a second process:
+//     messaging_test_peer SIGNATURE [WINDOW_NAME...]
+// It registers SIGNATURE, opens one window looper per name (default "First" and "Second"),
+// prints "ready" once its loop runs and "quit" when Run() returns, and exits 0. When the
+// application cannot start it prints "error CODE" and exits 2.
+//
+// The application answers:
+//   'echo'  a copy of the request, what B_REPLY
+//   'pid '  "pid" = its process id
+//   'hang'  never (keeps the request)
+//   'die '  by ending the process at once, unanswered
+//   'note'  nothing; counts it ("count" of 'cnts' gives the number)
+// A window answers B_GET_PROPERTY "Echo" with a copy of the request plus "result" = its
+// name and "error" = 0, and keeps the specifier it resolved in "property".
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+#include <Application.h>
+#include <Looper.h>
+#include <Message.h>
+#include <WindowList.h>
+
+namespace {
+
+class PeerWindow : public BLooper
+{
+public:
+    explicit PeerWindow(const char* name) : BLooper(name) {}
+
+    BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
+                               const char* property) override
+    {
+        if (property != NULL && strcmp(property, "Echo") == 0)
+            return this;
+        return BLooper::ResolveSpecifier(message, index, specifier, what, property);
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        int32 index;
+        BMessage specifier;
+        int32 what;
+        const char* property = NULL;
+        if (message->what == B_GET_PROPERTY &&
+            message->GetCurrentSpecifier(&index, &specifier, &what, &property) == B_OK &&
+            strcmp(property, "Echo") == 0) {
+            BMessage reply(*message);
+            reply.what = B_REPLY;
+            reply.AddString("result", Name());
+            reply.AddString("property", property);
+            reply.AddInt32("error", B_OK);
+            message->SendReply(&reply);
+            return;
+        }
+        BLooper::MessageReceived(message);
+    }
+};
+
+class PeerApplication : public BApplication
+{
+public:
+    PeerApplication(const char* signature, status_t* error) : BApplication(signature, error) {}
+
+    void ReadyToRun() override
+    {
+        printf("ready\n");
+        fflush(stdout);
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        switch (message->what) {
+        case 'echo': {
+            BMessage reply(*message);
+            reply.what = B_REPLY;
+            message->SendReply(&reply);
+            return;
+        }
+        case 'pid ': {
+            BMessage reply(B_REPLY);
+            reply.AddInt32("pid", getpid());
+            message->SendReply(&reply);
+            return;
+        }
+        case 'hang':
+            fKept.push_back(DetachCurrentMessage());
+            return;
+        case 'die ':
+            _exit(9);
+        case 'note':
+            fNotes++;
+            return;
+        case 'cnts': {
+            BMessage reply(B_REPLY);
+            reply.AddInt32("count", fNotes);
+            message->SendReply(&reply);
+            return;
+        }
+        default:
+            BApplication::MessageReceived(message);
+        }
+    }
+
+private:
+    std::vector<BMessage*> fKept;
+    int32 fNotes = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 64;
+    status_t error;
+    PeerApplication application(argv[1], &error);
+    if (error != B_OK) {
+        printf("error %d\n", static_cast<int>(error));
+        fflush(stdout);
+        return 2;
+    }
+    std::vector<const char*> names;
+    for (int i = 2; i < argc; i++)
+        names.push_back(argv[i]);
+    if (names.empty())
+        names = {"First", "Second"};
+    for (const char* name : names) {
+        PeerWindow* window = new PeerWindow(name);
+        BPrivate::WindowList::Add(window);
+        window->Run();
+    }
+    application.Run();
+    printf("quit\n");
+    fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,146 @@
+#include "TestSupport.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+ScopedRosterDirectory::ScopedRosterDirectory()
+{
+    const char* previous = getenv("BE_ROSTER_DIR");
+    fHadPrevious = previous != NULL;
+    if (fHadPrevious)
+        fPreviousValue = previous;
+    char pattern[] = "/tmp/messaging-test-XXXXXX";
+    char* path = mkdtemp(pattern);
+    fPath = path != NULL ? path : "";
+    setenv("BE_ROSTER_DIR", fPath.c_str(), 1);
+}
+
+ScopedRosterDirectory::~ScopedRosterDirectory()
+{
+    if (fHadPrevious)
+        setenv("BE_ROSTER_DIR", fPreviousValue.c_str(), 1);
+    else
+        unsetenv("BE_ROSTER_DIR");
+    std::error_code ignored;
+    std::filesystem::remove_all(fPath, ignored);
+}
+
+PeerProcess::~PeerProcess()
+{
+    Kill();
+}
+
+bool PeerProcess::Start(const std::string& signature, const std::vector<std::string>& arguments)
+{
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return false;
+    // Everything the child needs is prepared before fork: between fork and exec only
+    // async-signal-safe calls are allowed in a process with threads.
+    std::vector<std::string> strings = {MESSAGING_TEST_PEER, signature};
+    strings.insert(strings.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& string : strings)
+        argv.push_back(string.data());
+    argv.push_back(NULL);
+
+    pid_t pid = fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    fPid = pid;
+    fOutput = pipeEnds[0];
+    return true;
+}
+
+bool PeerProcess::WaitForLine(std::string* line, bigtime_t timeout)
+{
+    bigtime_t deadline = system_time() + timeout;
+    for (;;) {
+        size_t end = fBuffered.find('\n');
+        if (end != std::string::npos) {
+            *line = fBuffered.substr(0, end);
+            fBuffered.erase(0, end + 1);
+            return true;
+        }
+        bigtime_t left = deadline - system_time();
+        if (left <= 0 || fOutput < 0)
+            return false;
+        pollfd descriptor = {fOutput, POLLIN, 0};
+        if (poll(&descriptor, 1, static_cast<int>(left / 1000) + 1) <= 0)
+            continue;
+        char buffer[256];
+        ssize_t size = read(fOutput, buffer, sizeof(buffer));
+        if (size <= 0) {
+            close(fOutput);
+            fOutput = -1;
+            return false;
+        }
+        fBuffered.append(buffer, size);
+    }
+}
+
+bool PeerProcess::WaitUntilReady(bigtime_t timeout)
+{
+    std::string line;
+    while (WaitForLine(&line, timeout)) {
+        if (line == "ready")
+            return true;
+    }
+    return false;
+}
+
+bool PeerProcess::WaitForExit(int* status, bigtime_t timeout)
+{
+    if (fPid < 0)
+        return false;
+    bigtime_t deadline = system_time() + timeout;
+    while (system_time() < deadline) {
+        pid_t result = waitpid(fPid, status, WNOHANG);
+        if (result == fPid) {
+            fPid = -1;
+            return true;
+        }
+        if (result < 0)
+            return false;
+        snooze(5000);
+    }
+    return false;
+}
+
+void PeerProcess::Kill()
+{
+    if (fPid > 0) {
+        kill(fPid, SIGKILL);
+        int status;
+        waitpid(fPid, &status, 0);
+        fPid = -1;
+    }
+    if (fOutput >= 0) {
+        close(fOutput);
+        fOutput = -1;
+    }
+}
+
+bool WaitUntil(const std::function<bool()>& condition, bigtime_t timeout)
+{
+    bigtime_t deadline = system_time() + timeout;
+    while (!condition()) {
+        if (system_time() >= deadline)
+            return false;
+        snooze(2000);
+    }
+    return true;
+}

@@ -1,0 +1,55 @@
+// Helpers of the messaging tests: a private roster directory, a peer process, bounded waits.
+#ifndef MESSAGING_TEST_SUPPORT_H
+#define MESSAGING_TEST_SUPPORT_H
+
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include <OS.h>
+
+// Points BE_ROSTER_DIR at a fresh private directory for the life of the object.
+class ScopedRosterDirectory
+{
+public:
+    ScopedRosterDirectory();
+    ~ScopedRosterDirectory();
+
+    const std::string& Path() const { return fPath; }
+
+private:
+    std::string fPath;
+    std::string fPreviousValue;
+    bool fHadPrevious;
+};
+
+// The test peer (TestPeer.cpp) running as a child process; killed when the object goes.
+class PeerProcess
+{
+public:
+    PeerProcess() = default;
+    ~PeerProcess();
+
+    // Starts the peer under signature; extra arguments are passed on.
+    bool Start(const std::string& signature, const std::vector<std::string>& arguments = {});
+    // Waits for a line of its output; false after timeout.
+    bool WaitForLine(std::string* line, bigtime_t timeout = 5000000);
+    // Waits for the line "ready".
+    bool WaitUntilReady(bigtime_t timeout = 5000000);
+    // Waits for the process to end; false after timeout. *status as from waitpid.
+    bool WaitForExit(int* status, bigtime_t timeout = 5000000);
+    void Kill();
+
+    pid_t Pid() const { return fPid; }
+
+private:
+    pid_t fPid = -1;
+    int fOutput = -1;
+    std::string fBuffered;
+};
+
+// Polls condition until it holds or timeout passes.
+bool WaitUntil(const std::function<bool()>& condition, bigtime_t timeout = 5000000);
+
+#endif // MESSAGING_TEST_SUPPORT_H
