@@ -223,7 +223,7 @@ void BTextControl::SetEnabled(bool enabled)
         fTextView->MakeFocus(false);
     BControl::SetEnabled(enabled);
     uint32 flags = fTextView->Flags();
-    if (enabled)
+    if (enabled && fFieldNavigable)
         fTextView->SetFlags(flags | B_NAVIGABLE);
     else
         fTextView->SetFlags(flags & ~B_NAVIGABLE);

@@ -65,6 +65,7 @@ private:
     float fDivider;
     alignment fLabelAlignment;
     bool fChanged;
+    bool fFieldNavigable;
 };
 
 #endif // _TEXT_CONTROL_H

@@ -100,3 +100,23 @@ TEST_F(ScriptingTest, NamesTheControlSuite)
         found = found || std::string(suite) == "suite/vnd.Be-control";
     EXPECT_TRUE(found);
 }
+
+TEST_F(ScriptingTest, AnswersThroughTheWindowByViewName)
+{
+    Show();
+    BMessage set(B_SET_PROPERTY);
+    set.AddSpecifier("Value");
+    set.AddSpecifier("View", "check");
+    set.AddInt32("data", 1);
+    BMessenger window(fWindow);
+    BMessage reply;
+    ASSERT_EQ(window.SendMessage(&set, &reply, kTimeout, kTimeout), B_OK);
+    int32 error = -1;
+    EXPECT_EQ(reply.FindInt32("error", &error), B_OK);
+    EXPECT_EQ(error, B_OK);
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_EQ(fCheck->Value(), 1);
+    fWindow->Unlock();
+    Idle();
+    EXPECT_TRUE(fWindow->Messages().empty());
+}
