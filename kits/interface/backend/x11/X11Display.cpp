@@ -353,8 +353,11 @@ void X11Display::_HandleExpose(const xcb_expose_event_t* event)
         found->second->AddExposed(area);
         if (event->count != 0)
             return;
+        BRect exposed = found->second->TakeExposed();
+        if (!found->second->ExposeNeedsDrawing(event->sequence, exposed))
+            return;
         message = new BMessage(kMsgDisplayUpdate);
-        message->AddRect("area", found->second->TakeExposed());
+        message->AddRect("area", exposed);
     }
     _Post(event->window, message);
 }

@@ -2,6 +2,7 @@
 
 #include "X11Display.h"
 
+#include <OS.h>
 #include <Window.h>
 
 #include <algorithm>
@@ -264,16 +265,40 @@ void X11Window::Present(cairo_surface_t* surface, BRect area)
         return;
 
     cairo_surface_flush(surface);
-    _PutImage(surface, left, top, right - left + 1, bottom - top + 1);
+    uint32 sequence = _PutImage(surface, left, top, right - left + 1, bottom - top + 1);
     xcb_flush(fConnection);
+    if (left == 0 && top == 0 && right == surfaceWidth - 1 && bottom == surfaceHeight - 1)
+        _FramePut(sequence, BRect(0, 0, right, bottom));
     fDisplay->NoteFramePresented(this);
 }
 
-// Sends the pixels in requests no larger than the server takes. Whole rows of the
-// surface go out as they are; a narrower area, or a server of the other byte order,
-// goes through a copy.
-void X11Window::_PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 width, int32 height)
+bool X11Window::ExposeNeedsDrawing(uint16 sequence, BRect area)
 {
+    std::lock_guard<std::mutex> locker(fFrameLock);
+    return !_FrameCovers(sequence, area);
+}
+
+void X11Window::_FramePut(uint32 sequence, BRect surfaceArea)
+{
+    std::lock_guard<std::mutex> locker(fFrameLock);
+    fFrameSequence = sequence;
+    fFrameTime = system_time();
+    fFrameArea = surfaceArea;
+}
+
+bool X11Window::_FrameCovers(uint16 sequence, BRect area) const
+{
+    // Events carry the low 16 bits of the sequence number; comparing them is only sound
+    // for a frame sent moments before, long before those bits wrap around.
+    const bigtime_t kRecent = 500000;
+    if (fFrameTime == 0 || system_time() - fFrameTime > kRecent || !fFrameArea.Contains(area))
+        return false;
+    return (int16)(uint16)(sequence - (uint16)fFrameSequence) < 0;
+}
+
+uint32 X11Window::_PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 width, int32 height)
+{
+    uint32 firstSequence = 0;
     const uint8* data = cairo_image_surface_get_data(surface);
     int32 stride = cairo_image_surface_get_stride(surface);
     uint32 rowBytes = (uint32)width * 4;
@@ -299,9 +324,13 @@ void X11Window::_PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 widt
             }
             pixels = fChunk.data();
         }
-        xcb_put_image(fConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, fID, fGraphicsContext, width, rows, x,
-                      y + row, 0, 24, (uint32)rows * rowBytes, pixels);
+        xcb_void_cookie_t cookie =
+            xcb_put_image(fConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, fID, fGraphicsContext, width,
+                          rows, x, y + row, 0, 24, (uint32)rows * rowBytes, pixels);
+        if (row == 0)
+            firstSequence = cookie.sequence;
     }
+    return firstSequence;
 }
 
 void X11Window::_SetNormalHints()

@@ -6,6 +6,7 @@
 #include "../Display.h"
 #include "WindowHints.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ public:
     // Expose events come in series; their areas are joined until the last one.
     void AddExposed(BRect area);
     BRect TakeExposed();
+    // Whether an expose (the area of a series, with the sequence number of its events) needs
+    // the window drawn again: not when the window's latest whole frame went out after the
+    // server made the event, as when a window that drew at once is mapped.
+    bool ExposeNeedsDrawing(uint16 sequence, BRect area);
 
 private:
     void _SetProperties(const NativeWindowSpec& spec);
@@ -50,7 +55,8 @@ private:
     void _SetMotifHints();
     void _SetWindowType();
     void _SetIcon();
-    void _PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 width, int32 height);
+    // Returns the sequence number of the first request.
+    uint32 _PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 width, int32 height);
 
     X11Display* fDisplay;
     xcb_connection_t* fConnection;
@@ -68,6 +74,14 @@ private:
     BRect fKnownFrame;
     bool fReparented = false;
     BRect fExposed;
+
+    bool _FrameCovers(uint16 sequence, BRect area) const;
+    void _FramePut(uint32 sequence, BRect surfaceArea);
+
+    std::mutex fFrameLock;
+    uint32 fFrameSequence = 0;
+    bigtime_t fFrameTime = 0;
+    BRect fFrameArea;
 };
 
 } // namespace BPrivate
