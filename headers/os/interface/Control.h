@@ -66,7 +66,8 @@ protected:
     // is followed until the button goes up. Controls that follow the pointer (sliders, colour
     // ramps) override the three Press hooks; push-like controls only override
     // ActivateByUser, which runs when the press ends inside the control or when space or
-    // Enter is pressed while the control has the focus.
+    // Enter is pressed while the control has the focus. A release that the window never
+    // saw (the button let go outside it) ends the press with inside false.
     virtual void PressStarted(BPoint where);
     virtual void PressMoved(BPoint where);
     virtual void PressEnded(BPoint where, bool inside);
@@ -76,7 +77,7 @@ protected:
     // the moment to draw the control pushed in.
     bool IsPressed() const;
 
-    // The flags for the look: disabled, focused (and the window active) and pressed.
+    // The ControlLook flags of the control's state: disabled, or focused and pressed.
     uint32 LookFlags() const;
 
 private:
