@@ -81,6 +81,7 @@ BListItem* BListView::RemoveItem(int32 index)
         return NULL;
     BListItem* item = fItems[index];
     fItems.erase(fItems.begin() + index);
+    fTrackingFrom = -1;
     if (fAnchorIndex == index)
         fAnchorIndex = -1;
     else if (fAnchorIndex > index)
@@ -115,6 +116,7 @@ bool BListView::RemoveItems(int32 index, int32 count)
     }
     fItems.erase(fItems.begin() + index, fItems.begin() + index + count);
     fAnchorIndex = -1;
+    fTrackingFrom = -1;
     _FixupScrollBar();
     if (Window() != NULL)
         Invalidate();
@@ -541,7 +543,37 @@ void BListView::MouseDown(BPoint where)
             Select(index, true);
     } else {
         Select(index);
+        // Until the button is let go the selection follows the pointer.
+        fTrackingFrom = index;
+        SetMouseEventMask(B_POINTER_EVENTS, B_LOCK_WINDOW_FOCUS);
     }
+}
+
+void BListView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
+{
+    if (fTrackingFrom < 0)
+        return;
+    int32 buttons = 0;
+    BMessage* current = Window() != NULL ? Window()->CurrentMessage() : NULL;
+    if (current != NULL)
+        current->FindInt32("buttons", &buttons);
+    if (buttons == 0) {
+        fTrackingFrom = -1;
+        return;
+    }
+    int32 index = IndexOf(where);
+    if (index < 0)
+        return;
+    if (fListType == B_MULTIPLE_SELECTION_LIST)
+        Select(std::min(fTrackingFrom, index), std::max(fTrackingFrom, index));
+    else
+        Select(index);
+    _ScrollToItem(index);
+}
+
+void BListView::MouseUp(BPoint where)
+{
+    fTrackingFrom = -1;
 }
 
 void BListView::_MoveSelection(int32 delta)

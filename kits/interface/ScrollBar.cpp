@@ -44,6 +44,8 @@ BScrollBar::~BScrollBar()
 
 void BScrollBar::SetValue(float value)
 {
+    if (std::isnan(value))
+        return;
     value = roundf(std::clamp(value, fMin, fMax));
     if (value == fValue)
         return;
@@ -71,6 +73,8 @@ void BScrollBar::ValueChanged(float newValue)
 
 void BScrollBar::SetProportion(float proportion)
 {
+    if (std::isnan(proportion))
+        return;
     proportion = std::clamp(proportion, 0.0f, 1.0f);
     if (proportion == fProportion)
         return;
@@ -86,6 +90,8 @@ float BScrollBar::Proportion() const
 
 void BScrollBar::SetRange(float min, float max)
 {
+    if (std::isnan(min) || std::isnan(max))
+        return;
     if (max < min)
         max = min;
     if (min == fMin && max == fMax)
@@ -112,6 +118,8 @@ void BScrollBar::GetRange(float* min, float* max) const
 
 void BScrollBar::SetSteps(float smallStep, float bigStep)
 {
+    if (std::isnan(smallStep) || std::isnan(bigStep))
+        return;
     fSmallStep = std::max(0.0f, smallStep);
     fBigStep = std::max(0.0f, bigStep);
 }

@@ -84,6 +84,8 @@ public:
     virtual void AttachedToWindow();
     virtual void Draw(BRect updateRect);
     virtual void MouseDown(BPoint where);
+    virtual void MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage);
+    virtual void MouseUp(BPoint where);
     virtual void KeyDown(const char* bytes, int32 numBytes);
     virtual void MakeFocus(bool focus = true);
     virtual void FrameResized(float width, float height);
@@ -108,6 +110,8 @@ private:
     BScrollView* fScrollView;
     list_view_type fListType;
     int32 fAnchorIndex;
+    // The row where a press began while the pointer drags the selection along.
+    int32 fTrackingFrom;
 };
 
 #endif // _LIST_VIEW_H

@@ -233,6 +233,31 @@ TEST_F(ListViewTest, SingleListKeepsOneRowMultipleListExtends)
     });
 }
 
+TEST_F(ListViewTest, DraggingMovesTheSelectionAlong)
+{
+    Build(B_SINGLE_SELECTION_LIST, 5);
+    ASSERT_EQ(B_OK, WindowTesting::MouseDown(fWindow, RowCenter(1)));
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(fWindow, RowCenter(3), B_PRIMARY_MOUSE_BUTTON));
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(fWindow, RowCenter(3), B_PRIMARY_MOUSE_BUTTON));
+    ASSERT_EQ(B_OK, WindowTesting::MouseUp(fWindow, RowCenter(3)));
+    EXPECT_EQ(3, Selection());
+    EXPECT_EQ(2, fWindow->CountReceived(kSelected)) << "row 1, then row 3";
+    // Once let go, moving the pointer changes nothing.
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(fWindow, RowCenter(0), 0));
+    EXPECT_EQ(3, Selection());
+
+    fWindow->ClearReceived();
+    Locked([&] { fList->SetListType(B_MULTIPLE_SELECTION_LIST); });
+    ASSERT_EQ(B_OK, WindowTesting::MouseDown(fWindow, RowCenter(1)));
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(fWindow, RowCenter(3), B_PRIMARY_MOUSE_BUTTON));
+    ASSERT_EQ(B_OK, WindowTesting::MouseUp(fWindow, RowCenter(3)));
+    Locked([&] {
+        EXPECT_EQ(1, fList->CurrentSelection(0));
+        EXPECT_EQ(3, fList->CurrentSelection(2));
+        EXPECT_EQ(-1, fList->CurrentSelection(3));
+    });
+}
+
 TEST_F(ListViewTest, DoubleClickAndEnterInvokeWithTheSelectedIndex)
 {
     Build(B_SINGLE_SELECTION_LIST, 5);

@@ -1,5 +1,7 @@
 #include <ScrollView.h>
 
+#include <cmath>
+
 #include <ListView.h>
 
 #include "ContainerTesting.h"
@@ -132,6 +134,14 @@ TEST_F(ScrollingTest, ValueScrollsTheTargetWithinTheRange)
     EXPECT_EQ(max, Top());
     Locked([&] { fBar->SetValue(-5); });
     EXPECT_EQ(0, Top());
+    Locked([&] {
+        fBar->SetValue(20);
+        fBar->SetValue(NAN);
+        fBar->SetRange(NAN, 5);
+        fBar->SetRange(30, 10);
+    });
+    EXPECT_EQ(30, fBar->Value()) << "a maximum below the minimum pins to the minimum";
+    EXPECT_EQ(30, Top());
 }
 
 TEST_F(ScrollingTest, ArrowsTroughAndThumbScroll)
