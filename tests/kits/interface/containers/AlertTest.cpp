@@ -6,6 +6,7 @@
 
 #include <Button.h>
 #include <Invoker.h>
+#include <Looper.h>
 #include <Messenger.h>
 
 #include "ContainerTesting.h"
@@ -165,25 +166,44 @@ TEST(AlertTest, ButtonsSitLeftToRightInTheAlert)
     EXPECT_TRUE(deleted);
 }
 
+// Keeps the answers posted to it. A plain looper, so that no second window draws while
+// the alert does.
+class AnswerLooper : public BLooper
+{
+public:
+    AnswerLooper() : BLooper("answers") {}
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what != 'tANS') {
+            BLooper::MessageReceived(message);
+            return;
+        }
+        int32 which = -1;
+        message->FindInt32("which", &which);
+        lastWhich = which;
+        answers++;
+    }
+
+    std::atomic<int32> answers{0};
+    std::atomic<int32> lastWhich{-1};
+};
+
 TEST(AlertTest, AsynchronousGoPostsTheAnswerToTheInvoker)
 {
-    RecordingWindow* window = new RecordingWindow();
-    window->Show();
+    AnswerLooper* looper = new AnswerLooper();
+    looper->Run();
     std::atomic<bool> deleted(false);
     BAlert* alert = new WatchedAlert(&deleted, "Cancel", "OK", NULL);
-    EXPECT_EQ(B_OK, alert->Go(new BInvoker(new BMessage('tANS'), window)));
+    EXPECT_EQ(B_OK, alert->Go(new BInvoker(new BMessage('tANS'), looper)));
     Answer([](BWindow* shown) { ClickButton(shown, 1); });
-    for (int i = 0; i < 200 && window->CountReceived('tANS') == 0; i++)
+    for (int i = 0; i < 200 && (looper->answers == 0 || !deleted); i++)
         snooze(10000);
-    ASSERT_EQ(1, window->CountReceived('tANS'));
-    int32 which = -1;
-    EXPECT_EQ(B_OK, window->LastReceived('tANS').FindInt32("which", &which));
-    EXPECT_EQ(1, which);
-    for (int i = 0; i < 200 && !deleted; i++)
-        snooze(10000);
+    EXPECT_EQ(1, looper->answers);
+    EXPECT_EQ(1, looper->lastWhich);
     EXPECT_TRUE(deleted);
-    if (window->Lock())
-        window->Quit();
+    if (looper->Lock())
+        looper->Quit();
 }
 
 } // namespace
