@@ -11,6 +11,11 @@
 
 #include <pthread.h>
 
+#if __has_include(<ApplicationIcon.h>)
+#include <ApplicationIcon.h>
+#define X11_HAS_APPLICATION_ICON 1
+#endif
+
 namespace BPrivate {
 
 namespace {
@@ -193,6 +198,25 @@ uint32 X11Display::MaximumRequestBytes()
         fMaximumRequestBytes.store(bytes);
     }
     return bytes;
+}
+
+const std::vector<uint32>& X11Display::IconProperty()
+{
+    std::call_once(fIconOnce, [this]() {
+#ifdef X11_HAS_APPLICATION_ICON
+        std::vector<uint32> pixels;
+        int32 size = 0;
+        if (GetApplicationIcon(&pixels, &size) != B_OK || size <= 0 ||
+            pixels.size() != (size_t)size * size) {
+            return;
+        }
+        fIcon.reserve(pixels.size() + 2);
+        fIcon.push_back((uint32)size);
+        fIcon.push_back((uint32)size);
+        fIcon.insert(fIcon.end(), pixels.begin(), pixels.end());
+#endif
+    });
+    return fIcon;
 }
 
 void X11Display::Register(X11Window* window)

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include <xcb/xcb.h>
 
@@ -42,6 +43,10 @@ public:
     // Whether pixels must have their bytes swapped for the server.
     bool SwapsPixelBytes() const { return fSwapPixels; }
 
+    // _NET_WM_ICON for the application's icon (width, height, then ARGB pixels), read
+    // from the executable at the first call; empty when it has none.
+    const std::vector<uint32>& IconProperty();
+
     void Register(X11Window* window);
     void Unregister(X11Window* window);
     // The kit moved or resized the window: no need to tell it when the server confirms.
@@ -71,6 +76,9 @@ private:
     X11AtomRequests fAtomRequests;
     X11Atoms fAtoms;
     bool fAtomsReady = false;
+
+    std::once_flag fIconOnce;
+    std::vector<uint32> fIcon;
 
     std::atomic<uint32> fMaximumRequestBytes{0};
     std::atomic<bool> fFirstFrameReported{false};

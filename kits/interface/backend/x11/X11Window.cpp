@@ -12,11 +12,6 @@
 
 #include <unistd.h>
 
-#if __has_include(<ApplicationIcon.h>)
-#include <ApplicationIcon.h>
-#define X11_HAS_APPLICATION_ICON 1
-#endif
-
 namespace BPrivate {
 
 namespace {
@@ -134,7 +129,6 @@ void X11Window::_SetProperties(const NativeWindowSpec& spec)
     _SetHints();
     _SetMotifHints();
     _SetWindowType();
-    _SetIcon();
 }
 
 void X11Window::SetTitle(const char* title)
@@ -270,6 +264,12 @@ void X11Window::Present(cairo_surface_t* surface, BRect area)
     if (left == 0 && top == 0 && right == surfaceWidth - 1 && bottom == surfaceHeight - 1)
         _FramePut(sequence, BRect(0, 0, right, bottom));
     fDisplay->NoteFramePresented(this);
+    // The window manager takes the icon whenever it comes; reading it from the executable
+    // waits until the window is on screen.
+    if (!fIconSet) {
+        fIconSet = true;
+        _SetIcon();
+    }
 }
 
 bool X11Window::ExposeNeedsDrawing(uint16 sequence, BRect area)
@@ -385,22 +385,12 @@ void X11Window::_SetWindowType()
 
 void X11Window::_SetIcon()
 {
-#ifdef X11_HAS_APPLICATION_ICON
-    std::vector<uint32> pixels;
-    int32 size = 0;
-    if (GetApplicationIcon(&pixels, &size) != B_OK || size <= 0 ||
-        pixels.size() != (size_t)size * size) {
+    const std::vector<uint32>& icon = fDisplay->IconProperty();
+    if (icon.empty())
         return;
-    }
-    const X11Atoms& atoms = fDisplay->Atoms();
-    std::vector<uint32> property;
-    property.reserve(pixels.size() + 2);
-    property.push_back((uint32)size);
-    property.push_back((uint32)size);
-    property.insert(property.end(), pixels.begin(), pixels.end());
-    SetProperty(fConnection, fID, atoms.netWmIcon, XCB_ATOM_CARDINAL, 32, property.size(),
-                property.data());
-#endif
+    SetProperty(fConnection, fID, fDisplay->Atoms().netWmIcon, XCB_ATOM_CARDINAL, 32, icon.size(),
+                icon.data());
+    xcb_flush(fConnection);
 }
 
 void X11Window::AddExposed(BRect area)

@@ -69,6 +69,7 @@ private:
     uint32 fFlags;
     SizeLimits fLimits;
     bool fShown = false;
+    bool fIconSet = false;
     std::vector<uint8> fChunk;
 
     BRect fKnownFrame;
