@@ -1,0 +1,444 @@
+// The preferences window's start-up against the stand-in dock holding 3, 100 and 1000 tabs:
+//
+//   ratio startup_load_N: the start-up load itself (the window's construction, every request
+//       and the filling of the list), over as many raw socket round trips as the load makes
+//       requests, measured in the same run;
+//   figure startup_to_drawn_100: the whole process, from its start until the loaded window
+//       has been drawn for the first time on the offscreen display;
+//   figure startup_first_frame_100: the same on the X server of BE_BENCH_X11_DISPLAY, until
+//       the first frame is on screen;
+//   figure app_peak_rss: the program's peak resident memory (under X when there is one).
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <Application.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <OS.h>
+
+#include "PWindow.h"
+#include "RecordingDock.h"
+
+extern char** environ;
+
+namespace {
+
+const char kDockSignature[] = "application/x-vnd.Be-TSKB";
+const char kPreferencesSignature[] = "application/x-vnd.Vantrel-Preferences";
+// The load makes ten dock-wide reads, the count and the same-colour read, then one name
+// read per tab.
+const int32 kFixedRequests = 12;
+
+std::string sDirectory;
+
+double MedianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::vector<char*> Environment(std::vector<std::string>* storage,
+                               const std::vector<std::string>& extra)
+{
+    for (char** variable = environ; *variable != NULL; variable++)
+        storage->push_back(*variable);
+    storage->insert(storage->end(), extra.begin(), extra.end());
+    std::vector<char*> pointers;
+    for (std::string& variable : *storage)
+        pointers.push_back(variable.data());
+    pointers.push_back(NULL);
+    return pointers;
+}
+
+pid_t Spawn(const std::string& program, std::vector<std::string> arguments,
+            const std::vector<std::string>& extraEnvironment, bool quiet)
+{
+    std::vector<std::string> storage;
+    std::vector<char*> environment = Environment(&storage, extraEnvironment);
+    arguments.insert(arguments.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(NULL);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (quiet)
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t process = -1;
+    if (posix_spawn(&process, program.c_str(), &actions, NULL, argv.data(), environment.data()) !=
+        0)
+        process = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return process;
+}
+
+status_t Ask(const char* signature, BMessage* request, BMessage* reply)
+{
+    BMessenger target(signature);
+    return target.SendMessage(request, reply, 3000000, 3000000);
+}
+
+int32 CountDockTabs()
+{
+    BMessage request(B_COUNT_PROPERTIES);
+    request.AddSpecifier("tabs");
+    request.AddSpecifier("Window", "Dock");
+    BMessage reply;
+    int32 count = -1;
+    if (Ask(kDockSignature, &request, &reply) != B_OK ||
+        reply.FindInt32("response", &count) != B_OK)
+        return -1;
+    return count;
+}
+
+// A settings file of the stand-in dock with that many tabs.
+std::string WriteSettings(int32 tabs)
+{
+    std::string path = sDirectory + "/settings-" + std::to_string(tabs);
+    std::ofstream file(path);
+    file << "vantrel-dock-settings 1\n"
+            "AutoHide true\nBackColor rgb(40,80,120,255)\nHideEffectDelay 1000000\n"
+            "AlwaysOnTop true\nDockLocation \"bottom\"\nDrawOuterFrame true\n"
+            "TransparentMenus false\nShowToolTips true\nHideStandardDeskbar false\n"
+            "UseWindowShapping false\nSameColor false\n";
+    for (int32 i = 0; i < tabs; i++) {
+        file << "tab\n  Name \"Tab " << i + 1 << "\"\n  AutoHide false\n"
+             << "  DrawCpuUsageBars " << (i % 2 == 0 ? "true" : "false") << "\n"
+             << "  DoAlphaBlendedActiveHandles false\n"
+             << "  FrameColor rgb(" << (i * 37) % 256 << "," << (i * 91) % 256 << ",200,255)\n";
+    }
+    return path;
+}
+
+status_t SetRecordingState(int32 tabs)
+{
+    BMessage state(kRecordingSetState);
+    state.AddBool("AutoHide", true);
+    rgb_color color = {40, 80, 120, 255};
+    state.AddData("BackColor", B_RGB_COLOR_TYPE, &color, 4, true, 1);
+    state.AddInt32("HideEffectDelay", 1000000);
+    for (const char* flag : {"AlwaysOnTop", "DrawOuterFrame", "TransparentMenus", "ShowToolTips",
+                             "HideStandardDeskbar", "UseWindowShapping", "TabSameColor"})
+        state.AddBool(flag, false);
+    state.AddString("DockLocation", "bottom");
+    for (int32 i = 0; i < tabs; i++) {
+        BMessage tab;
+        std::string name = "Tab " + std::to_string(i + 1);
+        tab.AddString("Name", name.c_str());
+        tab.AddBool("AutoHide", false);
+        tab.AddBool("DrawCpuUsageBars", i % 2 == 0);
+        tab.AddBool("DoAlphaBlendedActiveHandles", false);
+        tab.AddData("FrameColor", B_RGB_COLOR_TYPE, &color, 4, true, 1);
+        state.AddMessage("tab", &tab);
+    }
+    BMessage reply;
+    status_t status = Ask(kDockSignature, &state, &reply);
+    int32 error = B_ERROR;
+    if (status == B_OK && reply.FindInt32("error", &error) == B_OK)
+        status = error;
+    return status;
+}
+
+// The stand-in dock holding the tabs; when it cannot hold that many (it keeps a bounded
+// number), the tests' recording dock in its place, which answers the same requests.
+class Dock
+{
+public:
+    ~Dock() { Stop(); }
+
+    bool Start(int32 tabs)
+    {
+        Stop();
+        fProcess = Spawn(std::string(BE_BIN_DIR) + "/vantrel-dock",
+                         {"--settings", WriteSettings(tabs)}, {}, true);
+        fRecording = false;
+        if (fProcess >= 0 && _WaitUntilAnswering() == tabs)
+            return true;
+        Stop();
+        fProcess = Spawn(RECORDING_DOCK_PATH, {}, {}, true);
+        fRecording = true;
+        return fProcess >= 0 && _WaitUntilAnswering() >= 0 && SetRecordingState(tabs) == B_OK &&
+               CountDockTabs() == tabs;
+    }
+
+    void Stop()
+    {
+        if (fProcess < 0)
+            return;
+        kill(fProcess, SIGTERM);
+        waitpid(fProcess, NULL, 0);
+        fProcess = -1;
+    }
+
+    const char* Name() const { return fRecording ? "recording dock" : "stand-in dock"; }
+
+private:
+    int32 _WaitUntilAnswering()
+    {
+        bigtime_t deadline = system_time() + 5000000;
+        while (system_time() < deadline) {
+            int32 count = CountDockTabs();
+            if (count >= 0)
+                return count;
+            int status;
+            if (waitpid(fProcess, &status, WNOHANG) == fProcess) {
+                fProcess = -1;
+                return -1;
+            }
+            snooze(10000);
+        }
+        return -1;
+    }
+
+    pid_t fProcess = -1;
+    bool fRecording = false;
+};
+
+// The raw baseline: a helper process answers each connection with one echo; each request
+// is connect, write, read, close on an AF_UNIX socket, as the messaging layer's own
+// exchange is.
+class RawEcho
+{
+public:
+    ~RawEcho()
+    {
+        if (fProcess > 0) {
+            kill(fProcess, SIGKILL);
+            waitpid(fProcess, NULL, 0);
+        }
+    }
+
+    // Forks before any thread exists; the helper only accepts, echoes and closes.
+    bool Start(const std::string& path)
+    {
+        fPath = path;
+        int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
+        if (listener < 0 || bind(listener, (sockaddr*)&address, sizeof(address)) != 0 ||
+            listen(listener, 128) != 0)
+            return false;
+        fProcess = fork();
+        if (fProcess == 0) {
+            char buffer[4096];
+            for (;;) {
+                int connection = accept(listener, NULL, NULL);
+                if (connection < 0)
+                    continue;
+                ssize_t count = read(connection, buffer, sizeof(buffer));
+                if (count > 0 && write(connection, buffer, count) != count)
+                    _exit(1);
+                close(connection);
+            }
+        }
+        close(listener);
+        return fProcess > 0;
+    }
+
+    // The median of that many exchanges of a request's size, in microseconds.
+    double Median(int32 count)
+    {
+        std::vector<double> times;
+        for (int32 i = 0; i < count; i++)
+            times.push_back(_Exchange(256));
+        return MedianOf(times);
+    }
+
+private:
+    double _Exchange(size_t size)
+    {
+        char buffer[4096] = {};
+        bigtime_t start = system_time();
+        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        snprintf(address.sun_path, sizeof(address.sun_path), "%s", fPath.c_str());
+        if (connect(fd, (sockaddr*)&address, sizeof(address)) == 0 &&
+            write(fd, buffer, size) == ssize_t(size)) {
+            size_t received = 0;
+            while (received < size) {
+                ssize_t count = read(fd, buffer, sizeof(buffer));
+                if (count <= 0)
+                    break;
+                received += count;
+            }
+        }
+        close(fd);
+        return double(system_time() - start);
+    }
+
+    pid_t fProcess = -1;
+    std::string fPath;
+};
+
+// The load as the application object makes it: the window's constructor does all of it.
+double LoadMicroseconds(int32 runs)
+{
+    std::vector<double> times;
+    for (int32 run = 0; run < runs; run++) {
+        bigtime_t start = system_time();
+        PWindow* window = new PWindow(BRect(0, 0, 400, 250));
+        times.push_back(double(system_time() - start));
+        window->Quit();
+    }
+    return MedianOf(times);
+}
+
+struct ProcessRun
+{
+    double toFrame = -1;    // microseconds from the start to the first frame
+    long peakKilobytes = 0; // the process's peak resident memory
+};
+
+// Starts the program, waits for its first frame, asks it to quit and collects it.
+ProcessRun RunProgram(const std::vector<std::string>& displayEnvironment)
+{
+    ProcessRun result;
+    int frames[2];
+    if (pipe(frames) != 0)
+        return result;
+    std::vector<std::string> environment = displayEnvironment;
+    environment.push_back("BE_FIRST_FRAME_FD=" + std::to_string(frames[1]));
+
+    bigtime_t start = system_time();
+    pid_t process = Spawn(std::string(BE_BIN_DIR) + "/vantrel-preferences", {}, environment, true);
+    close(frames[1]);
+    if (process < 0) {
+        close(frames[0]);
+        return result;
+    }
+    pollfd waiting = {frames[0], POLLIN, 0};
+    char buffer[32];
+    if (poll(&waiting, 1, 20000) > 0 && read(frames[0], buffer, sizeof(buffer)) > 0)
+        result.toFrame = double(system_time() - start);
+    close(frames[0]);
+
+    BMessage quit(B_QUIT_REQUESTED);
+    BMessage reply;
+    Ask(kPreferencesSignature, &quit, &reply);
+    int status = 0;
+    rusage usage = {};
+    bigtime_t deadline = system_time() + 10000000;
+    while (wait4(process, &status, WNOHANG, &usage) == 0) {
+        if (system_time() > deadline) {
+            kill(process, SIGKILL);
+            wait4(process, &status, 0, &usage);
+            break;
+        }
+        snooze(2000);
+    }
+    result.peakKilobytes = usage.ru_maxrss;
+    return result;
+}
+
+// Medians over a few runs of the whole program; the peak memory is the largest seen.
+ProcessRun MeasureProgram(const std::vector<std::string>& displayEnvironment, int32 runs)
+{
+    std::vector<double> times;
+    ProcessRun result;
+    for (int32 run = 0; run < runs; run++) {
+        ProcessRun one = RunProgram(displayEnvironment);
+        if (one.toFrame < 0)
+            return ProcessRun();
+        times.push_back(one.toFrame);
+        result.peakKilobytes = std::max(result.peakKilobytes, one.peakKilobytes);
+    }
+    result.toFrame = MedianOf(times);
+    return result;
+}
+
+} // namespace
+
+int main()
+{
+    char pattern[] = "/tmp/bench-startup-XXXXXX";
+    if (mkdtemp(pattern) == NULL) {
+        perror("bench_startup: mkdtemp");
+        return 1;
+    }
+    sDirectory = pattern;
+    setenv("BE_ROSTER_DIR", pattern, 1);
+    setenv("BE_DISPLAY", "offscreen", 1);
+    unsetenv("BE_OFFSCREEN_SNAPSHOT");
+
+    RawEcho raw;
+    if (!raw.Start(sDirectory + "/raw")) {
+        fprintf(stderr, "bench_startup: the raw baseline did not start\n");
+        return 1;
+    }
+    // The in-process load needs an application object; it is not the program's own.
+    new BApplication("application/x-vnd.Vantrel-PreferencesBench");
+
+    Dock dock;
+    for (int32 tabs : {3, 100, 1000}) {
+        if (!dock.Start(tabs)) {
+            printf("note startup_load_%d: no dock with %d tabs could be started\n", int(tabs),
+                   int(tabs));
+            continue;
+        }
+        int32 requests = kFixedRequests + tabs;
+        int32 rounds = tabs >= 1000 ? 5 : 11;
+        // A first load warms both sides up; it is not counted.
+        LoadMicroseconds(1);
+        std::vector<double> ratios, loads, raws;
+        for (int32 round = 0; round < rounds; round++) {
+            double load = LoadMicroseconds(1);
+            double baseline = raw.Median(requests) * requests;
+            loads.push_back(load);
+            raws.push_back(baseline);
+            ratios.push_back(load / baseline);
+        }
+        printf("figure startup_load_%d_time: %.0f us (%d requests, %s)\n", int(tabs),
+               MedianOf(loads), int(requests), dock.Name());
+        printf("figure startup_load_%d_raw: %.0f us\n", int(tabs), MedianOf(raws));
+        printf("ratio startup_load_%d: %.2f\n", int(tabs), MedianOf(ratios));
+    }
+
+    ProcessRun offscreen, onX;
+    if (dock.Start(100)) {
+        offscreen = MeasureProgram({"BE_DISPLAY=offscreen"}, 5);
+        if (offscreen.toFrame >= 0)
+            printf("figure startup_to_drawn_100: %.1f ms (%s)\n", offscreen.toFrame / 1000,
+                   dock.Name());
+        else
+            printf("note startup_to_drawn_100: the window was not drawn\n");
+        const char* display = getenv("BE_BENCH_X11_DISPLAY");
+        if (display != NULL && display[0] != '\0') {
+            onX = MeasureProgram({"BE_DISPLAY=x11", std::string("DISPLAY=") + display}, 5);
+            if (onX.toFrame >= 0)
+                printf("figure startup_first_frame_100: %.1f ms\n", onX.toFrame / 1000);
+            else
+                printf("note startup_first_frame_100: no first frame on %s\n", display);
+        } else {
+            printf("note startup_first_frame_100: BE_BENCH_X11_DISPLAY is not set\n");
+        }
+    }
+    bool x11 = onX.toFrame >= 0;
+    ProcessRun& memory = x11 ? onX : offscreen;
+    if (memory.peakKilobytes > 0)
+        printf("figure app_peak_rss: %.1f MiB (%s, 100 tabs)\n", memory.peakKilobytes / 1024.0,
+               x11 ? "x11" : "offscreen");
+    dock.Stop();
+
+    std::error_code ignored;
+    std::filesystem::remove_all(sDirectory, ignored);
+    return 0;
+}
