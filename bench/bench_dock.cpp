@@ -205,6 +205,13 @@ double RawMedian(int32 count)
         latencies.push_back(sRawEcho->Exchange(256));
     return Median(latencies);
 }
+#else
+bench::RawBaseline* sRawBaseline = nullptr;
+
+double RawMedian(int32 count)
+{
+    return sRawBaseline->MedianMicroseconds(count, 256);
+}
 #endif
 
 } // namespace
@@ -226,6 +233,13 @@ int main()
         RawEcho echo;
         sRawEcho = &echo;
         if (!echo.Start(std::string(folder) + "/raw")) {
+            fprintf(stderr, "bench_dock: the raw baseline did not start\n");
+            result = 1;
+        }
+#else
+        bench::RawBaseline baseline;
+        sRawBaseline = &baseline;
+        if (!baseline.Start(std::string(folder) + "/raw")) {
             fprintf(stderr, "bench_dock: the raw baseline did not start\n");
             result = 1;
         }

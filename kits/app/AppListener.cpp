@@ -1,11 +1,14 @@
 #include <AppListener.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -117,7 +120,7 @@ private:
 } // namespace
 
 AppListener::AppListener()
-    : fApplication(NULL), fStopPipe{-1, -1}, fRunning(false), fSignalsInstalled(false)
+    : fApplication(NULL), fWakeFd(-1), fRunning(false), fSignalsInstalled(false)
 {
 }
 
@@ -130,23 +133,24 @@ status_t AppListener::Start(const char* signature, BLooper* application)
 {
     if (fRunning || application == NULL)
         return B_BAD_VALUE;
+    std::shared_ptr<LooperState> state = LooperPrivate::StateOf(application);
+    if (!state)
+        return B_BAD_VALUE;
     status_t status = fRegistration.Register(signature);
     if (status != B_OK)
         return status;
-    if (pipe2(fStopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    fWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (fWakeFd < 0) {
         fRegistration.Unregister();
         return B_NO_MORE_PORTS;
     }
     fApplication = application;
+    fState = state;
     fSignalsInstalled = InstallSignalHandlers();
-    if (pthread_create(&fThread, NULL, _ThreadEntry, this) != 0) {
-        if (fSignalsInstalled)
-            RestoreSignalHandlers();
-        fSignalsInstalled = false;
-        close(fStopPipe[0]);
-        close(fStopPipe[1]);
-        fRegistration.Unregister();
-        return B_NO_MORE_THREADS;
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        state->wakeFd = fWakeFd;
+        state->eventSource = this;
     }
     fRunning = true;
     return B_OK;
@@ -156,81 +160,83 @@ void AppListener::Stop()
 {
     if (!fRunning)
         return;
-    char byte = 0;
-    ssize_t ignored = write(fStopPipe[1], &byte, 1);
-    (void)ignored;
-    pthread_join(fThread, NULL);
+    {
+        std::lock_guard<std::mutex> guard(fState->mutex);
+        fState->eventSource = NULL;
+        fState->wakeFd = -1;
+    }
     fRunning = false;
     if (fSignalsInstalled)
         RestoreSignalHandlers();
     fSignalsInstalled = false;
-    close(fStopPipe[0]);
-    close(fStopPipe[1]);
+    close(fWakeFd);
+    fWakeFd = -1;
     for (Connection& connection : fConnections)
         close(connection.socket);
     fConnections.clear();
+    fDescriptors.clear();
     fRegistration.Unregister();
 }
 
-void* AppListener::_ThreadEntry(void* data)
+void AppListener::Wait(int wakeFd, bigtime_t timeout)
 {
-    pthread_setname_np(pthread_self(), "app listener");
-    static_cast<AppListener*>(data)->_Run();
-    return NULL;
+    fDescriptors.clear();
+    fDescriptors.push_back({wakeFd, POLLIN, 0});
+    fDescriptors.push_back({fRegistration.ListenSocket(), POLLIN, 0});
+    fDescriptors.push_back({sSignalPipe[0], POLLIN, 0});
+    bigtime_t deadline =
+        timeout == B_INFINITE_TIMEOUT ? B_INFINITE_TIMEOUT : system_time() + timeout;
+    for (const Connection& connection : fConnections) {
+        fDescriptors.push_back({connection.socket, POLLIN, 0});
+        deadline = std::min(deadline, connection.deadline);
+    }
+    int milliseconds = -1;
+    if (deadline != B_INFINITE_TIMEOUT)
+        milliseconds = static_cast<int>(std::min<bigtime_t>(
+            INT_MAX, std::max<bigtime_t>(0, (deadline - system_time() + 999) / 1000)));
+    if (poll(fDescriptors.data(), fDescriptors.size(), milliseconds) <= 0) {
+        for (pollfd& descriptor : fDescriptors)
+            descriptor.revents = 0;
+    }
 }
 
-void AppListener::_Run()
+void AppListener::HandleEvents()
 {
-    std::vector<pollfd> descriptors;
-    for (;;) {
-        descriptors.clear();
-        descriptors.push_back({fStopPipe[0], POLLIN, 0});
-        descriptors.push_back({fRegistration.ListenSocket(), POLLIN, 0});
-        descriptors.push_back({sSignalPipe[0], POLLIN, 0});
-        bigtime_t nextDeadline = B_INFINITE_TIMEOUT;
-        for (const Connection& connection : fConnections) {
-            descriptors.push_back({connection.socket, POLLIN, 0});
-            nextDeadline = std::min(nextDeadline, connection.deadline);
-        }
-        int timeout = -1;
-        if (nextDeadline != B_INFINITE_TIMEOUT)
-            timeout =
-                static_cast<int>(std::max<bigtime_t>(0, (nextDeadline - system_time()) / 1000 + 1));
-
-        int ready = poll(descriptors.data(), descriptors.size(), timeout);
-        if (ready < 0 && errno != EINTR)
-            return;
-        if (descriptors[0].revents != 0)
-            return;
-        if (descriptors[2].revents & POLLIN) {
-            char bytes[16];
-            while (read(sSignalPipe[0], bytes, sizeof(bytes)) > 0) {
-            }
-            _PostQuitRequested();
-        }
-
-        // Connections first, by index: _Accept() adds to the list.
-        bigtime_t now = system_time();
-        std::vector<Connection> kept;
-        for (size_t i = 0; i < fConnections.size(); i++) {
-            Connection& connection = fConnections[i];
-            short events = descriptors[3 + i].revents;
-            bool keep = true;
-            if (events != 0)
-                keep = _Receive(connection);
-            else if (now >= connection.deadline)
-                keep = false;
-            if (keep) {
-                kept.push_back(std::move(connection));
-            } else if (connection.socket >= 0) {
-                close(connection.socket);
-            }
-        }
-        fConnections.swap(kept);
-
-        if (descriptors[1].revents & POLLIN)
-            _Accept();
+    if (fDescriptors.size() < 3)
+        return;
+    if (fDescriptors[0].revents & POLLIN) {
+        uint64 count;
+        ssize_t ignored = read(fDescriptors[0].fd, &count, sizeof(count));
+        (void)ignored;
     }
+    if (fDescriptors[2].revents & POLLIN) {
+        char bytes[16];
+        while (read(sSignalPipe[0], bytes, sizeof(bytes)) > 0) {
+        }
+        _PostQuitRequested();
+    }
+
+    // Connections first, by index: _Accept() adds to the list.
+    bigtime_t now = system_time();
+    std::vector<Connection> kept;
+    for (size_t i = 0; i < fConnections.size(); i++) {
+        Connection& connection = fConnections[i];
+        short events = 3 + i < fDescriptors.size() ? fDescriptors[3 + i].revents : 0;
+        bool keep = true;
+        if (events != 0)
+            keep = _Receive(connection);
+        else if (now >= connection.deadline)
+            keep = false;
+        if (keep)
+            kept.push_back(std::move(connection));
+        else if (connection.socket >= 0)
+            close(connection.socket);
+    }
+    fConnections.swap(kept);
+
+    if (fDescriptors[1].revents & POLLIN)
+        _Accept();
+    fDescriptors.clear();
 }
 
 void AppListener::_Accept()

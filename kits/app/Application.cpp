@@ -177,7 +177,7 @@ void BApplication::Quit()
         return;
     }
     state->quitting = true;
-    state->queueChanged.notify_all();
+    BPrivate::WakeLooper(*state);
 }
 
 bool BApplication::QuitRequested()
@@ -411,7 +411,7 @@ void BApplication::SetPulseRate(bigtime_t rate)
     std::lock_guard<std::mutex> guard(fState->mutex);
     fState->pulseRate = rate > 0 ? rate : 0;
     fState->nextPulse = system_time() + fState->pulseRate;
-    fState->queueChanged.notify_all();
+    BPrivate::WakeLooper(*fState);
 }
 
 const char* BApplication::Signature() const

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <pthread.h>
+#include <unistd.h>
 #include <unordered_map>
 
 #include <AppDefs.h>
@@ -95,6 +96,16 @@ BLooper* LooperPrivate::LooperOf(int64 token)
     return state->dead ? NULL : state->looper;
 }
 
+void WakeLooper(LooperState& state)
+{
+    state.queueChanged.notify_all();
+    if (state.waiting && state.wakeFd >= 0) {
+        uint64 one = 1;
+        ssize_t ignored = write(state.wakeFd, &one, sizeof(one));
+        (void)ignored;
+    }
+}
+
 static status_t QueueMessage(LooperState& state, BMessage* message, const BHandler* handler,
                              bool preferred, bool first)
 {
@@ -106,7 +117,7 @@ static status_t QueueMessage(LooperState& state, BMessage* message, const BHandl
         state.queue.push_front(entry);
     else
         state.queue.push_back(entry);
-    state.queueChanged.notify_one();
+    WakeLooper(state);
     return B_OK;
 }
 
@@ -505,6 +516,7 @@ bool BLooper::_DispatchNext()
                 state->queue.pop_front();
                 break;
             }
+            bigtime_t timeout = B_INFINITE_TIMEOUT;
             if (state->pulseRate > 0) {
                 bigtime_t now = system_time();
                 if (now >= state->nextPulse) {
@@ -512,8 +524,22 @@ bool BLooper::_DispatchNext()
                     entry = {new BMessage(B_PULSE), this, false};
                     break;
                 }
-                state->queueChanged.wait_for(guard,
-                                             std::chrono::microseconds(state->nextPulse - now));
+                timeout = state->nextPulse - now;
+            }
+            if (state->eventSource != NULL) {
+                // The application waits for its socket and its queue at once, so that a
+                // request from another process needs no second thread to reach it.
+                BPrivate::LoopEventSource* source = state->eventSource;
+                state->waiting = true;
+                guard.unlock();
+                source->Wait(state->wakeFd, timeout);
+                guard.lock();
+                state->waiting = false;
+                guard.unlock();
+                source->HandleEvents();
+                guard.lock();
+            } else if (timeout != B_INFINITE_TIMEOUT) {
+                state->queueChanged.wait_for(guard, std::chrono::microseconds(timeout));
             } else {
                 state->queueChanged.wait(guard);
             }
@@ -643,7 +669,7 @@ void BLooper::Quit()
         state->lockCount = 0;
     }
     state->lockReleased.notify_all();
-    state->queueChanged.notify_all();
+    BPrivate::WakeLooper(*state);
     state->threadChanged.wait(guard, [&] { return state->threadFinished; });
 }
 

@@ -1,16 +1,19 @@
 // The listening side of an application's socket.
 //
-// One thread per application accepts connections on the roster socket, serves only peers
+// The application's thread, while it waits for messages, also accepts connections on the
+// roster socket (so that a request needs no hand-over between threads), serves only peers
 // of the same user, reads one frame from each (bounded in size and time; a garbled frame
-// closes that connection and nothing else) and posts the message to the application
-// looper. A sender that waits gets its reply back on the same connection. The thread also
-// turns SIGINT and SIGTERM into a B_QUIT_REQUESTED for the application.
+// closes that connection and nothing else) and queues the message for the application
+// looper. A sender that waits gets its reply back on the same connection. SIGINT and
+// SIGTERM become a B_QUIT_REQUESTED for the application. Before Run() and after it, senders
+// wait in the socket's backlog.
 #ifndef _APP_LISTENER_H
 #define _APP_LISTENER_H
 
-#include <pthread.h>
+#include <poll.h>
 #include <vector>
 
+#include <LooperPrivate.h>
 #include <RosterPrivate.h>
 #include <SupportDefs.h>
 
@@ -18,17 +21,21 @@ class BLooper;
 
 namespace BPrivate {
 
-class AppListener
+class AppListener : public LoopEventSource
 {
 public:
     AppListener();
     // Stops the thread and gives up the registration.
     ~AppListener();
 
-    // Registers the application under signature and starts listening for it.
+    // Registers the application under signature and becomes an event source of its loop.
     status_t Start(const char* signature, BLooper* application);
-    // Stops listening and unregisters; messages already posted stay queued.
+    // Stops listening and unregisters; messages already posted stay queued. Not while the
+    // application's loop waits.
     void Stop();
+
+    void Wait(int wakeFd, bigtime_t timeout) override;
+    void HandleEvents() override;
 
 private:
     struct Connection
@@ -41,8 +48,6 @@ private:
     AppListener(const AppListener&) = delete;
     AppListener& operator=(const AppListener&) = delete;
 
-    static void* _ThreadEntry(void* data);
-    void _Run();
     void _Accept();
     // False when the connection is finished with (delivered or dropped).
     bool _Receive(Connection& connection);
@@ -51,11 +56,14 @@ private:
 
     ApplicationRegistration fRegistration;
     BLooper* fApplication;
-    int fStopPipe[2];
-    pthread_t fThread;
+    std::shared_ptr<LooperState> fState;
+    int fWakeFd;
     bool fRunning;
     bool fSignalsInstalled;
     std::vector<Connection> fConnections;
+    // What the last Wait() found: the wake descriptor, the socket, the signal pipe, then one
+    // per connection.
+    std::vector<pollfd> fDescriptors;
 };
 
 } // namespace BPrivate

@@ -23,6 +23,18 @@ namespace BPrivate {
 // find_thread(NULL), cached per thread.
 thread_id CurrentThread();
 
+// Something besides the queue that a looper's thread waits for (the application's socket).
+class LoopEventSource
+{
+public:
+    virtual ~LoopEventSource() = default;
+    // Waits until wakeFd (an eventfd written when a message is queued) or one of the source's
+    // own descriptors is ready, or timeout (microseconds, B_INFINITE_TIMEOUT) passes.
+    virtual void Wait(int wakeFd, bigtime_t timeout) = 0;
+    // Handles what Wait() found, on the looper's thread, without any lock held.
+    virtual void HandleEvents() = 0;
+};
+
 struct QueuedMessage
 {
     BMessage* message;
@@ -60,6 +72,10 @@ struct LooperState
     bool threadFinished = false;
     bigtime_t pulseRate = 0;
     bigtime_t nextPulse = 0;
+    // Set while the looper's thread waits on the event source rather than on queueChanged.
+    LoopEventSource* eventSource = NULL;
+    int wakeFd = -1;
+    bool waiting = false;
 
     // Looper lock.
     std::vector<BHandler*> handlers;
@@ -68,6 +84,9 @@ struct LooperState
     // Quit() from the looper's own thread: the loop ends after the current dispatch.
     bool ownQuit = false;
 };
+
+// Wakes the looper's thread after a change of the queue or of quitting; state.mutex held.
+void WakeLooper(LooperState& state);
 
 class LooperPrivate
 {
