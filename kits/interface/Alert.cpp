@@ -280,6 +280,7 @@ int32 BAlert::Go()
     BPrivate::WindowPrivate::SetModalParent(this, caller);
     _Position();
     Show();
+    _Activate();
 
     // While the caller's own window waits here it still redraws, as on the platform.
     std::unique_lock<std::mutex> guard(state->lock);
@@ -303,7 +304,17 @@ status_t BAlert::Go(BInvoker* invoker)
     BPrivate::WindowPrivate::SetModalParent(this, caller != this ? caller : NULL);
     _Position();
     Show();
+    _Activate();
     return B_OK;
+}
+
+void BAlert::_Activate()
+{
+    // A new alert takes the keyboard, so that Enter and Escape answer it at once.
+    if (Lock()) {
+        Activate();
+        Unlock();
+    }
 }
 
 void BAlert::_Answer(int32 index)
