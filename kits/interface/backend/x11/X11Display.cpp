@@ -6,6 +6,7 @@
 #include <AppDefs.h>
 #include <Message.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -25,6 +26,9 @@ namespace {
 const uint32 kRedMask = 0xff0000;
 const uint32 kGreenMask = 0x00ff00;
 const uint32 kBlueMask = 0x0000ff;
+
+// The largest request of the core protocol, without the big-requests extension.
+const uint32 kCoreRequestBytes = 65535 * 4;
 
 bool IsCairoVisual(const xcb_visualtype_t* visual)
 {
@@ -142,11 +146,11 @@ status_t X11Display::_Init()
     xcb_flush(fConnection);
 
     const xcb_setup_t* setup = xcb_get_setup(fConnection);
-    if (!HasThirtyTwoBitPixels(setup))
+    fVisual = HasThirtyTwoBitPixels(setup) ? FindVisual(fScreen) : 0;
+    if (fVisual == 0) {
+        fprintf(stderr, "The X server offers no 24-bit true-colour visual of 32-bit pixels.\n");
         return B_UNSUPPORTED;
-    fVisual = FindVisual(fScreen);
-    if (fVisual == 0)
-        return B_UNSUPPORTED;
+    }
     if (fVisual == fScreen->root_visual) {
         fColormap = fScreen->default_colormap;
     } else {
@@ -195,6 +199,8 @@ uint32 X11Display::MaximumRequestBytes()
     if (bytes == 0) {
         // In four-byte units; the big-requests reply was prefetched at connection time.
         bytes = xcb_get_maximum_request_length(fConnection) * 4;
+        // A broken connection answers 0; every server takes the core protocol's limit.
+        bytes = std::max(bytes, kCoreRequestBytes);
         fMaximumRequestBytes.store(bytes);
     }
     return bytes;

@@ -296,14 +296,21 @@ bool X11Window::_FrameCovers(uint16 sequence, BRect area) const
     return (int16)(uint16)(sequence - (uint16)fFrameSequence) < 0;
 }
 
+int32 X11Window::RowsPerRequest(uint32 maximumRequestBytes, uint32 rowBytes)
+{
+    if (rowBytes == 0 || maximumRequestBytes <= kPutImageHeaderBytes + rowBytes)
+        return 1;
+    return (int32)std::min<uint32>((maximumRequestBytes - kPutImageHeaderBytes) / rowBytes,
+                                   INT32_MAX);
+}
+
 uint32 X11Window::_PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 width, int32 height)
 {
     uint32 firstSequence = 0;
     const uint8* data = cairo_image_surface_get_data(surface);
     int32 stride = cairo_image_surface_get_stride(surface);
     uint32 rowBytes = (uint32)width * 4;
-    uint32 room = fDisplay->MaximumRequestBytes() - kPutImageHeaderBytes;
-    int32 rowsPerRequest = std::max<int32>(1, room / rowBytes);
+    int32 rowsPerRequest = RowsPerRequest(fDisplay->MaximumRequestBytes(), rowBytes);
     bool direct = (uint32)stride == rowBytes && !fDisplay->SwapsPixelBytes();
 
     for (int32 row = 0; row < height; row += rowsPerRequest) {

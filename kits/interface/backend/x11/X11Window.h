@@ -35,6 +35,10 @@ public:
     void Activate() override;
     void Present(cairo_surface_t* surface, BRect area) override;
 
+    // How many rows of rowBytes bytes one image request may carry: as many as fit, and at
+    // least one (a server that cannot take one row refuses the request on its own).
+    static int32 RowsPerRequest(uint32 maximumRequestBytes, uint32 rowBytes);
+
     // The display thread's view of the window, under the display's window lock.
     BRect KnownFrame() const { return fKnownFrame; }
     void SetKnownFrame(BRect frame) { fKnownFrame = frame; }
