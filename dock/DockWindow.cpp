@@ -120,7 +120,7 @@ void DockWindow::_ApplyReplyFaults(const Fault& fault, BMessage* reply) const
     type_code type;
     if (reply->GetInfo("response", &type) != B_OK)
         return;
-    // A type that no property of the dock has where a client expects one it knows.
+    // Another type than the property's, so that a client reading the right type finds none.
     reply->RemoveName("response");
     if (type == B_STRING_TYPE)
         reply->AddInt32("response", 1);

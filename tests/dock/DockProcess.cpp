@@ -24,6 +24,8 @@ namespace {
 
 std::string ProgramPath(const char* program)
 {
+    if (program[0] == '/')
+        return program;
     return std::string(BE_BIN_DIR) + "/" + program;
 }
 

@@ -52,6 +52,7 @@ public:
     // Waits up to timeout for the dock to exit by itself; the exit status or -1.
     int WaitForExit(bigtime_t timeout);
 
+    pid_t Pid() const { return fPid; }
     std::string SettingsPath() const { return fSettingsPath; }
     std::string StandardError() const;
 
@@ -72,7 +73,8 @@ struct ProgramResult
     std::string errors;
 };
 
-// Runs build/bin/<program> with the arguments, capturing its output, for at most timeout.
+// Runs build/bin/<program> (or the program at an absolute path) with the arguments,
+// capturing its output, for at most timeout.
 ProgramResult RunProgram(const char* program, const std::vector<std::string>& arguments,
                          bigtime_t timeout = 10000000);
 
