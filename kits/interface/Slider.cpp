@@ -83,7 +83,8 @@ void BSlider::KeyDown(const char* bytes, int32 numBytes)
         BControl::KeyDown(bytes, numBytes);
         return;
     }
-    int32 value = Value();
+    // Stepping happens in 64 bits so that a step past a limit near the ends of int32 pins.
+    int64 value = Value();
     switch (bytes[0]) {
     case B_LEFT_ARROW:
     case B_DOWN_ARROW:
@@ -103,10 +104,10 @@ void BSlider::KeyDown(const char* bytes, int32 numBytes)
         BControl::KeyDown(bytes, numBytes);
         return;
     }
-    value = std::clamp(value, fMinValue, fMaxValue);
+    value = std::clamp(value, (int64)fMinValue, (int64)fMaxValue);
     if (value == Value())
         return;
-    SetValue(value);
+    SetValue((int32)value);
     Invoke();
 }
 
@@ -147,13 +148,13 @@ int32 BSlider::ValueForPoint(BPoint point) const
     float along = fOrientation == B_HORIZONTAL ? point.x : point.y;
     float fraction = end != start ? (along - start) / (end - start) : 0;
     fraction = std::clamp(fraction, 0.0f, 1.0f);
-    return fMinValue + (int32)std::lround(fraction * ((double)fMaxValue - fMinValue));
+    return _ValueAtFraction(fraction);
 }
 
 void BSlider::SetPosition(float position)
 {
     position = std::clamp(position, 0.0f, 1.0f);
-    SetValue(fMinValue + (int32)std::lround(position * ((double)fMaxValue - fMinValue)));
+    SetValue(_ValueAtFraction(position));
 }
 
 float BSlider::Position() const
@@ -491,6 +492,12 @@ void BSlider::PressEnded(BPoint where, bool inside)
 }
 
 void BSlider::ActivateByUser() {}
+
+int32 BSlider::_ValueAtFraction(float fraction) const
+{
+    int64 offset = std::llround(fraction * ((double)fMaxValue - fMinValue));
+    return (int32)std::clamp((int64)fMinValue + offset, (int64)fMinValue, (int64)fMaxValue);
+}
 
 void BSlider::_SetValueByUser(int32 value)
 {

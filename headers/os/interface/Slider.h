@@ -109,6 +109,7 @@ protected:
 private:
     void _Init(int32 minimum, int32 maximum, orientation posture, thumb_style style);
     void _SetValueByUser(int32 value);
+    int32 _ValueAtFraction(float fraction) const;
     float _TextLineHeight() const;
     float _PositionForValue(int32 value) const;
     float _TrackStart() const;

@@ -178,3 +178,22 @@ TEST_F(SliderTest, AMissedReleaseStillEndsTheDrag)
     Idle();
     EXPECT_EQ(ValueOf(slider), 10);
 }
+
+TEST_F(SliderTest, TheWholeInt32RangeStaysInsideItsLimits)
+{
+    BSlider* slider = AddSlider(INT32_MIN, INT32_MAX);
+    slider->SetKeyIncrementValue(INT32_MAX);
+    slider->SetPosition(1);
+    EXPECT_EQ(slider->Value(), INT32_MAX);
+    slider->SetPosition(0);
+    EXPECT_EQ(slider->Value(), INT32_MIN);
+    Show();
+    Focus(slider);
+    Key("\x1c"); // left, already at the minimum
+    EXPECT_EQ(ValueOf(slider), INT32_MIN);
+    Key("\x04"); // End
+    Key("\x1d"); // right, past the maximum
+    EXPECT_EQ(ValueOf(slider), INT32_MAX);
+    Click(slider, OnBar(slider, 1));
+    EXPECT_EQ(ValueOf(slider), INT32_MAX);
+}
