@@ -17,13 +17,7 @@
 #include <Messenger.h>
 #include <OS.h>
 
-#if __has_include("common/RawBaseline.h")
 #include "common/RawBaseline.h"
-#define HAVE_RAW_BASELINE 1
-#else
-#include <sys/socket.h>
-#include <sys/un.h>
-#endif
 
 extern char** environ;
 
@@ -77,13 +71,6 @@ bool MeasureBurst(int32 count, std::vector<double>* latencies, bool applicationO
     return true;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 class Dock
 {
 public:
@@ -125,95 +112,6 @@ private:
     pid_t fPid;
 };
 
-#ifndef HAVE_RAW_BASELINE
-// The raw baseline, measured the same way as the messaging layer's own: a helper process
-// answers each connection with one echo; per request connect, write, read, close.
-class RawEcho
-{
-public:
-    RawEcho() : fPid(-1) {}
-    ~RawEcho()
-    {
-        if (fPid > 0) {
-            kill(fPid, SIGKILL);
-            waitpid(fPid, NULL, 0);
-        }
-    }
-
-    bool Start(const std::string& path)
-    {
-        fPath = path;
-        int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
-        if (listener < 0 || bind(listener, (sockaddr*)&address, sizeof(address)) != 0 ||
-            listen(listener, 128) != 0) {
-            return false;
-        }
-        fPid = fork();
-        if (fPid == 0) {
-            char buffer[4096];
-            for (;;) {
-                int connection = accept(listener, NULL, NULL);
-                if (connection < 0)
-                    continue;
-                ssize_t count = read(connection, buffer, sizeof(buffer));
-                if (count > 0 && write(connection, buffer, count) != count)
-                    _exit(1);
-                close(connection);
-            }
-        }
-        close(listener);
-        return fPid > 0;
-    }
-
-    // Microseconds for one exchange of size bytes.
-    double Exchange(size_t size)
-    {
-        char buffer[4096] = {};
-        bigtime_t start = system_time();
-        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        snprintf(address.sun_path, sizeof(address.sun_path), "%s", fPath.c_str());
-        if (connect(fd, (sockaddr*)&address, sizeof(address)) == 0 &&
-            write(fd, buffer, size) == (ssize_t)size) {
-            size_t received = 0;
-            while (received < size) {
-                ssize_t count = read(fd, buffer, sizeof(buffer));
-                if (count <= 0)
-                    break;
-                received += count;
-            }
-        }
-        close(fd);
-        return static_cast<double>(system_time() - start);
-    }
-
-private:
-    pid_t fPid;
-    std::string fPath;
-};
-
-RawEcho* sRawEcho = nullptr;
-
-double RawMedian(int32 count)
-{
-    std::vector<double> latencies;
-    for (int32 i = 0; i < count; i++)
-        latencies.push_back(sRawEcho->Exchange(256));
-    return Median(latencies);
-}
-#else
-bench::RawBaseline* sRawBaseline = nullptr;
-
-double RawMedian(int32 count)
-{
-    return sRawBaseline->MedianMicroseconds(count, 256);
-}
-#endif
-
 } // namespace
 
 int main()
@@ -229,21 +127,12 @@ int main()
     int result = 0;
     {
         Dock dock;
-#ifndef HAVE_RAW_BASELINE
-        RawEcho echo;
-        sRawEcho = &echo;
-        if (!echo.Start(std::string(folder) + "/raw")) {
-            fprintf(stderr, "bench_dock: the raw baseline did not start\n");
-            result = 1;
-        }
-#else
+        // Started first: it forks.
         bench::RawBaseline baseline;
-        sRawBaseline = &baseline;
-        if (!baseline.Start(std::string(folder) + "/raw")) {
+        if (!baseline.Start()) {
             fprintf(stderr, "bench_dock: the raw baseline did not start\n");
             result = 1;
         }
-#endif
         if (result == 0 && !dock.Start(folder)) {
             fprintf(stderr, "bench_dock: the dock did not start\n");
             result = 1;
@@ -264,18 +153,18 @@ int main()
                     result = 1;
                     break;
                 }
-                dockMedians.push_back(Median(latencies));
-                applicationMedians.push_back(Median(applicationLatencies));
-                rawMedians.push_back(RawMedian(count));
+                dockMedians.push_back(bench::Median(latencies));
+                applicationMedians.push_back(bench::Median(applicationLatencies));
+                rawMedians.push_back(baseline.MedianMicroseconds(count));
             }
             if (result != 0)
                 break;
-            double dockMedian = Median(dockMedians);
-            double rawMedian = Median(rawMedians);
+            double dockMedian = bench::Median(dockMedians);
+            double rawMedian = bench::Median(rawMedians);
             printf("figure dock_burst_%d_median: %.1f us\n", extra, dockMedian);
             printf("figure raw_burst_%d_median: %.1f us\n", extra, rawMedian);
             printf("figure dock_burst_%d_application_only_median: %.1f us\n", extra,
-                   Median(applicationMedians));
+                   bench::Median(applicationMedians));
             printf("ratio dock_burst_%d: %.2f\n", extra, dockMedian / rawMedian);
         }
     }
