@@ -95,11 +95,11 @@ protected:
         fcntl(fOutput, F_SETFL, O_NONBLOCK);
     }
 
-    std::string FindWindow()
+    std::string FindWindow(const std::string& title = "Kit Gallery")
     {
         bigtime_t end = system_time() + kWaitLimit;
         while (system_time() < end) {
-            std::string id = Xdotool(fDisplay, "search --onlyvisible --name '^Kit Gallery$'");
+            std::string id = Xdotool(fDisplay, "search --onlyvisible --name '^" + title + "$'");
             if (!id.empty())
                 return id;
             snooze(50000);
@@ -134,18 +134,30 @@ protected:
     int fOutput = -1;
 };
 
-TEST_F(GalleryX11Test, ClickingACheckBoxTogglesIt)
+// One gallery for the whole scenario: tests run side by side on the one X server, and two
+// galleries would answer to the same window name.
+TEST_F(GalleryX11Test, ClicksReachTheControlsAndTheAlert)
 {
     Start();
     std::string window = FindWindow();
     ASSERT_FALSE(window.empty()) << "no gallery window on " << fDisplay;
+
     // "Auto-Hide" is the first check box of the "Check boxes" box, which starts off.
-    snooze(200000);
-    std::string click = "mousemove --window " + window + " 60 39 click 1";
-    Xdotool(fDisplay, click);
+    std::string clickCheckBox = "mousemove --window " + window + " 60 39 click 1";
+    Xdotool(fDisplay, clickCheckBox);
     EXPECT_TRUE(WaitForLine("check box \"Auto-Hide\" 1\n")) << "output: " << fSeen;
-    Xdotool(fDisplay, click);
+    Xdotool(fDisplay, clickCheckBox);
     EXPECT_TRUE(WaitForLine("check box \"Auto-Hide\" 0\n")) << "output: " << fSeen;
+
+    // "Alert..." is the lower right button of the "Buttons" box; "OK", the alert's rightmost
+    // button, sits in its lower right corner.
+    std::string openAlert = "mousemove --window " + window + " 530 98 click 1";
+    Xdotool(fDisplay, openAlert);
+    ASSERT_TRUE(WaitForLine("button \"Alert\xe2\x80\xa6\" 0\n")) << "output: " << fSeen;
+    std::string alert = FindWindow("Gallery alert");
+    ASSERT_FALSE(alert.empty());
+    Xdotool(fDisplay, "mousemove --window " + alert + " 270 70 click 1");
+    EXPECT_TRUE(WaitForLine("alert answered 2\n")) << "output: " << fSeen;
 }
 
 } // namespace
