@@ -39,8 +39,18 @@ int sSignalPipe[2] = {-1, -1};
 struct sigaction sPreviousInterrupt;
 struct sigaction sPreviousTerminate;
 
-void HandleQuitSignal(int)
+// A signal that the application has not taken yet: a second one while the first still
+// waits (the application's thread is stuck in a handler, or Run() has not started) ends the
+// process the default way, so that Ctrl-C always works.
+std::atomic<bool> sSignalPending(false);
+
+void HandleQuitSignal(int signalNumber)
 {
+    if (sSignalPending.exchange(true)) {
+        signal(signalNumber, SIG_DFL);
+        raise(signalNumber);
+        return;
+    }
     int saved = errno;
     int fd = sSignalPipeWrite.load();
     if (fd >= 0) {
@@ -61,6 +71,7 @@ bool InstallSignalHandlers()
     action.sa_handler = HandleQuitSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    sSignalPending.store(false);
     sigaction(SIGINT, &action, &sPreviousInterrupt);
     sigaction(SIGTERM, &action, &sPreviousTerminate);
     return true;
@@ -213,6 +224,7 @@ void AppListener::HandleEvents()
         char bytes[16];
         while (read(sSignalPipe[0], bytes, sizeof(bytes)) > 0) {
         }
+        sSignalPending.store(false);
         _PostQuitRequested();
     }
 

@@ -22,6 +22,8 @@ namespace {
 
 // Resolution that keeps handing the message on without settling is a broken handler.
 const int32 kMaxResolutionSteps = 64;
+// Messages dispatched between two looks at the application's socket while the queue is busy.
+const int32 kEventCheckInterval = 16;
 
 // The registry of live loopers. Never destroyed, so that loopers deleted during static
 // destruction still find it.
@@ -512,6 +514,19 @@ bool BLooper::_DispatchNext()
             if (state->quitting)
                 return false;
             if (!state->queue.empty()) {
+                // A queue that never runs dry must not keep other processes' requests
+                // waiting in the socket: look at it now and then.
+                if (state->eventSource != NULL &&
+                    ++state->dispatchedSinceEvents >= kEventCheckInterval) {
+                    BPrivate::LoopEventSource* source = state->eventSource;
+                    state->dispatchedSinceEvents = 0;
+                    int wakeFd = state->wakeFd;
+                    guard.unlock();
+                    source->Wait(wakeFd, 0);
+                    source->HandleEvents();
+                    guard.lock();
+                    continue;
+                }
                 entry = state->queue.front();
                 state->queue.pop_front();
                 break;
@@ -530,6 +545,7 @@ bool BLooper::_DispatchNext()
                 // The application waits for its socket and its queue at once, so that a
                 // request from another process needs no second thread to reach it.
                 BPrivate::LoopEventSource* source = state->eventSource;
+                state->dispatchedSinceEvents = 0;
                 state->waiting = true;
                 guard.unlock();
                 source->Wait(state->wakeFd, timeout);

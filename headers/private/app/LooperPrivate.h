@@ -76,6 +76,7 @@ struct LooperState
     LoopEventSource* eventSource = NULL;
     int wakeFd = -1;
     bool waiting = false;
+    int32 dispatchedSinceEvents = 0;
 
     // Looper lock.
     std::vector<BHandler*> handlers;

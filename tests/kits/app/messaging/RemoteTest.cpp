@@ -207,6 +207,18 @@ TEST_F(RemoteTest, AsynchronousSendsArrive)
     EXPECT_EQ(3, count);
 }
 
+TEST_F(RemoteTest, RequestsAreServedWhileTheQueueNeverRunsDry)
+{
+    BMessage spin('spin');
+    spin.AddInt32("left", 20000000);
+    ASSERT_EQ(B_OK, BMessenger(kPeerSignature).SendMessage(&spin));
+    snooze(50000);
+    BMessage request('pid ');
+    BMessage reply;
+    EXPECT_EQ(B_OK, Send(&request, &reply, 2000000));
+    EXPECT_EQ(fPeer.Pid(), reply.FindInt32("pid"));
+}
+
 TEST_F(RemoteTest, PeerThatNeverAnswersTimesOut)
 {
     BMessage request('hang');
@@ -279,6 +291,22 @@ TEST_F(RemoteTest, SigtermEndsRunCleanly)
     status_t result;
     BMessenger gone(kPeerSignature, -1, &result);
     EXPECT_EQ(B_BAD_VALUE, result);
+}
+
+TEST_F(RemoteTest, SecondSignalEndsAnApplicationTooBusyToQuit)
+{
+    BMessage busy('busy');
+    ASSERT_EQ(B_OK, BMessenger(kPeerSignature).SendMessage(&busy));
+    std::string line;
+    ASSERT_TRUE(fPeer.WaitForLine(&line));
+    ASSERT_EQ("busy", line);
+    ASSERT_EQ(0, kill(fPeer.Pid(), SIGINT));
+    int status = 0;
+    EXPECT_FALSE(fPeer.WaitForExit(&status, 100000));
+    ASSERT_EQ(0, kill(fPeer.Pid(), SIGINT));
+    ASSERT_TRUE(fPeer.WaitForExit(&status));
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(SIGINT, WTERMSIG(status));
 }
 
 TEST_F(RemoteTest, QuitRequestFromAnotherProcessEndsTheApplication)

@@ -10,6 +10,8 @@
 //   'hang'  never (keeps the request)
 //   'die '  by ending the process at once, unanswered
 //   'note'  nothing; counts it ("count" of 'cnts' gives the number)
+//   'busy'  nothing, after keeping its thread busy for ten seconds
+//   'spin'  nothing; posts itself again, "left" times, so that its queue never runs dry
 // A window answers B_GET_PROPERTY "Echo" with a copy of the request plus "result" = its
 // name and "error" = 0, and keeps the specifier it resolved in "property".
 #include <cstdio>
@@ -89,6 +91,20 @@ public:
             return;
         case 'die ':
             _exit(9);
+        case 'busy':
+            printf("busy\n");
+            fflush(stdout);
+            snooze(10000000);
+            return;
+        case 'spin': {
+            int32 left = message->FindInt32("left");
+            if (left > 0) {
+                BMessage next('spin');
+                next.AddInt32("left", left - 1);
+                PostMessage(&next);
+            }
+            return;
+        }
         case 'note':
             fNotes++;
             return;
