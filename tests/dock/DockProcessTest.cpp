@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 
 #include <Message.h>
 #include <OS.h>
@@ -140,6 +141,21 @@ TEST_F(DockProcessTest, DamagedSettingsAreSetAsideAndDefaultsUsed)
     EXPECT_EQ(ReadFile(fFolder.File("settings")).rfind("# ", 0), 0u);
 }
 
+TEST_F(DockProcessTest, KeepsWorkingWhenTheSettingsCannotBeKept)
+{
+    // A folder where the file should be: it can be neither read nor replaced.
+    std::string settings = fFolder.File("settings");
+    ASSERT_EQ(mkdir(settings.c_str(), 0700), 0);
+    StartDock({"--settings", settings});
+    Run(DefaultReads());
+    Run({{"the change holds", SetDock("DockLocation", BString("top")), B_OK, std::nullopt},
+         {"and is seen", GetDock("DockLocation"), B_OK, BString("top")}});
+    std::string errors = fDock.StandardError();
+    EXPECT_NE(errors.find("cannot read"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("cannot save"), std::string::npos) << errors;
+    EXPECT_EQ(fDock.Stop(SIGTERM), 0);
+}
+
 TEST_F(DockProcessTest, EndsWithStatusZeroOnSignalsAndQuitRequests)
 {
     StartDock();
@@ -244,6 +260,10 @@ TEST_F(DockProcessTest, ExplainsItsOptionsAndRefusesBadOnes)
     ProgramResult bad = RunProgram("vantrel-dock", {"--fail", "AutoHide"});
     EXPECT_EQ(bad.exitStatus, 2);
     EXPECT_NE(bad.errors.find("TARGET=VALUE"), std::string::npos) << bad.errors;
+    ProgramResult noLog = RunProgram("vantrel-dock", {"--settings", fFolder.File("settings"),
+                                                      "--log", fFolder.File("missing/log")});
+    EXPECT_EQ(noLog.exitStatus, 1);
+    EXPECT_NE(noLog.errors.find("cannot open the log"), std::string::npos) << noLog.errors;
 }
 
 TEST_F(DockProcessTest, ASecondDockLeavesTheFirstAlone)
