@@ -361,7 +361,20 @@ bool AnswerAlert(const char* title, int32 button)
     alert->Unlock();
     if (target == NULL)
         return false;
-    // The alert goes away with the click, so the call may not see it redrawn.
-    BPrivate::WindowTesting::Click(alert, where);
-    return true;
+    // The button acts on the release, and the alert deletes itself then: the release goes in
+    // as the display posts it, without waiting on a window that is going away.
+    if (BPrivate::WindowTesting::MouseMoved(alert, where, 0) != B_OK ||
+        BPrivate::WindowTesting::MouseDown(alert, where) != B_OK)
+        return false;
+    return PostMouseUp(alert, where) == B_OK;
+}
+
+status_t PostMouseUp(BWindow* window, BPoint where)
+{
+    BMessage release(B_MOUSE_UP);
+    release.AddPoint("where", where);
+    release.AddInt32("buttons", 0);
+    release.AddInt32("modifiers", 0);
+    release.AddInt64("when", system_time());
+    return window->PostMessage(&release);
 }

@@ -15,6 +15,8 @@
 #include <Message.h>
 
 #include "PWindow.h"
+
+class BWindow;
 #include "RecordingDock.h"
 
 // The window under test, with its members in reach.
@@ -101,6 +103,9 @@ BPoint WindowPointOfCenter(BView* view);
 // Waits for the shown alert of that title and clicks its button of that index, as a user
 // would. Returns false when no such alert showed up within a few seconds.
 bool AnswerAlert(const char* title, int32 button);
+// A mouse button released at that point, posted as the display posts it, without waiting for
+// the window to handle it: for a release that makes the window go away or block.
+status_t PostMouseUp(BWindow* window, BPoint where);
 
 rgb_color Color(uint8 red, uint8 green, uint8 blue, uint8 alpha = 255);
 std::string Join(const std::vector<std::string>& lines);

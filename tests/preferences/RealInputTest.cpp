@@ -2,7 +2,6 @@
 // shown window on the offscreen display, so that the controls, the messages they post and the
 // window's handlers are tested together.
 #include <string>
-#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -217,10 +216,11 @@ TEST_F(RealInputTest, DeleteAsksFirstAndRemovesOnYes)
 
     for (int32 button : {1, 0}) {
         BPoint where = WindowPointOfCenter(fWindow->fDeleteButton);
-        // The click blocks the window in the alert until the answer comes.
-        std::thread user([&] { WindowTesting::Click(fWindow, where); });
+        ASSERT_EQ(WindowTesting::MouseMoved(fWindow, where, 0), B_OK);
+        ASSERT_EQ(WindowTesting::MouseDown(fWindow, where), B_OK);
+        // The release blocks the window in the alert until the answer comes.
+        ASSERT_EQ(PostMouseUp(fWindow, where), B_OK);
         EXPECT_TRUE(AnswerAlert("Question", button));
-        user.join();
         ASSERT_EQ(WindowTesting::WaitForIdle(fWindow), B_OK);
         if (button == 1)
             EXPECT_TRUE(fDock.TakeRequests().empty());
