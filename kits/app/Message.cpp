@@ -1091,8 +1091,15 @@ status_t BMessage::GetCurrentSpecifier(int32* index, BMessage* specifier, int32*
         *index = fCurrentSpecifier;
     if (fCurrentSpecifier < 0 || fCurrentSpecifier >= _CountSpecifiers())
         return B_BAD_SCRIPT_SYNTAX;
-    if (specifier == NULL)
+    if (specifier == NULL) {
+        // The specifier's what is the fourth word of its flattened header.
+        const uint8* flat = reinterpret_cast<const uint8*>(
+            _FindField(kSpecifiersField)->items[fCurrentSpecifier].data());
+        if (what != NULL)
+            *what = static_cast<int32>(flat[12] | (flat[13] << 8) | (flat[14] << 16) |
+                                       (static_cast<uint32>(flat[15]) << 24));
         return B_OK;
+    }
     if (FindMessage(kSpecifiersField, fCurrentSpecifier, specifier) != B_OK)
         return B_BAD_SCRIPT_SYNTAX;
     if (what != NULL)

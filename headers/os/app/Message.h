@@ -112,7 +112,7 @@ public:
     status_t AddSpecifier(const BMessage* specifier);
     status_t SetCurrentSpecifier(int32 index);
     // index is written even when there is no current specifier (-1 then). property is
-    // filled only when specifier is given, and then points into *specifier.
+    // filled only when specifier is given, and then points into *specifier; what always.
     status_t GetCurrentSpecifier(int32* index, BMessage* specifier = NULL, int32* what = NULL,
                                  const char** property = NULL) const;
     bool HasSpecifiers() const;

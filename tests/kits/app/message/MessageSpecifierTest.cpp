@@ -134,6 +134,7 @@ TEST(MessageSpecifierTest, WithoutSpecifierOnlyTheIndexAndWhatAreGiven)
     const char* property = "unset";
     EXPECT_EQ(request.GetCurrentSpecifier(&index, NULL, &what, &property), B_OK);
     EXPECT_EQ(index, 2);
+    EXPECT_EQ(what, B_NAME_SPECIFIER);
     EXPECT_STREQ(property, "unset");
 }
 
