@@ -483,8 +483,7 @@ void BListView::AttachedToWindow()
 void BListView::FrameResized(float width, float height)
 {
     BView::FrameResized(width, height);
-    for (BListItem* item : fItems)
-        _UpdateItem(item);
+    // Rows keep the heights they have; only the visible part of them changes.
     _FixupScrollBar();
 }
 

@@ -18,6 +18,25 @@ TEST(BoxDefaults, FancyBorderAndNoLabel)
     EXPECT_EQ(nullptr, box.Label());
 }
 
+TEST(BoxDefaults, ALabelViewTakesTheLabelsPlace)
+{
+    BBox box(BRect(0, 0, 99, 49), "box");
+    BView* label = new BView(BRect(0, 0, 39, 15), "label", B_FOLLOW_NONE, 0);
+    EXPECT_EQ(B_OK, box.SetLabel(label));
+    EXPECT_EQ(label, box.LabelView());
+    EXPECT_EQ(&box, label->Parent());
+    EXPECT_EQ(nullptr, box.Label());
+    EXPECT_EQ(10, label->Frame().left);
+    // A view that already has a parent is refused.
+    BBox other(BRect(0, 0, 9, 9), "other");
+    EXPECT_EQ(B_BAD_VALUE, other.SetLabel(label));
+    // A text label replaces the view, which the box frees.
+    box.SetLabel("Text");
+    EXPECT_EQ(nullptr, box.LabelView());
+    EXPECT_EQ(0, box.CountChildren());
+    EXPECT_STREQ("Text", box.Label());
+}
+
 class BoxTest : public WindowTest
 {
 public:

@@ -61,6 +61,26 @@ TEST(ScrollViewGeometry, BothBarsShareTheCorner)
     EXPECT_EQ(B_HORIZONTAL, scroll.ScrollBar(B_HORIZONTAL)->Orientation());
 }
 
+TEST(ScrollViewGeometry, ANewTargetOrBorderKeepsTheOuterFrame)
+{
+    TargetView* first = new TargetView(BRect(10, 10, 109, 109));
+    BScrollView scroll("scroll", first, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true);
+    BRect frame = scroll.Frame();
+    scroll.SetBorder(B_PLAIN_BORDER);
+    EXPECT_EQ(frame, scroll.Frame());
+    EXPECT_EQ(BRect(1, 1, 102, 102), first->Frame()) << "the target grows into the border";
+
+    TargetView* second = new TargetView(BRect(0, 0, 20, 20));
+    scroll.SetTarget(second);
+    EXPECT_EQ(nullptr, first->targetedBy);
+    EXPECT_EQ(nullptr, first->Parent());
+    EXPECT_EQ(&scroll, second->targetedBy);
+    EXPECT_EQ(second, scroll.ChildAt(0));
+    EXPECT_EQ(second, scroll.ScrollBar(B_VERTICAL)->Target());
+    EXPECT_EQ(BRect(1, 1, 102, 102), second->Frame());
+    delete first;
+}
+
 class ScrollingTest : public WindowTest
 {
 public:
