@@ -31,7 +31,8 @@ test:
 test-asan:
 	cmake -S . -B build-asan $(CMAKE_FLAGS) -DBE_SANITIZE=address,undefined >/dev/null
 	cmake --build build-asan -j $(JOBS)
-	scripts/with-display.sh ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp UBSAN_OPTIONS=print_stacktrace=1 \
+		scripts/with-display.sh ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 test-tsan:
 	cmake -S . -B build-tsan $(CMAKE_FLAGS) -DBE_SANITIZE=thread >/dev/null

@@ -82,7 +82,7 @@ BTextControl::BTextControl(BRect frame, const char* name, const char* label,
                            uint32 flags)
     : BControl(frame, name, label, message, resizingMode, flags & ~B_NAVIGABLE), fTextView(NULL),
       fModificationMessage(NULL), fDivider(label != NULL ? std::floor(frame.Width() / 2) : 0),
-      fLabelAlignment(B_ALIGN_LEFT), fChanged(false)
+      fLabelAlignment(B_ALIGN_LEFT), fChanged(false), fFieldNavigable((flags & B_NAVIGABLE) != 0)
 {
     // The field, not the control, is what keyboard navigation stops at.
     fTextView = new BPrivate::TextControlField(this, BRect(0, 0, 10, 10),
