@@ -233,6 +233,35 @@ TEST_F(ListViewTest, SingleListKeepsOneRowMultipleListExtends)
     });
 }
 
+TEST_F(ListViewTest, ShiftAndCommandClicksExtendAMultipleSelection)
+{
+    Build(B_MULTIPLE_SELECTION_LIST, 6);
+    auto clickWith = [this](int32 row, uint32 modifierKeys) {
+        BMessage modifiersChanged(B_MODIFIERS_CHANGED);
+        modifiersChanged.AddInt32("modifiers", int32(modifierKeys));
+        ASSERT_EQ(B_OK, fWindow->PostMessage(&modifiersChanged));
+        ASSERT_EQ(B_OK, WindowTesting::Click(fWindow, RowCenter(row)));
+    };
+    auto selected = [this]() {
+        std::vector<int32> rows;
+        Locked([&] {
+            for (int32 i = 0; fList->CurrentSelection(i) >= 0; i++)
+                rows.push_back(fList->CurrentSelection(i));
+        });
+        return rows;
+    };
+    clickWith(1, 0);
+    clickWith(3, B_SHIFT_KEY);
+    EXPECT_EQ((std::vector<int32>{1, 2, 3}), selected()) << "shift selects the range";
+    clickWith(5, B_COMMAND_KEY);
+    EXPECT_EQ((std::vector<int32>{1, 2, 3, 5}), selected()) << "command adds a row";
+    clickWith(2, B_COMMAND_KEY);
+    EXPECT_EQ((std::vector<int32>{1, 3, 5}), selected()) << "command takes a row out";
+    clickWith(4, 0);
+    EXPECT_EQ((std::vector<int32>{4}), selected()) << "a plain click starts again";
+    clickWith(4, 0);
+}
+
 TEST_F(ListViewTest, DraggingMovesTheSelectionAlong)
 {
     Build(B_SINGLE_SELECTION_LIST, 5);
