@@ -25,7 +25,7 @@ public:
 
 int main()
 {
-    BWindow* window = new BWindow(BRect(900, 500, 1219, 739), "First frame", B_TITLED_WINDOW,
+    BWindow* window = new BWindow(BRect(20, 560, 339, 799), "First frame", B_TITLED_WINDOW,
                                   B_NOT_RESIZABLE | B_NOT_ZOOMABLE);
     window->AddChild(new PanelView(BRect(0, 0, 319, 239)));
     window->Show();

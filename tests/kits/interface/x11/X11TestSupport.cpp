@@ -58,7 +58,8 @@ void X11Fixture::Raise(xcb_window_t window)
 {
     const uint32 above = XCB_STACK_MODE_ABOVE;
     xcb_configure_window(fConnection, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    xcb_flush(fConnection);
+    // Done before the input of another client (xdotool) reaches the server.
+    free(xcb_get_input_focus_reply(fConnection, xcb_get_input_focus(fConnection), NULL));
 }
 
 xcb_atom_t X11Fixture::Atom(const char* name)

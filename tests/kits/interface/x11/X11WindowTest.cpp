@@ -5,6 +5,7 @@
 
 #include <Message.h>
 #include <Rect.h>
+#include <Screen.h>
 #include <View.h>
 #include <Window.h>
 #include <WindowPrivate.h>
@@ -150,7 +151,8 @@ protected:
     }
 
     // Opens the test's window at a place of its own on the screen (the tests may run side
-    // by side on one server) and returns its X id once it is on screen.
+    // by side on one server) and returns its X id once it is on screen. Tests that click
+    // or read pixels keep to the right of x = 720, out of the way of the gallery's window.
     xcb_window_t OpenWindow(BPoint where, const char* title,
                             uint32 flags = B_NOT_RESIZABLE | B_NOT_ZOOMABLE,
                             bool agreeToQuit = false)
@@ -169,6 +171,32 @@ protected:
             Raise(window);
         return window;
     }
+
+    // Plays pointer input with xdotool until done() holds, three times at most: the tests
+    // of other programs on the server may move the pointer in between. The attempts are
+    // further apart than a double click.
+    template <typename Done>
+    bool PlayPointer(xcb_window_t window, const std::vector<std::string>& arguments, Done done)
+    {
+        for (int32 attempt = 0; attempt < 3; attempt++) {
+            if (attempt > 0)
+                snooze(2 * ClickInterval());
+            fRecord.Read([&]() {
+                fRecord.mouseDowns = 0;
+                fRecord.clicks.clear();
+                fRecord.viewName.clear();
+                fRecord.draggingButtons = 0;
+                fRecord.wheelDeltaY = 0;
+                return 0;
+            });
+            Raise(window);
+            if (RunXdotool(arguments) && WaitFor(done, kTimeout / 2))
+                return true;
+        }
+        return false;
+    }
+
+    static bigtime_t ClickInterval() { return 500000; }
 
     Record fRecord;
     RecordingWindow* fWindow = NULL;
@@ -214,6 +242,52 @@ TEST_F(X11WindowTest, WindowHasItsTitleAndCannotBeResized)
               protocols.end());
 }
 
+TEST_F(X11WindowTest, ScreenFrameIsTheServersScreen)
+{
+    BScreen screen;
+    EXPECT_EQ(screen.Frame(),
+              BRect(0, 0, fScreen->width_in_pixels - 1, fScreen->height_in_pixels - 1));
+}
+
+bool IsViewable(xcb_connection_t* connection, xcb_window_t window)
+{
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), NULL);
+    bool viewable = attributes != NULL && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(attributes);
+    return viewable;
+}
+
+TEST_F(X11WindowTest, KitChangesReachTheServer)
+{
+    xcb_window_t window = OpenWindow(BPoint(460, 340), "X11 changes", 0);
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+
+    ASSERT_TRUE(fWindow->Lock());
+    fWindow->SetTitle("X11 changed title");
+    fWindow->MoveTo(620, 560);
+    fWindow->ResizeTo(149, 59);
+    fWindow->Unlock();
+
+    xcb_atom_t netWmName = Atom("_NET_WM_NAME");
+    EXPECT_TRUE(WaitFor([&]() { return PropertyText(window, netWmName) == "X11 changed title"; }));
+    EXPECT_EQ(PropertyText(window, XCB_ATOM_WM_NAME), "X11 changed title");
+    bool placed = WaitFor([&]() {
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(fConnection, xcb_get_geometry(fConnection, window), NULL);
+        bool done = geometry != NULL && geometry->x == 620 && geometry->y == 560 &&
+                    geometry->width == 150 && geometry->height == 60;
+        free(geometry);
+        return done;
+    });
+    EXPECT_TRUE(placed) << "the window did not move to (620, 560) at 150 x 60";
+
+    fWindow->Hide();
+    EXPECT_TRUE(WaitFor([&]() { return !IsViewable(fConnection, window); }));
+    fWindow->Show();
+    EXPECT_TRUE(WaitFor([&]() { return IsViewable(fConnection, window); }));
+}
+
 TEST_F(X11WindowTest, ResizableWindowHasOpenSizeHints)
 {
     xcb_window_t window = OpenWindow(BPoint(240, 20), "X11 resizable", 0);
@@ -226,11 +300,11 @@ TEST_F(X11WindowTest, ResizableWindowHasOpenSizeHints)
 
 TEST_F(X11WindowTest, ModalWindowIsATransientDialogOfItsParent)
 {
-    xcb_window_t parent = OpenWindow(BPoint(680, 180), "X11 modal parent");
+    xcb_window_t parent = OpenWindow(BPoint(460, 180), "X11 modal parent");
     ASSERT_NE(parent, XCB_WINDOW_NONE);
 
     BWindow* alert =
-        new BWindow(BRect(700, 200, 849, 259), "X11 modal child", B_MODAL_WINDOW, B_NOT_RESIZABLE);
+        new BWindow(BRect(480, 200, 629, 259), "X11 modal child", B_MODAL_WINDOW, B_NOT_RESIZABLE);
     BPrivate::WindowPrivate::SetModalParent(alert, fWindow);
     alert->Show();
     xcb_window_t child = WaitForWindow("X11 modal child");
@@ -299,16 +373,19 @@ TEST_F(X11WindowTest, ClickReachesTheDeepestViewInItsCoordinates)
 {
     if (!HasXdotool())
         GTEST_SKIP() << "xdotool is not installed";
-    xcb_window_t window = OpenWindow(BPoint(680, 20), "X11 click");
+    xcb_window_t window = OpenWindow(BPoint(720, 20), "X11 click");
     ASSERT_NE(window, XCB_WINDOW_NONE);
 
     const int32 x = 60;
     const int32 y = 45;
     InputLock inputLock;
     ASSERT_TRUE(inputLock.IsLocked());
-    ASSERT_TRUE(RunXdotool({"mousemove", "--window", std::to_string(window), std::to_string(x),
-                            std::to_string(y), "click", "1"}));
-    ASSERT_TRUE(WaitFor([&]() { return fRecord.Read([&]() { return fRecord.mouseDowns; }) >= 1; }));
+    ASSERT_TRUE(
+        PlayPointer(window,
+                    {"mousemove", "--window", std::to_string(window), std::to_string(x),
+                     std::to_string(y), "click", "1"},
+                    [&]() { return fRecord.Read([&]() { return fRecord.mouseDowns; }) >= 1; }));
+    snooze(100000);
     fRecord.Read([&]() {
         EXPECT_EQ(fRecord.mouseDowns, 1);
         EXPECT_EQ(fRecord.viewName, "inner");
@@ -322,14 +399,17 @@ TEST_F(X11WindowTest, QuickSecondPressIsADoubleClick)
 {
     if (!HasXdotool())
         GTEST_SKIP() << "xdotool is not installed";
-    xcb_window_t window = OpenWindow(BPoint(20, 340), "X11 double click");
+    xcb_window_t window = OpenWindow(BPoint(940, 20), "X11 double click");
     ASSERT_NE(window, XCB_WINDOW_NONE);
 
     InputLock inputLock;
     ASSERT_TRUE(inputLock.IsLocked());
-    ASSERT_TRUE(RunXdotool({"mousemove", "--window", std::to_string(window), "60", "45", "click",
-                            "--repeat", "2", "--delay", "80", "1"}));
-    ASSERT_TRUE(WaitFor([&]() { return fRecord.Read([&]() { return fRecord.mouseDowns; }) >= 2; }));
+    ASSERT_TRUE(
+        PlayPointer(window,
+                    {"mousemove", "--window", std::to_string(window), "60", "45", "click",
+                     "--repeat", "2", "--delay", "80", "1"},
+                    [&]() { return fRecord.Read([&]() { return fRecord.mouseDowns; }) >= 2; }))
+        << "mouse downs: " << fRecord.Read([&]() { return fRecord.mouseDowns; });
     EXPECT_EQ(fRecord.Read([&]() { return fRecord.clicks; }), (std::vector<int32>{1, 2}));
 }
 
@@ -337,16 +417,17 @@ TEST_F(X11WindowTest, DragReportsTheHeldButton)
 {
     if (!HasXdotool())
         GTEST_SKIP() << "xdotool is not installed";
-    xcb_window_t window = OpenWindow(BPoint(240, 340), "X11 drag");
+    xcb_window_t window = OpenWindow(BPoint(720, 180), "X11 drag");
     ASSERT_NE(window, XCB_WINDOW_NONE);
 
     InputLock inputLock;
     ASSERT_TRUE(inputLock.IsLocked());
     std::string id = std::to_string(window);
-    ASSERT_TRUE(RunXdotool({"mousemove", "--window", id, "60", "45", "mousedown", "3", "mousemove",
-                            "--window", id, "70", "48", "mouseup", "3"}));
-    ASSERT_TRUE(
-        WaitFor([&]() { return fRecord.Read([&]() { return fRecord.draggingButtons; }) != 0; }));
+    ASSERT_TRUE(PlayPointer(
+        window,
+        {"mousemove", "--window", id, "60", "45", "mousedown", "3", "mousemove", "--window", id,
+         "70", "48", "mouseup", "3"},
+        [&]() { return fRecord.Read([&]() { return fRecord.draggingButtons; }) != 0; }));
     fRecord.Read([&]() {
         EXPECT_EQ(fRecord.draggingButtons, (uint32)B_SECONDARY_MOUSE_BUTTON);
         EXPECT_EQ(fRecord.draggedTo, BPoint(70 - kInnerOrigin.x, 48 - kInnerOrigin.y));
@@ -358,16 +439,17 @@ TEST_F(X11WindowTest, WheelTurnsReachTheViewUnderThePointer)
 {
     if (!HasXdotool())
         GTEST_SKIP() << "xdotool is not installed";
-    xcb_window_t window = OpenWindow(BPoint(460, 340), "X11 wheel");
+    xcb_window_t window = OpenWindow(BPoint(940, 180), "X11 wheel");
     ASSERT_NE(window, XCB_WINDOW_NONE);
 
     InputLock inputLock;
     ASSERT_TRUE(inputLock.IsLocked());
     // Two steps down (button 5), one up (button 4).
-    ASSERT_TRUE(RunXdotool({"mousemove", "--window", std::to_string(window), "60", "45", "click",
-                            "5", "click", "5", "click", "4"}));
-    EXPECT_TRUE(
-        WaitFor([&]() { return fRecord.Read([&]() { return fRecord.wheelDeltaY; }) == 1; }));
+    ASSERT_TRUE(
+        PlayPointer(window,
+                    {"mousemove", "--window", std::to_string(window), "60", "45", "click", "5",
+                     "click", "5", "click", "4"},
+                    [&]() { return fRecord.Read([&]() { return fRecord.wheelDeltaY; }) == 1; }));
     snooze(100000);
     fRecord.Read([&]() {
         EXPECT_EQ(fRecord.wheelDeltaY, 1);
@@ -379,17 +461,17 @@ TEST_F(X11WindowTest, WheelTurnsReachTheViewUnderThePointer)
 
 TEST_F(X11WindowTest, WindowMovedOnTheServerReportsItsNewFrame)
 {
-    xcb_window_t window = OpenWindow(BPoint(680, 340), "X11 moved", 0);
+    xcb_window_t window = OpenWindow(BPoint(20, 340), "X11 moved", 0);
     ASSERT_NE(window, XCB_WINDOW_NONE);
 
     // What a window manager does when the user drags or resizes the window.
-    const uint32 geometry[] = {900, 180, 250, 120};
+    const uint32 geometry[] = {360, 560, 250, 120};
     xcb_configure_window(fConnection, window,
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
                              XCB_CONFIG_WINDOW_HEIGHT,
                          geometry);
     xcb_flush(fConnection);
-    const BRect expected(900, 180, 1149, 299);
+    const BRect expected(360, 560, 609, 679);
     BRect frame;
     EXPECT_TRUE(WaitFor([&]() {
         if (!fWindow->Lock())
@@ -405,7 +487,7 @@ TEST_F(X11WindowTest, TypedTextArrivesAsUTF8)
 {
     if (!HasXdotool())
         GTEST_SKIP() << "xdotool is not installed";
-    xcb_window_t window = OpenWindow(BPoint(900, 20), "X11 typing");
+    xcb_window_t window = OpenWindow(BPoint(240, 180), "X11 typing");
     ASSERT_NE(window, XCB_WINDOW_NONE);
 
     // "é" is not on the server's US keymap: xdotool maps it to a spare key first, so this
@@ -437,7 +519,7 @@ TEST_F(X11WindowTest, DeadKeyAndLetterTypeOneCharacter)
 
 TEST_F(X11WindowTest, ScreenShowsWhatTheWindowDrew)
 {
-    xcb_window_t window = OpenWindow(BPoint(460, 180), "X11 pixels");
+    xcb_window_t window = OpenWindow(BPoint(720, 340), "X11 pixels");
     ASSERT_NE(window, XCB_WINDOW_NONE);
 
     const struct
