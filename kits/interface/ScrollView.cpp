@@ -1,6 +1,7 @@
 #include <ScrollView.h>
 
 #include <ControlLook.h>
+#include <Message.h>
 
 namespace {
 
@@ -151,6 +152,18 @@ BView* BScrollView::Target() const
 void BScrollView::AttachedToWindow()
 {
     BView::AttachedToWindow();
+}
+
+void BScrollView::MessageReceived(BMessage* message)
+{
+    // The wheel over the border scrolls as it does over the target.
+    if (message->what == B_MOUSE_WHEEL_CHANGED) {
+        BScrollBar* bar = fVerticalBar != NULL ? fVerticalBar : fHorizontalBar;
+        if (bar != NULL)
+            bar->MessageReceived(message);
+        return;
+    }
+    BView::MessageReceived(message);
 }
 
 void BScrollView::Draw(BRect updateRect)

@@ -32,6 +32,7 @@ public:
 
     virtual void Draw(BRect updateRect);
     virtual void AttachedToWindow();
+    virtual void MessageReceived(BMessage* message);
 
 private:
     static float _BorderSize(border_style border);

@@ -203,6 +203,10 @@ TEST_F(ScrollingTest, TheWheelScrollsBySmallSteps)
     ASSERT_EQ(B_OK, fWindow->PostMessage(&wheel));
     ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(fWindow));
     EXPECT_EQ(6 * small, Top());
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(fWindow, InWindow(fScroll, BPoint(0, 50)), 0));
+    ASSERT_EQ(B_OK, fWindow->PostMessage(&wheel));
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(fWindow));
+    EXPECT_EQ(9 * small, Top()) << "over the border";
 }
 
 TEST_F(ScrollingTest, TheBorderShowsTheListsFocus)
