@@ -1,5 +1,7 @@
 #include "PrefsTestSupport.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -377,4 +381,117 @@ status_t PostMouseUp(BWindow* window, BPoint where)
     release.AddInt32("modifiers", 0);
     release.AddInt64("when", system_time());
     return window->PostMessage(&release);
+}
+
+bool PreferencesProcess::Start(const std::vector<std::string>& extraEnvironment)
+{
+    int frames[2];
+    if (pipe(frames) != 0)
+        return false;
+    fFrames = frames[0];
+    static int sCount = 0;
+    fOutputPath = std::string(TestRosterDirectory()) + "/output-" + std::to_string(getpid()) + "-" +
+                  std::to_string(++sCount) + ".txt";
+
+    // The extra entries replace the test's own ones of the same name.
+    auto overridden = [&](const char* variable) {
+        for (const std::string& extra : extraEnvironment) {
+            size_t name = extra.find('=') + 1;
+            if (strncmp(variable, extra.c_str(), name) == 0)
+                return true;
+        }
+        return false;
+    };
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != NULL; variable++) {
+        if (!overridden(*variable))
+            variables.push_back(*variable);
+    }
+    variables.insert(variables.end(), extraEnvironment.begin(), extraEnvironment.end());
+    variables.push_back("BE_FIRST_FRAME_FD=" + std::to_string(frames[1]));
+    std::vector<char*> environment;
+    for (std::string& variable : variables)
+        environment.push_back(variable.data());
+    environment.push_back(NULL);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, fOutputPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string program = std::string(BE_BIN_DIR) + "/vantrel-preferences";
+    char* arguments[] = {program.data(), NULL};
+    int result =
+        posix_spawn(&fProcess, program.c_str(), &actions, NULL, arguments, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(frames[1]);
+    if (result != 0)
+        fProcess = -1;
+    return result == 0;
+}
+
+void PreferencesProcess::Stop()
+{
+    if (fProcess > 0) {
+        kill(fProcess, SIGKILL);
+        waitpid(fProcess, NULL, 0);
+        fProcess = -1;
+    }
+    if (fFrames >= 0) {
+        close(fFrames);
+        fFrames = -1;
+    }
+    if (!fOutputPath.empty()) {
+        unlink(fOutputPath.c_str());
+        fOutputPath.clear();
+    }
+}
+
+bool PreferencesProcess::WaitForFirstFrame()
+{
+    std::string received;
+    bigtime_t deadline = system_time() + 10000000;
+    while (received.find("first-frame\n") == std::string::npos) {
+        bigtime_t left = deadline - system_time();
+        if (left <= 0 || fFrames < 0)
+            return false;
+        pollfd waiting = {fFrames, POLLIN, 0};
+        if (poll(&waiting, 1, int(left / 1000) + 1) <= 0)
+            return false;
+        char buffer[64];
+        ssize_t size = read(fFrames, buffer, sizeof(buffer));
+        if (size <= 0)
+            return false;
+        received.append(buffer, size);
+    }
+    return true;
+}
+
+int PreferencesProcess::WaitForExit()
+{
+    if (fProcess <= 0)
+        return -1;
+    bigtime_t deadline = system_time() + 10000000;
+    int status = 0;
+    while (waitpid(fProcess, &status, WNOHANG) == 0) {
+        if (system_time() > deadline)
+            return -1;
+        snooze(10000);
+    }
+    fProcess = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string PreferencesProcess::Output() const
+{
+    std::ifstream file(fOutputPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+status_t PreferencesProcess::SendToApplication(BMessage* message)
+{
+    BMessenger application("application/x-vnd.Vantrel-Preferences");
+    BMessage reply;
+    return application.SendMessage(message, &reply, 3000000, 3000000);
 }

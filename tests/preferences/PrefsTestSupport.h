@@ -83,6 +83,32 @@ private:
     pid_t fProcess = -1;
 };
 
+// The program itself, started as a process in the test's roster with its standard output
+// in a file and the display's first-frame line on a pipe; killed at the end if still running.
+class PreferencesProcess
+{
+public:
+    ~PreferencesProcess() { Stop(); }
+
+    // extraEnvironment: "NAME=value" entries added to the test's own environment.
+    bool Start(const std::vector<std::string>& extraEnvironment);
+    void Stop();
+    // True once the window's first frame has been shown, within a few seconds.
+    bool WaitForFirstFrame();
+    // The exit status, or -1 when the process did not end within a few seconds.
+    int WaitForExit();
+    std::string Output() const;
+
+    // Sends a message to the running program's application object and waits (a few seconds
+    // at most) for the answer.
+    static status_t SendToApplication(BMessage* message);
+
+private:
+    pid_t fProcess = -1;
+    int fFrames = -1;
+    std::string fOutputPath;
+};
+
 // One request as one line: its command, its specifiers in the order they were added
 // ("Prop", "Prop[index]", "Prop=name") and its data ("data=bool:true", "data=int32:5",
 // "data=string:\"top\"", "data=rgb:1,2,3,255"); any other field shows as "+name".

@@ -1,0 +1,99 @@
+// The program on a real X server: xdotool clicks the Dock page's controls and the recording
+// dock receives the writes they make.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <OS.h>
+
+#include "PrefsTestSupport.h"
+
+namespace {
+
+// Runs xdotool on the display; its first line of output, or "" when it failed.
+std::string Xdotool(const std::string& display, const std::string& arguments)
+{
+    std::string command = "DISPLAY=" + display + " xdotool " + arguments + " 2>/dev/null";
+    FILE* output = popen(command.c_str(), "r");
+    if (output == NULL)
+        return "";
+    char line[256] = "";
+    if (fgets(line, sizeof(line), output) == NULL)
+        line[0] = '\0';
+    if (pclose(output) != 0)
+        return "";
+    std::string result(line);
+    if (!result.empty() && result.back() == '\n')
+        result.pop_back();
+    return result;
+}
+
+class PreferencesX11Test : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* display = getenv("BE_TEST_X11_DISPLAY");
+        if (display == NULL || display[0] == '\0')
+            GTEST_SKIP() << "BE_TEST_X11_DISPLAY is not set";
+        if (system("command -v xdotool >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "xdotool is not installed";
+        fDisplay = display;
+    }
+
+    void TearDown() override
+    {
+        fProgram.Stop();
+        fDock.Stop();
+    }
+
+    // Waits until a request arrives at the dock (a few seconds at most); "" if none did.
+    std::string NextRequest()
+    {
+        bigtime_t deadline = system_time() + 5000000;
+        while (system_time() < deadline) {
+            std::vector<std::string> requests = fDock.TakeRequests();
+            if (!requests.empty())
+                return Join(requests);
+            snooze(20000);
+        }
+        return "";
+    }
+
+    std::string fDisplay;
+    RecordingDock fDock;
+    PreferencesProcess fProgram;
+};
+
+TEST_F(PreferencesX11Test, ClicksOnTheDockPageReachTheDock)
+{
+    ASSERT_TRUE(fDock.Start());
+    ASSERT_EQ(fDock.SetState(DockState(2)), B_OK);
+    ASSERT_TRUE(fProgram.Start({"BE_DISPLAY=x11", "DISPLAY=" + fDisplay}));
+    ASSERT_TRUE(fProgram.WaitForFirstFrame());
+    EXPECT_EQ(fDock.TakeRequests().size(), 14u);
+    std::string window;
+    for (bigtime_t deadline = system_time() + 5000000; window.empty() && system_time() < deadline;
+         snooze(50000))
+        window = Xdotool(fDisplay, "search --onlyvisible --name '^Vantrel Preferences$'");
+    ASSERT_FALSE(window.empty()) << "no preferences window on " << fDisplay;
+
+    // The page starts below the row of tabs; "Always on top" is at (130, 100) on the page,
+    // "Top" at (10, 100).
+    // Other tests' windows may share the server: ours goes on top before each click.
+    Xdotool(fDisplay,
+            "windowraise " + window + " mousemove --window " + window + " 160 129 click 1");
+    EXPECT_EQ(NextRequest(), "PSET AlwaysOnTop Window=Dock data=bool:false\n");
+    Xdotool(fDisplay,
+            "windowraise " + window + " mousemove --window " + window + " 35 129 click 1");
+    EXPECT_EQ(NextRequest(), "PSET DockLocation Window=Dock data=string:\"top\"\n");
+
+    BMessage quit(B_QUIT_REQUESTED);
+    PreferencesProcess::SendToApplication(&quit);
+    EXPECT_EQ(fProgram.WaitForExit(), 42);
+}
+
+} // namespace
