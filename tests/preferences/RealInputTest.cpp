@@ -208,6 +208,43 @@ TEST_F(RealInputTest, TheTabsPageWorksByClicksAndKeys)
     fWindow->Unlock();
 }
 
+TEST_F(RealInputTest, RowsAreDrawnWhiteOrPaleGreenWithTheirNameInBlack)
+{
+    ShowTabsPage();
+    ClickRow(1);
+    ASSERT_EQ(WindowTesting::WaitForIdle(fWindow), B_OK);
+
+    fWindow->Lock();
+    BRect rows[2] = {fWindow->fTabList->ItemFrame(0), fWindow->fTabList->ItemFrame(1)};
+    BPoint corners[2], texts[2];
+    for (int32 i = 0; i < 2; i++) {
+        corners[i] = WindowPoint(fWindow->fTabList, BPoint(rows[i].right - 2, rows[i].top + 1));
+        texts[i] = WindowPoint(fWindow->fTabList, BPoint(rows[i].left + 2, rows[i].bottom - 3));
+    }
+    fWindow->Unlock();
+
+    const rgb_color backgrounds[2] = {Color(255, 255, 255), Color(220, 250, 220)};
+    for (int32 i = 0; i < 2; i++) {
+        rgb_color pixel;
+        ASSERT_EQ(WindowTesting::ReadPixel(fWindow, corners[i], &pixel), B_OK);
+        EXPECT_EQ(pixel.red, backgrounds[i].red) << "row " << i;
+        EXPECT_EQ(pixel.green, backgrounds[i].green) << "row " << i;
+        EXPECT_EQ(pixel.blue, backgrounds[i].blue) << "row " << i;
+
+        // Somewhere along the text's first pixels above the baseline the name is dark.
+        bool dark = false;
+        for (float x = 0; x < 30 && !dark; x++) {
+            for (float y = 1; y < 8 && !dark; y++) {
+                ASSERT_EQ(WindowTesting::ReadPixel(fWindow, BPoint(texts[i].x + x, texts[i].y - y),
+                                                   &pixel),
+                          B_OK);
+                dark = pixel.red < 100 && pixel.green < 100 && pixel.blue < 100;
+            }
+        }
+        EXPECT_TRUE(dark) << "row " << i;
+    }
+}
+
 TEST_F(RealInputTest, DeleteAsksFirstAndRemovesOnYes)
 {
     ShowTabsPage();
