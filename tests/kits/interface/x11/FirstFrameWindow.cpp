@@ -1,5 +1,5 @@
-// A program with one plain window, for the first-frame test and for measuring how long a
-// window takes to reach the screen: it shows the window and waits to be killed.
+// A program with one plain window (titled by its argument) and an icon, for the tests of a
+// program's first window: it shows the window and waits to be killed.
 #include <View.h>
 #include <Window.h>
 
@@ -23,9 +23,10 @@ public:
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    BWindow* window = new BWindow(BRect(20, 560, 339, 799), "First frame", B_TITLED_WINDOW,
+    const char* title = argc > 1 ? argv[1] : "First frame";
+    BWindow* window = new BWindow(BRect(20, 560, 339, 799), title, B_TITLED_WINDOW,
                                   B_NOT_RESIZABLE | B_NOT_ZOOMABLE);
     window->AddChild(new PanelView(BRect(0, 0, 319, 239)));
     window->Show();
