@@ -13,8 +13,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,6 +31,7 @@
 
 #include "PWindow.h"
 #include "RecordingDock.h"
+#include "common/RawBaseline.h"
 
 extern char** environ;
 
@@ -211,84 +210,6 @@ private:
     bool fRecording = false;
 };
 
-// The raw baseline: a helper process answers each connection with one echo; each request
-// is connect, write, read, close on an AF_UNIX socket, as the messaging layer's own
-// exchange is.
-class RawEcho
-{
-public:
-    ~RawEcho()
-    {
-        if (fProcess > 0) {
-            kill(fProcess, SIGKILL);
-            waitpid(fProcess, NULL, 0);
-        }
-    }
-
-    // Forks before any thread exists; the helper only accepts, echoes and closes.
-    bool Start(const std::string& path)
-    {
-        fPath = path;
-        int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        snprintf(address.sun_path, sizeof(address.sun_path), "%s", path.c_str());
-        if (listener < 0 || bind(listener, (sockaddr*)&address, sizeof(address)) != 0 ||
-            listen(listener, 128) != 0)
-            return false;
-        fProcess = fork();
-        if (fProcess == 0) {
-            char buffer[4096];
-            for (;;) {
-                int connection = accept(listener, NULL, NULL);
-                if (connection < 0)
-                    continue;
-                ssize_t count = read(connection, buffer, sizeof(buffer));
-                if (count > 0 && write(connection, buffer, count) != count)
-                    _exit(1);
-                close(connection);
-            }
-        }
-        close(listener);
-        return fProcess > 0;
-    }
-
-    // The median of that many exchanges of a request's size, in microseconds.
-    double Median(int32 count)
-    {
-        std::vector<double> times;
-        for (int32 i = 0; i < count; i++)
-            times.push_back(_Exchange(256));
-        return MedianOf(times);
-    }
-
-private:
-    double _Exchange(size_t size)
-    {
-        char buffer[4096] = {};
-        bigtime_t start = system_time();
-        int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        snprintf(address.sun_path, sizeof(address.sun_path), "%s", fPath.c_str());
-        if (connect(fd, (sockaddr*)&address, sizeof(address)) == 0 &&
-            write(fd, buffer, size) == ssize_t(size)) {
-            size_t received = 0;
-            while (received < size) {
-                ssize_t count = read(fd, buffer, sizeof(buffer));
-                if (count <= 0)
-                    break;
-                received += count;
-            }
-        }
-        close(fd);
-        return double(system_time() - start);
-    }
-
-    pid_t fProcess = -1;
-    std::string fPath;
-};
-
 // The load as the application object makes it: the window's constructor does all of it.
 double LoadMicroseconds(int32 runs)
 {
@@ -379,7 +300,8 @@ int main()
     setenv("BE_DISPLAY", "offscreen", 1);
     unsetenv("BE_OFFSCREEN_SNAPSHOT");
 
-    RawEcho raw;
+    // Forks its helper, so before any thread exists.
+    bench::RawBaseline raw;
     if (!raw.Start(sDirectory + "/raw")) {
         fprintf(stderr, "bench_startup: the raw baseline did not start\n");
         return 1;
@@ -401,7 +323,7 @@ int main()
         std::vector<double> ratios, loads, raws;
         for (int32 round = 0; round < rounds; round++) {
             double load = LoadMicroseconds(1);
-            double baseline = raw.Median(requests) * requests;
+            double baseline = raw.MedianMicroseconds(requests) * requests;
             loads.push_back(load);
             raws.push_back(baseline);
             ratios.push_back(load / baseline);
