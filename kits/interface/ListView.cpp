@@ -23,7 +23,7 @@ const float kWheelRows = 3.0f;
 BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
                      uint32 flags)
     : BView(frame, name, resizingMode, flags), fSelectMessage(NULL), fScrollView(NULL),
-      fListType(type), fAnchorIndex(-1)
+      fListType(type), fAnchorIndex(-1), fTrackingFrom(-1)
 {
     SetViewColor(255, 255, 255);
     SetLowColor(255, 255, 255);
