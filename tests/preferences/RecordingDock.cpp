@@ -1,6 +1,10 @@
 // A dock for the tests: registers the dock's signature, has a window named "Dock", keeps a
 // plain model of the dock's settings and tabs, records every request it receives, and
 // answers each one as a dock would, unless a rule of the test says otherwise.
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -259,6 +263,11 @@ public:
 
 int main()
 {
+    // A test that dies without stopping its dock takes the dock with it.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() == 1)
+        return 1;
+
     RecordingApp application;
     DockWindow* window = new DockWindow();
     BPrivate::WindowList::Add(window);
