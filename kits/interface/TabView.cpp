@@ -5,6 +5,7 @@
 
 #include <ControlLook.h>
 #include <Font.h>
+#include <Window.h>
 
 namespace {
 
@@ -306,8 +307,10 @@ void BTabView::Select(int32 index)
     if (index == fSelection && tab->IsSelected())
         return;
     BTab* old = TabAt(fSelection);
-    if (old != NULL)
+    if (old != NULL) {
+        _MoveFocusOutOf(old->View());
         old->Deselect();
+    }
     tab->Select(fContainerView);
     fSelection = index;
     if (fFocusTab < 0 || IsFocus())
@@ -516,6 +519,23 @@ void BTabView::_LayoutContainer()
     BRect bounds = Bounds();
     fContainerView->MoveTo(bounds.left, bounds.top + fTabHeight);
     fContainerView->ResizeTo(bounds.Width(), std::max(0.0f, bounds.Height() - fTabHeight));
+}
+
+void BTabView::_MoveFocusOutOf(BView* page)
+{
+    // Keys must not go on to a control that is no longer shown.
+    BView* focus = Window() != NULL ? Window()->CurrentFocus() : NULL;
+    if (page == NULL || focus == NULL)
+        return;
+    for (BView* view = focus; view != NULL; view = view->Parent()) {
+        if (view != page)
+            continue;
+        if ((Flags() & B_NAVIGABLE) != 0)
+            MakeFocus(true);
+        else
+            focus->MakeFocus(false);
+        return;
+    }
 }
 
 void BTabView::_InvalidateTabs()

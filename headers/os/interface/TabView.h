@@ -114,6 +114,7 @@ private:
     float _Slant() const;
     void _LayoutContainer();
     void _InvalidateTabs();
+    void _MoveFocusOutOf(BView* page);
     int32 _TabAt(BPoint where) const;
     int32 _NextEnabledTab(int32 from, int32 step) const;
 

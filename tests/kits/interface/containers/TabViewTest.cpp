@@ -143,6 +143,22 @@ TEST_F(TabViewTest, ArrowKeysSelectWhileTheTabViewHasTheFocus)
     }
 }
 
+TEST_F(TabViewTest, TheFocusLeavesAPageThatGoesBehind)
+{
+    Build();
+    BView* field = NULL;
+    Locked([&] {
+        field = new BView(BRect(10, 10, 50, 30), "field", B_FOLLOW_NONE, B_NAVIGABLE);
+        fPages[0]->AddChild(field);
+        field->MakeFocus(true);
+    });
+    Locked([&] { fTabs->Select(1); });
+    Locked([&] {
+        EXPECT_FALSE(field->IsFocus());
+        EXPECT_TRUE(fTabs->IsFocus()) << "the tab view keeps the keyboard";
+    });
+}
+
 TEST_F(TabViewTest, SelectByCodeShowsOnlyThatPage)
 {
     Build();
