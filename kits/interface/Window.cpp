@@ -690,6 +690,11 @@ void BWindow::_MessageQueueDrained()
     if (fData->quitting)
         return;
     _DrawInvalid();
+    // Drawing may have invalidated more (a view that animates): come back for it, since the
+    // loop would otherwise sleep until the next message.
+    if (fData->invalid.IsValid() && fShowLevel <= 0 && fData->updatesDisabled == 0 &&
+        !fData->wakePending.exchange(true))
+        PostMessage(BPrivate::kMsgWindowWake);
     std::lock_guard<std::mutex> guard(fData->idleLock);
     if (fData->idleTicket != fData->dispatchedTicket) {
         fData->idleTicket = fData->dispatchedTicket;

@@ -246,6 +246,28 @@ TEST_F(ViewDrawing, InvalidateRedrawsOnTheWindowsThread)
     EXPECT_EQ(view->fDraws, draws + 1);
 }
 
+TEST_F(ViewDrawing, InvalidatingFromDrawDrawsAgainWithoutFurtherInput)
+{
+    PaintView* view = new PaintView(BRect(0, 0, 9, 9));
+    view->fPaint = [view](BView*) {
+        if (view->fDraws < 3)
+            view->Invalidate();
+    };
+    fWindow->AddChild(view);
+    ShowAndWait();
+    bigtime_t deadline = system_time() + 2000000;
+    int32 draws = 0;
+    while (system_time() < deadline) {
+        ASSERT_TRUE(fWindow->Lock());
+        draws = view->fDraws;
+        fWindow->Unlock();
+        if (draws >= 3)
+            break;
+        snooze(1000);
+    }
+    EXPECT_EQ(draws, 3);
+}
+
 TEST_F(ViewDrawing, HiddenViewsAndTheirChildrenDoNotDraw)
 {
     PaintView* view = new PaintView(BRect(0, 0, 19, 19), [](BView* view) {
