@@ -681,8 +681,10 @@ void BWindow::_DrawInvalid()
 
 void BWindow::_Present(BRect area)
 {
-    if (fData->native != NULL)
-        fData->native->Present((cairo_surface_t*)fData->canvas.Surface(), area);
+    if (fData->native == NULL)
+        return;
+    std::lock_guard<std::recursive_mutex> guard(BPrivate::CairoLock());
+    fData->native->Present((cairo_surface_t*)fData->canvas.Surface(), area);
 }
 
 void BWindow::_MessageQueueDrained()

@@ -229,7 +229,7 @@ cairo_font_face_t* _Face(Engine& engine, int32 index)
 cairo_scaled_font_t* _ScaledFont(int32 face, float size)
 {
     Engine& engine = _Engine();
-    std::lock_guard<std::mutex> guard(engine.lock);
+    std::lock_guard<std::recursive_mutex> guard(CairoLock());
     if (!(size > 0) || size > 1000)
         size = 10;
     auto found = engine.scaled.find({face, size});
@@ -282,6 +282,12 @@ int32 _SequenceLength(const unsigned char* text, int32 available)
 
 } // namespace
 
+std::recursive_mutex& CairoLock()
+{
+    static std::recursive_mutex* sLock = new std::recursive_mutex;
+    return *sLock;
+}
+
 void SanitizeUTF8(const char* string, int32 length, char** out, int32* outLength)
 {
     std::string result;
@@ -318,7 +324,10 @@ float FontStringWidth(int32 face, float size, const char* string, int32 length)
     if (text == NULL)
         return 0;
     cairo_text_extents_t extents;
-    cairo_scaled_font_text_extents(_ScaledFont(face, size), text, &extents);
+    {
+        std::lock_guard<std::recursive_mutex> guard(CairoLock());
+        cairo_scaled_font_text_extents(_ScaledFont(face, size), text, &extents);
+    }
     free(text);
     return (float)extents.x_advance;
 }
@@ -328,7 +337,10 @@ void FontGetHeight(int32 face, float size, font_height* height)
     if (height == NULL)
         return;
     cairo_font_extents_t extents;
-    cairo_scaled_font_extents(_ScaledFont(face, size), &extents);
+    {
+        std::lock_guard<std::recursive_mutex> guard(CairoLock());
+        cairo_scaled_font_extents(_ScaledFont(face, size), &extents);
+    }
     height->ascent = (float)extents.ascent;
     height->descent = (float)extents.descent;
     float leading = (float)(extents.height - extents.ascent - extents.descent);
@@ -338,14 +350,14 @@ void FontGetHeight(int32 face, float size, font_height* height)
 cairo_font_face_t* FontFace(int32 face)
 {
     Engine& engine = _Engine();
-    std::lock_guard<std::mutex> guard(engine.lock);
+    std::lock_guard<std::recursive_mutex> guard(CairoLock());
     return _Face(engine, face);
 }
 
 const cairo_font_options_t* FontOptions()
 {
     Engine& engine = _Engine();
-    std::lock_guard<std::mutex> guard(engine.lock);
+    std::lock_guard<std::recursive_mutex> guard(CairoLock());
     _Resolve(engine);
     return engine.options;
 }

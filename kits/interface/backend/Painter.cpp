@@ -51,12 +51,14 @@ Canvas::Canvas() : fSurface(NULL), fWidth(0), fHeight(0) {}
 
 Canvas::~Canvas()
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (fSurface != NULL)
         cairo_surface_destroy(_Surface(fSurface));
 }
 
 status_t Canvas::SetSize(int32 width, int32 height)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
         return B_BAD_VALUE;
     if (fSurface != NULL && width == fWidth && height == fHeight)
@@ -76,6 +78,7 @@ status_t Canvas::SetSize(int32 width, int32 height)
 
 status_t Canvas::ReadPixel(int32 x, int32 y, rgb_color* color) const
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (color == NULL)
         return B_BAD_VALUE;
     if (fSurface == NULL)
@@ -96,6 +99,7 @@ status_t Canvas::ReadPixel(int32 x, int32 y, rgb_color* color) const
 
 status_t Canvas::WritePNG(const char* path) const
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (path == NULL)
         return B_BAD_VALUE;
     if (fSurface == NULL)
@@ -109,18 +113,21 @@ status_t Canvas::WritePNG(const char* path) const
 
 Painter::Painter(Canvas* canvas) : fCanvas(canvas), fContext(NULL)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (canvas != NULL && canvas->IsValid())
         fContext = cairo_create(_Surface(canvas->Surface()));
 }
 
 Painter::~Painter()
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (fContext != NULL)
         cairo_destroy(static_cast<cairo_t*>(fContext));
 }
 
 void Painter::SetView(BPoint origin, BRect clip)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     fOrigin = origin;
     fClip = clip;
     if (fContext == NULL)
@@ -238,6 +245,7 @@ void Painter::_FillPixels(double left, double top, double right, double bottom)
 
 void Painter::FillRect(BRect rect, const PaintState& state, const pattern& pattern)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || !_Begin(state, pattern, false))
         return;
     _FillPixels(rect.left, rect.top, rect.right, rect.bottom);
@@ -246,6 +254,7 @@ void Painter::FillRect(BRect rect, const PaintState& state, const pattern& patte
 
 void Painter::StrokeRect(BRect rect, const PaintState& state, const pattern& pattern)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || !_Begin(state, pattern, false))
         return;
     float pen = std::max(1.0f, roundf(state.penSize));
@@ -267,6 +276,7 @@ void Painter::StrokeRect(BRect rect, const PaintState& state, const pattern& pat
 
 void Painter::StrokeLine(BPoint start, BPoint end, const PaintState& state, const pattern& pattern)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!_Begin(state, pattern, false))
         return;
     float pen = std::max(1.0f, roundf(state.penSize));
@@ -297,6 +307,7 @@ void Painter::StrokeLine(BPoint start, BPoint end, const PaintState& state, cons
 void Painter::FillPolygon(const BPoint* points, int32 count, const PaintState& state,
                           const pattern& pattern)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (points == NULL || count < 1 || !_Begin(state, pattern, false))
         return;
     cairo_t* context = static_cast<cairo_t*>(fContext);
@@ -315,6 +326,7 @@ void Painter::FillPolygon(const BPoint* points, int32 count, const PaintState& s
 void Painter::StrokePolygon(const BPoint* points, int32 count, bool closed, const PaintState& state,
                             const pattern& pattern)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (points == NULL || count < 1)
         return;
     if (count == 1) {
@@ -351,6 +363,7 @@ void Painter::_EllipsePath(double centerX, double centerY, double radiusX, doubl
 
 void Painter::FillEllipse(BRect rect, const PaintState& state, const pattern& pattern)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || !_Begin(state, pattern, true))
         return;
     double left = floor(rect.left);
@@ -364,6 +377,7 @@ void Painter::FillEllipse(BRect rect, const PaintState& state, const pattern& pa
 
 void Painter::StrokeEllipse(BRect rect, const PaintState& state, const pattern& pattern)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || !_Begin(state, pattern, true))
         return;
     cairo_t* context = static_cast<cairo_t*>(fContext);
@@ -380,6 +394,7 @@ void Painter::StrokeEllipse(BRect rect, const PaintState& state, const pattern& 
 void Painter::FillArc(BRect rect, float startAngle, float arcAngle, const PaintState& state,
                       const pattern& pattern)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || arcAngle == 0 || !_Begin(state, pattern, true))
         return;
     cairo_t* context = static_cast<cairo_t*>(fContext);
@@ -406,6 +421,7 @@ void Painter::FillArc(BRect rect, float startAngle, float arcAngle, const PaintS
 void Painter::StrokeArc(BRect rect, float startAngle, float arcAngle, const PaintState& state,
                         const pattern& pattern)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || arcAngle == 0 || !_Begin(state, pattern, true))
         return;
     cairo_t* context = static_cast<cairo_t*>(fContext);
@@ -465,6 +481,7 @@ void Painter::_RoundRectPath(double left, double top, double right, double botto
 void Painter::FillRoundRect(BRect rect, float xRadius, float yRadius, const PaintState& state,
                             const pattern& pattern)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || !_Begin(state, pattern, true))
         return;
     _RoundRectPath(floor(rect.left), floor(rect.top), floor(rect.right) + 1, floor(rect.bottom) + 1,
@@ -476,6 +493,7 @@ void Painter::FillRoundRect(BRect rect, float xRadius, float yRadius, const Pain
 void Painter::StrokeRoundRect(BRect rect, float xRadius, float yRadius, const PaintState& state,
                               const pattern& pattern)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || !_Begin(state, pattern, true))
         return;
     cairo_t* context = static_cast<cairo_t*>(fContext);
@@ -489,6 +507,7 @@ void Painter::StrokeRoundRect(BRect rect, float xRadius, float yRadius, const Pa
 float Painter::DrawString(const char* string, int32 length, BPoint baseline,
                           const PaintState& state)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (string == NULL || length <= 0)
         return 0;
     char* text = NULL;
@@ -513,6 +532,7 @@ float Painter::DrawString(const char* string, int32 length, BPoint baseline,
 void Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination,
                          const PaintState& state)
 {
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (bitmap == NULL || bitmap->InitCheck() != B_OK || !source.IsValid() ||
         !destination.IsValid())
         return;

@@ -5,6 +5,8 @@
 #ifndef _BE_PAINTER_H
 #define _BE_PAINTER_H
 
+#include <mutex>
+
 #include <Font.h>
 #include <GraphicsDefs.h>
 #include <Rect.h>
@@ -12,6 +14,9 @@
 class BBitmap;
 
 namespace BPrivate {
+
+// Held around every use of Cairo (see CairoFonts.h); the displays present under it too.
+std::recursive_mutex& CairoLock();
 
 // A window's picture: 32-bit pixels, opaque.
 class Canvas
