@@ -103,6 +103,12 @@ void BWindow::_Init(BRect frame, const char* title, window_look look, window_fee
 
 BWindow::~BWindow()
 {
+    {
+        // Whoever waits for this window to be idle waits no longer.
+        std::lock_guard<std::mutex> guard(fData->idle->lock);
+        fData->idle->gone = true;
+        fData->idle->condition.notify_all();
+    }
     _DestroyNative();
     BPrivate::WindowList::Remove(this);
     fTopView->_Detach();
@@ -697,10 +703,11 @@ void BWindow::_MessageQueueDrained()
     if (fData->invalid.IsValid() && fShowLevel <= 0 && fData->updatesDisabled == 0 &&
         !fData->wakePending.exchange(true))
         PostMessage(BPrivate::kMsgWindowWake);
-    std::lock_guard<std::mutex> guard(fData->idleLock);
-    if (fData->idleTicket != fData->dispatchedTicket) {
-        fData->idleTicket = fData->dispatchedTicket;
-        fData->idleCondition.notify_all();
+    BPrivate::IdleState& idle = *fData->idle;
+    std::lock_guard<std::mutex> guard(idle.lock);
+    if (idle.idleTicket != idle.dispatchedTicket) {
+        idle.idleTicket = idle.dispatchedTicket;
+        idle.condition.notify_all();
     }
 }
 
@@ -749,8 +756,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         fData->wakePending = false;
         int64 ticket;
         if (message->FindInt64("be:idle", &ticket) == B_OK) {
-            std::lock_guard<std::mutex> guard(fData->idleLock);
-            fData->dispatchedTicket = std::max(fData->dispatchedTicket, ticket);
+            BPrivate::IdleState& idle = *fData->idle;
+            std::lock_guard<std::mutex> guard(idle.lock);
+            idle.dispatchedTicket = std::max(idle.dispatchedTicket, ticket);
         }
         return;
     }

@@ -9,6 +9,7 @@
 #include <AppDefs.h>
 #include <InterfaceDefs.h>
 #include <Message.h>
+#include <Messenger.h>
 #include <OS.h>
 #include <Window.h>
 #include <WindowList.h>
@@ -21,15 +22,75 @@ namespace {
 
 const bigtime_t kInputTimeout = 2000000;
 
-status_t _Post(BWindow* window, BMessage* message)
+// What a test holds of a window: a messenger, which fails once the window is gone, and the
+// idle state, which outlives it. Taken while the window is known to exist, so that a window
+// that an event closes (an alert) is never touched afterwards.
+struct Target
 {
+    BMessenger messenger;
+    std::shared_ptr<IdleState> idle;
+    bool running = false;
+};
+
+Target _TargetOf(BWindow* window)
+{
+    Target target;
     if (window == NULL)
+        return target;
+    target.messenger = BMessenger(window);
+    target.idle = WindowTesting::_IdleStateOf(window);
+    target.running = WindowTesting::_IsRunning(window);
+    return target;
+}
+
+status_t _WaitForIdle(const Target& target, bigtime_t timeout)
+{
+    if (target.idle == NULL)
+        return B_BAD_VALUE;
+    if (!target.running)
+        return B_NOT_ALLOWED;
+    IdleState& idle = *target.idle;
+    int64 ticket;
+    {
+        std::lock_guard<std::mutex> guard(idle.lock);
+        if (idle.gone)
+            return B_OK;
+        ticket = idle.nextTicket++;
+    }
+    BMessage wake(kMsgWindowWake);
+    wake.AddInt64("be:idle", ticket);
+    if (target.messenger.SendMessage(&wake) != B_OK) {
+        // The window has gone meanwhile: whatever it was asked was handled.
+        std::lock_guard<std::mutex> guard(idle.lock);
+        return idle.gone ? B_OK : B_ERROR;
+    }
+    std::unique_lock<std::mutex> lock(idle.lock);
+    bool done = idle.condition.wait_for(lock, std::chrono::microseconds(timeout), [&idle, ticket] {
+        return idle.idleTicket >= ticket || idle.gone;
+    });
+    return done ? B_OK : B_TIMED_OUT;
+}
+
+// True once the window has been deleted (or its looper is gone).
+bool _IsGone(const Target& target)
+{
+    {
+        std::lock_guard<std::mutex> guard(target.idle->lock);
+        if (target.idle->gone)
+            return true;
+    }
+    return !target.messenger.IsValid();
+}
+
+status_t _Post(const Target& target, BMessage* message)
+{
+    if (target.idle == NULL)
         return B_BAD_VALUE;
     message->AddInt64("when", system_time());
-    status_t status = window->PostMessage(message);
+    status_t status = target.messenger.SendMessage(message);
     if (status != B_OK)
         return status;
-    return WindowTesting::WaitForIdle(window, kInputTimeout);
+    return _WaitForIdle(target, kInputTimeout);
 }
 
 BMessage _MouseMessage(uint32 what, BPoint where, uint32 buttons)
@@ -92,34 +153,74 @@ BMessage _KeyMessage(uint32 what, const char* bytes, uint32 modifiers)
     return message;
 }
 
-} // namespace
-
-status_t WindowTesting::MouseDown(BWindow* window, BPoint where, uint32 buttons, int32 clicks)
+status_t _MouseDown(const Target& target, BPoint where, uint32 buttons, int32 clicks)
 {
     BMessage message = _MouseMessage(B_MOUSE_DOWN, where, buttons);
     message.AddInt32("clicks", clicks);
-    return _Post(window, &message);
+    return _Post(target, &message);
+}
+
+status_t _MouseMoved(const Target& target, BPoint where, uint32 buttons)
+{
+    BMessage message = _MouseMessage(B_MOUSE_MOVED, where, buttons);
+    return _Post(target, &message);
+}
+
+status_t _MouseUp(const Target& target, BPoint where)
+{
+    BMessage message = _MouseMessage(B_MOUSE_UP, where, 0);
+    return _Post(target, &message);
+}
+
+status_t _KeyPress(const Target& target, const char* bytes, uint32 modifiers)
+{
+    BMessage down = _KeyMessage(B_KEY_DOWN, bytes, modifiers);
+    status_t status = _Post(target, &down);
+    if (status != B_OK)
+        return status;
+    // A key that closed the window has no release to hear.
+    if (_IsGone(target))
+        return B_OK;
+    BMessage up = _KeyMessage(B_KEY_UP, bytes, modifiers);
+    return _Post(target, &up);
+}
+
+} // namespace
+
+std::shared_ptr<IdleState> WindowTesting::_IdleStateOf(BWindow* window)
+{
+    return window->fData->idle;
+}
+
+bool WindowTesting::_IsRunning(BWindow* window)
+{
+    return window->fData->running;
+}
+
+status_t WindowTesting::MouseDown(BWindow* window, BPoint where, uint32 buttons, int32 clicks)
+{
+    return _MouseDown(_TargetOf(window), where, buttons, clicks);
 }
 
 status_t WindowTesting::MouseMoved(BWindow* window, BPoint where, uint32 buttons)
 {
-    BMessage message = _MouseMessage(B_MOUSE_MOVED, where, buttons);
-    return _Post(window, &message);
+    return _MouseMoved(_TargetOf(window), where, buttons);
 }
 
 status_t WindowTesting::MouseUp(BWindow* window, BPoint where)
 {
-    BMessage message = _MouseMessage(B_MOUSE_UP, where, 0);
-    return _Post(window, &message);
+    return _MouseUp(_TargetOf(window), where);
 }
 
 status_t WindowTesting::Click(BWindow* window, BPoint where, int32 clicks)
 {
-    status_t status = MouseMoved(window, where, 0);
+    Target target = _TargetOf(window);
+    status_t status = _MouseMoved(target, where, 0);
     if (status == B_OK)
-        status = MouseDown(window, where, B_PRIMARY_MOUSE_BUTTON, clicks);
-    if (status == B_OK)
-        status = MouseUp(window, where);
+        status = _MouseDown(target, where, B_PRIMARY_MOUSE_BUTTON, clicks);
+    // A press that closed the window (an alert's button) has no release to hear.
+    if (status == B_OK && !_IsGone(target))
+        status = _MouseUp(target, where);
     return status;
 }
 
@@ -127,18 +228,14 @@ status_t WindowTesting::KeyPress(BWindow* window, const char* bytes, uint32 modi
 {
     if (window == NULL || bytes == NULL || bytes[0] == '\0')
         return B_BAD_VALUE;
-    BMessage down = _KeyMessage(B_KEY_DOWN, bytes, modifiers);
-    status_t status = _Post(window, &down);
-    if (status != B_OK)
-        return status;
-    BMessage up = _KeyMessage(B_KEY_UP, bytes, modifiers);
-    return _Post(window, &up);
+    return _KeyPress(_TargetOf(window), bytes, modifiers);
 }
 
 status_t WindowTesting::TypeText(BWindow* window, const char* utf8)
 {
     if (window == NULL || utf8 == NULL)
         return B_BAD_VALUE;
+    Target target = _TargetOf(window);
     const unsigned char* text = (const unsigned char*)utf8;
     while (*text != '\0') {
         int32 length = 1;
@@ -152,7 +249,7 @@ status_t WindowTesting::TypeText(BWindow* window, const char* utf8)
         int32 i = 0;
         for (; i < length && text[i] != '\0'; i++)
             character[i] = (char)text[i];
-        status_t status = KeyPress(window, character);
+        status_t status = _KeyPress(target, character, 0);
         if (status != B_OK)
             return status;
         text += i;
@@ -164,23 +261,7 @@ status_t WindowTesting::WaitForIdle(BWindow* window, bigtime_t timeout)
 {
     if (window == NULL)
         return B_BAD_VALUE;
-    if (!window->fData->running)
-        return B_NOT_ALLOWED;
-    WindowData* data = window->fData;
-    int64 ticket;
-    {
-        std::lock_guard<std::mutex> guard(data->idleLock);
-        ticket = data->nextTicket++;
-    }
-    BMessage wake(kMsgWindowWake);
-    wake.AddInt64("be:idle", ticket);
-    status_t status = window->PostMessage(&wake);
-    if (status != B_OK)
-        return status;
-    std::unique_lock<std::mutex> lock(data->idleLock);
-    bool idle = data->idleCondition.wait_for(lock, std::chrono::microseconds(timeout),
-                                             [data, ticket] { return data->idleTicket >= ticket; });
-    return idle ? B_OK : B_TIMED_OUT;
+    return _WaitForIdle(_TargetOf(window), timeout);
 }
 
 status_t WindowTesting::ReadPixel(BWindow* window, BPoint where, rgb_color* color)

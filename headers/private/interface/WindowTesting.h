@@ -3,6 +3,8 @@
 #ifndef _WINDOW_TESTING_H
 #define _WINDOW_TESTING_H
 
+#include <memory>
+
 #include <GraphicsDefs.h>
 #include <Point.h>
 #include <View.h>
@@ -10,6 +12,8 @@
 class BWindow;
 
 namespace BPrivate {
+
+struct IdleState;
 
 class WindowTesting
 {
@@ -33,6 +37,11 @@ public:
     static status_t WritePNG(BWindow* window, const char* path);
     // The shown window with that title (an alert's title, say), waiting up to timeout.
     static BWindow* FindWindow(const char* title, bigtime_t timeout = 2000000);
+
+    // For the testing interface itself: what it keeps of a window, so that a window that an
+    // event closes (an alert) is not touched again.
+    static std::shared_ptr<IdleState> _IdleStateOf(BWindow* window);
+    static bool _IsRunning(BWindow* window);
 };
 
 } // namespace BPrivate

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -33,6 +34,19 @@ struct Shortcut
     uint32 modifiers;
     BMessage* message;
     BHandler* target;
+};
+
+// Idle waiting: a waiter posts kMsgWindowWake with a ticket; the drain that follows the
+// dispatch of that message publishes it. Shared with the waiters, who may outlive the window
+// (an alert that a click closes).
+struct IdleState
+{
+    std::mutex lock;
+    std::condition_variable condition;
+    int64 nextTicket = 1;
+    int64 dispatchedTicket = 0;
+    int64 idleTicket = 0;
+    bool gone = false;
 };
 
 struct WindowData
@@ -65,13 +79,7 @@ struct WindowData
     // Whether the thread was started, for threads other than the window's.
     std::atomic<bool> running{false};
 
-    // Idle waiting: a waiter posts kMsgWindowWake with a ticket; the drain that follows the
-    // dispatch of that message publishes it.
-    std::mutex idleLock;
-    std::condition_variable idleCondition;
-    int64 nextTicket = 1;
-    int64 dispatchedTicket = 0;
-    int64 idleTicket = 0;
+    std::shared_ptr<IdleState> idle = std::make_shared<IdleState>();
 };
 
 } // namespace BPrivate

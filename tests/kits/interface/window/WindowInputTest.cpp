@@ -216,6 +216,29 @@ TEST_F(WindowInput, ActivationReachesEveryView)
     EXPECT_EQ(sEvents.size(), 3u);
 }
 
+TEST(WindowInputClosing, EventsThatCloseTheWindowEndTheirWaitCleanly)
+{
+    struct ClosingView : public BView
+    {
+        ClosingView() : BView(BRect(0, 0, 49, 49), "closer", B_FOLLOW_NONE, 0) {}
+        void MouseDown(BPoint where) override { Window()->Quit(); }
+        void KeyDown(const char* bytes, int32 numBytes) override { Window()->Quit(); }
+    };
+    for (int32 round = 0; round < 2; round++) {
+        BWindow* window = new BWindow(BRect(0, 0, 49, 49), "closing", B_TITLED_WINDOW, 0);
+        ClosingView* view = new ClosingView;
+        window->AddChild(view);
+        view->MakeFocus();
+        window->Show();
+        // The window is gone when these return; they must not touch it again.
+        if (round == 0)
+            EXPECT_EQ(WindowTesting::Click(window, BPoint(10, 10)), B_OK);
+        else
+            EXPECT_EQ(WindowTesting::KeyPress(window, "x"), B_OK);
+        EXPECT_EQ(WindowTesting::FindWindow("closing", 10000), nullptr);
+    }
+}
+
 TEST_F(WindowInput, EnterPressesTheDefaultButton)
 {
     struct CountingWindow : public BWindow
