@@ -395,6 +395,43 @@ TEST_F(ViewDrawing, BitmapsDrawAtTheirPlaceWithTransparency)
     delete converted;
 }
 
+TEST_F(ViewDrawing, DrawingModesTreatAlphaAndLowColourAsThePlatformDoes)
+{
+    fWindow->AddChild(new PaintView(BRect(0, 0, 39, 29), [](BView* view) {
+        rgb_color halfRed = {255, 0, 0, 128};
+        view->SetHighColor(halfRed);
+        // B_OP_COPY ignores alpha, B_OP_ALPHA blends with it.
+        view->SetDrawingMode(B_OP_COPY);
+        view->FillRect(BRect(0, 0, 4, 4));
+        view->SetDrawingMode(B_OP_ALPHA);
+        view->FillRect(BRect(10, 0, 14, 4));
+        // B_OP_OVER leaves the pattern's low pixels alone; B_OP_COPY paints them.
+        view->SetHighColor(kBlack);
+        view->SetLowColor(kGreen);
+        view->SetDrawingMode(B_OP_OVER);
+        view->FillRect(BRect(20, 0, 21, 1), B_MIXED_COLORS);
+        view->SetDrawingMode(B_OP_COPY);
+        view->FillRect(BRect(30, 0, 31, 1), B_MIXED_COLORS);
+    }));
+    ShowAndWait();
+    EXPECT_EQ(Pixel(2, 2), kRed);
+    rgb_color blended = Pixel(12, 2);
+    EXPECT_EQ(blended.red, 255);
+    EXPECT_NEAR(blended.green, 127, 2);
+    EXPECT_NEAR(blended.blue, 127, 2);
+    int32 overBlack = 0, overWhite = 0, copyGreen = 0;
+    for (int32 y = 0; y <= 1; y++) {
+        for (int32 x = 0; x <= 1; x++) {
+            overBlack += Pixel(20 + x, y) == kBlack;
+            overWhite += Pixel(20 + x, y) == kWhite;
+            copyGreen += Pixel(30 + x, y) == kGreen;
+        }
+    }
+    EXPECT_EQ(overBlack, 2);
+    EXPECT_EQ(overWhite, 2);
+    EXPECT_EQ(copyGreen, 2);
+}
+
 TEST_F(ViewDrawing, WritePNGWritesThePicture)
 {
     ShowAndWait();

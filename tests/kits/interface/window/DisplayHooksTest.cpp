@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -14,6 +15,8 @@
 #include <View.h>
 #include <Window.h>
 #include <WindowTesting.h>
+
+#include "../../../../kits/interface/backend/Display.h"
 
 using BPrivate::WindowTesting;
 
@@ -117,6 +120,39 @@ TEST_F(DisplayHooksDeathTest, FontsAreCachedAndAStaleCacheIsReplaced)
     fclose(file);
     EXPECT_EXIT(measure(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadFile(cache), first);
+}
+
+TEST_F(DisplayHooksDeathTest, TheDisplayIsChosenFromTheEnvironment)
+{
+    struct
+    {
+        const char* beDisplay; // NULL: unset
+        const char* display;
+        const char* chosen;
+        const char* says;
+    } cases[] = {
+        {"offscreen", ":9999", "offscreen", ""},
+        {NULL, NULL, "offscreen", ""},
+        // No X server there: the kit says so and draws offscreen.
+        {NULL, "/nonexistent/x-socket:0", "offscreen", "cannot reach the X server"},
+        {"x11", "/nonexistent/x-socket:0", "offscreen", "cannot reach the X server"},
+        {"wayland", NULL, "offscreen", "neither"},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EXIT(
+            {
+                if (entry.beDisplay != NULL)
+                    setenv("BE_DISPLAY", entry.beDisplay, 1);
+                else
+                    unsetenv("BE_DISPLAY");
+                if (entry.display != NULL)
+                    setenv("DISPLAY", entry.display, 1);
+                else
+                    unsetenv("DISPLAY");
+                exit(strcmp(BPrivate::Display::Default()->Name(), entry.chosen) == 0 ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), entry.says);
+    }
 }
 
 } // namespace
