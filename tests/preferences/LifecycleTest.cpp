@@ -82,4 +82,18 @@ TEST_F(LifecycleTest, WithNoDockTheWindowStillOpens)
     EXPECT_NE(output.find("error retrieving TabSameColor settings\n"), std::string::npos);
 }
 
+TEST_F(LifecycleTest, ArgumentsAreIgnored)
+{
+    ASSERT_TRUE(fDock.Start());
+    ASSERT_EQ(fDock.SetState(DockState(1)), B_OK);
+    ASSERT_TRUE(fProgram.Start({}, {"--help", "/etc/hostname", "-x"}));
+    ASSERT_TRUE(WaitForFirstFrame());
+    EXPECT_EQ(fDock.TakeRequests().size(), 13u);
+
+    BMessage quit(B_QUIT_REQUESTED);
+    SendToApplication(&quit);
+    EXPECT_EQ(WaitForExit(), 42);
+    EXPECT_EQ(Output(), "");
+}
+
 } // namespace

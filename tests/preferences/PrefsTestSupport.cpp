@@ -383,7 +383,8 @@ status_t PostMouseUp(BWindow* window, BPoint where)
     return window->PostMessage(&release);
 }
 
-bool PreferencesProcess::Start(const std::vector<std::string>& extraEnvironment)
+bool PreferencesProcess::Start(const std::vector<std::string>& extraEnvironment,
+                               std::vector<std::string> arguments)
 {
     int frames[2];
     if (pipe(frames) != 0)
@@ -419,9 +420,13 @@ bool PreferencesProcess::Start(const std::vector<std::string>& extraEnvironment)
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, fOutputPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::string program = std::string(BE_BIN_DIR) + "/vantrel-preferences";
-    char* arguments[] = {program.data(), NULL};
+    arguments.insert(arguments.begin(), program);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(NULL);
     int result =
-        posix_spawn(&fProcess, program.c_str(), &actions, NULL, arguments, environment.data());
+        posix_spawn(&fProcess, program.c_str(), &actions, NULL, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(frames[1]);
     if (result != 0)

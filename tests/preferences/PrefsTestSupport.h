@@ -91,7 +91,8 @@ public:
     ~PreferencesProcess() { Stop(); }
 
     // extraEnvironment: "NAME=value" entries added to the test's own environment.
-    bool Start(const std::vector<std::string>& extraEnvironment);
+    bool Start(const std::vector<std::string>& extraEnvironment,
+               std::vector<std::string> arguments = {});
     void Stop();
     // True once the window's first frame has been shown, within a few seconds.
     bool WaitForFirstFrame();
