@@ -3,7 +3,6 @@
 #include "PWindow.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include <Message.h>
 #include <Messenger.h>
@@ -98,16 +97,11 @@ bool PWindow::TabFetchAutoHide(int32 index)
 
 rgb_color PWindow::TabFetchColor(int32 index)
 {
+    // Opaque black stands in for a colour the dock did not give.
     rgb_color color = {0, 0, 0, 255};
     BMessage reply;
-    if (!_FetchTabProperty(kFrameColor, index, &reply))
-        return color;
-
-    const void* data = NULL;
-    ssize_t size = 0;
-    if (reply.FindData(kResponse, B_RGB_COLOR_TYPE, &data, &size) == B_OK && data != NULL &&
-        size == sizeof(rgb_color))
-        memcpy(&color, data, sizeof(rgb_color));
+    if (_FetchTabProperty(kFrameColor, index, &reply))
+        FindColor(reply, kResponse, &color);
     return color;
 }
 

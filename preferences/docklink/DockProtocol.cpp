@@ -1,5 +1,9 @@
 #include "DockProtocol.h"
 
+#include <cstring>
+
+#include <Message.h>
+
 const char kDockSignature[] = "application/x-vnd.Be-TSKB";
 const char kWindowProperty[] = "Window";
 
@@ -48,4 +52,26 @@ int32 ColorControlValue(rgb_color color)
     uint32 value =
         (uint32(color.red) << 24) | (uint32(color.green) << 16) | (uint32(color.blue) << 8);
     return static_cast<int32>(value);
+}
+
+status_t AddColor(BMessage* message, const char* name, rgb_color color)
+{
+    if (message == NULL || name == NULL)
+        return B_BAD_VALUE;
+    return message->AddData(name, B_RGB_COLOR_TYPE, &color, sizeof(rgb_color), true, 1);
+}
+
+status_t FindColor(const BMessage& message, const char* name, rgb_color* color)
+{
+    if (name == NULL || color == NULL)
+        return B_BAD_VALUE;
+    const void* data = NULL;
+    ssize_t size = 0;
+    status_t status = message.FindData(name, B_RGB_COLOR_TYPE, &data, &size);
+    if (status != B_OK)
+        return status;
+    if (data == NULL || size != sizeof(rgb_color))
+        return B_BAD_DATA;
+    memcpy(color, data, sizeof(rgb_color));
+    return B_OK;
 }

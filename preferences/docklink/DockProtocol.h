@@ -72,6 +72,14 @@ const int32 kDelayStep = 200000;
 // hung gives the window back to the user quickly.
 const bigtime_t kDockReplyTimeout = 1000000;
 
+class BMessage;
+
+// A colour travels as exactly four bytes of B_RGB_COLOR_TYPE, red, green, blue, alpha, added
+// as one fixed-size item. FindColor fails (and leaves the colour alone) for a field that is
+// missing, of another type, or not four bytes long.
+status_t AddColor(BMessage* message, const char* name, rgb_color color);
+status_t FindColor(const BMessage& message, const char* name, rgb_color* color);
+
 // A colour control's int32 value holds red, green and blue from the highest byte down and
 // 0 in the lowest; the alpha byte is not carried.
 int32 ColorControlValue(rgb_color color);

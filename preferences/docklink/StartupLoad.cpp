@@ -64,44 +64,45 @@ BCheckBox* PWindow::_DockFlagCheckBox(const char* property) const
 // no control: nothing is read that the reply does not hold.
 void PWindow::_ApplyDockSetting(const char* property, const BMessage& reply)
 {
-    bool flag = false;
     if (property == kAutoHide) {
+        bool flag = false;
         if (reply.FindBool(kResponse, &flag) != B_OK)
             return;
         fAutoHideCheck->SetValue(flag ? B_CONTROL_ON : B_CONTROL_OFF);
         fDelaySlider->SetEnabled(flag);
     } else if (property == kBackColor) {
-        const void* data = NULL;
-        ssize_t size = 0;
-        if (reply.FindData(kResponse, B_RGB_COLOR_TYPE, &data, &size) != B_OK || data == NULL ||
-            size != sizeof(rgb_color))
-            return;
         rgb_color color;
-        memcpy(&color, data, sizeof(rgb_color));
-        fBackColorControl->SetValue(ColorControlValue(color));
+        if (FindColor(reply, kResponse, &color) == B_OK)
+            fBackColorControl->SetValue(ColorControlValue(color));
     } else if (property == kHideEffectDelay) {
         int32 delay = 0;
-        if (reply.FindInt32(kResponse, &delay) != B_OK)
-            return;
         // Truncated toward zero; the slider keeps the result within its own range.
-        fDelaySlider->SetValue(static_cast<int32>(delay / double(kDelayStep)));
+        if (reply.FindInt32(kResponse, &delay) == B_OK)
+            fDelaySlider->SetValue(static_cast<int32>(delay / double(kDelayStep)));
     } else if (property == kDockLocation) {
-        const char* location = NULL;
-        if (reply.FindString(kResponse, &location) != B_OK || location == NULL)
-            return;
-        if (strcmp(location, kTop) == 0)
-            fTopRadio->SetValue(B_CONTROL_ON);
-        else if (strcmp(location, kBottom) == 0)
-            fBottomRadio->SetValue(B_CONTROL_ON);
-        else if (strcmp(location, kLeft) == 0)
-            fLeftRadio->SetValue(B_CONTROL_ON);
-        else if (strcmp(location, kRight) == 0)
-            fRightRadio->SetValue(B_CONTROL_ON);
+        _ApplyLocation(reply);
     } else if (BCheckBox* checkBox = _DockFlagCheckBox(property)) {
-        if (reply.FindBool(kResponse, &flag) != B_OK)
-            return;
-        checkBox->SetValue(flag ? B_CONTROL_ON : B_CONTROL_OFF);
+        bool flag = false;
+        if (reply.FindBool(kResponse, &flag) == B_OK)
+            checkBox->SetValue(flag ? B_CONTROL_ON : B_CONTROL_OFF);
     }
+}
+
+void PWindow::_ApplyLocation(const BMessage& reply)
+{
+    // Only the exact lower-case words count; the buttons, siblings of one parent, switch
+    // each other off.
+    const char* location = NULL;
+    if (reply.FindString(kResponse, &location) != B_OK || location == NULL)
+        return;
+    if (strcmp(location, kTop) == 0)
+        fTopRadio->SetValue(B_CONTROL_ON);
+    else if (strcmp(location, kBottom) == 0)
+        fBottomRadio->SetValue(B_CONTROL_ON);
+    else if (strcmp(location, kLeft) == 0)
+        fLeftRadio->SetValue(B_CONTROL_ON);
+    else if (strcmp(location, kRight) == 0)
+        fRightRadio->SetValue(B_CONTROL_ON);
 }
 
 void PWindow::_ApplyTabsSetting(const char* property, const BMessage& reply)

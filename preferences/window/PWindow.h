@@ -59,6 +59,7 @@ private:
     bool _SendToDock(BMessage* request, BMessage* reply);
     bool _FetchTabProperty(const char* property, int32 index, BMessage* reply);
     void _ApplyDockSetting(const char* property, const BMessage& reply);
+    void _ApplyLocation(const BMessage& reply);
     void _ApplyTabsSetting(const char* property, const BMessage& reply);
     BCheckBox* _DockFlagCheckBox(const char* property) const;
 

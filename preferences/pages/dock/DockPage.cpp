@@ -115,7 +115,7 @@ void PWindow::_HandleDockMessage(uint32 what, BMessage* request)
         // Written with every byte as the control gives it, alpha included.
         rgb_color color = fBackColorControl->ValueAsColor();
         request->AddSpecifier(kBackColor);
-        request->AddData(kData, B_RGB_COLOR_TYPE, &color, sizeof(rgb_color), true, 1);
+        AddColor(request, kData, color);
         Put(request);
         break;
     }

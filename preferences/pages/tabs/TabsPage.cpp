@@ -180,7 +180,7 @@ void PWindow::_FrameColorChanged(BMessage* request)
             BMessage write(B_SET_PROPERTY);
             write.AddSpecifier(kFrameColor);
             write.AddSpecifier(kTab, index);
-            write.AddData(kData, B_RGB_COLOR_TYPE, &color, sizeof(rgb_color), true, 1);
+            AddColor(&write, kData, color);
             Put(&write);
         }
         return;
@@ -192,7 +192,7 @@ void PWindow::_FrameColorChanged(BMessage* request)
         return;
     request->AddSpecifier(kFrameColor);
     request->AddSpecifier(kTab, index);
-    request->AddData(kData, B_RGB_COLOR_TYPE, &color, sizeof(rgb_color), true, 1);
+    AddColor(request, kData, color);
     Put(request);
 }
 
