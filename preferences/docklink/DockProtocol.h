@@ -67,10 +67,10 @@ extern const char kNameFetchFailure[];
 const int32 kDelayStep = 200000;
 
 // How long one request waits to be delivered, and then for its answer. The dock answers in
-// well under a millisecond, so a second is far beyond any real answer, even from a loaded
-// machine or a sanitizer build, yet short enough that a dock which accepted a request and
-// hung gives the window back to the user quickly.
-const bigtime_t kDockReplyTimeout = 1000000;
+// well under a millisecond; two seconds leave ample room for a machine under heavy load or a
+// sanitizer build, so that a slow dock is not taken for a hung one, while a dock that
+// accepted a request and hung gives the window back to the user soon.
+const bigtime_t kDockReplyTimeout = 2000000;
 
 class BMessage;
 
