@@ -24,6 +24,7 @@
 #include <OS.h>
 #include <View.h>
 #include <Window.h>
+#include <WindowList.h>
 #include <WindowTesting.h>
 
 #include "PListItem.h"
@@ -351,8 +352,13 @@ BPoint WindowPointOfCenter(BView* view)
 bool AnswerAlert(const char* title, int32 button)
 {
     BAlert* alert = dynamic_cast<BAlert*>(BPrivate::WindowTesting::FindWindow(title, 5000000));
-    if (alert == NULL)
+    if (alert == NULL) {
+        // An alert that exists but never showed would block its caller for good: asked to
+        // quit, its Go() gives up instead.
+        if (BLooper* hidden = BPrivate::WindowList::FindByName(title))
+            hidden->PostMessage(B_QUIT_REQUESTED);
         return false;
+    }
     if (!alert->Lock())
         return false;
     BButton* target = alert->ButtonAt(button);
