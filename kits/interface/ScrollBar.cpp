@@ -5,8 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <ControlLook.h>
 #include <Message.h>
+#include <Messenger.h>
 #include <Window.h>
 
 namespace {
@@ -17,6 +22,10 @@ const float kDefaultSmallStep = 1.0f;
 const float kDefaultBigStep = 10.0f;
 // Small steps per notch of the mouse wheel.
 const float kWheelSteps = 3.0f;
+// Holding an arrow or the trough repeats its step after this delay, at this interval.
+const std::chrono::milliseconds kRepeatDelay(300);
+const std::chrono::milliseconds kRepeatInterval(50);
+const uint32 kRepeatStep = '_SBR';
 
 uint32 ResizingModeFor(orientation direction)
 {
@@ -26,12 +35,53 @@ uint32 ResizingModeFor(orientation direction)
 
 } // namespace
 
+namespace BPrivate {
+
+// A thread that posts a step to its bar now and then until it is stopped. The bar does
+// the stepping on its window's thread; the thread only keeps time.
+class ScrollRepeater
+{
+public:
+    explicit ScrollRepeater(BMessenger bar) : fBar(bar), fThread([this] { _Run(); }) {}
+
+    ~ScrollRepeater()
+    {
+        {
+            std::lock_guard<std::mutex> guard(fLock);
+            fStopping = true;
+        }
+        fWake.notify_all();
+        fThread.join();
+    }
+
+private:
+    void _Run()
+    {
+        std::unique_lock<std::mutex> guard(fLock);
+        std::chrono::milliseconds wait = kRepeatDelay;
+        while (!fWake.wait_for(guard, wait, [this] { return fStopping; })) {
+            guard.unlock();
+            fBar.SendMessage(kRepeatStep);
+            guard.lock();
+            wait = kRepeatInterval;
+        }
+    }
+
+    BMessenger fBar;
+    std::mutex fLock;
+    std::condition_variable fWake;
+    bool fStopping = false;
+    std::thread fThread;
+};
+
+} // namespace BPrivate
+
 BScrollBar::BScrollBar(BRect frame, const char* name, BView* target, float min, float max,
                        orientation direction)
     : BView(frame, name, ResizingModeFor(direction), B_WILL_DRAW | B_FRAME_EVENTS), fTarget(NULL),
       fTargetName(NULL), fMin(min), fMax(std::max(min, max)), fValue(min), fProportion(0),
       fSmallStep(kDefaultSmallStep), fBigStep(kDefaultBigStep), fOrientation(direction),
-      fPressedPart(kNowhere), fDragOffset(0)
+      fPressedPart(kNowhere), fDragOffset(0), fPointer(0, 0), fRepeater(NULL)
 {
     SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
     SetTarget(target);
@@ -39,6 +89,7 @@ BScrollBar::BScrollBar(BRect frame, const char* name, BView* target, float min, 
 
 BScrollBar::~BScrollBar()
 {
+    _StopRepeating();
     free(fTargetName);
 }
 
@@ -272,11 +323,13 @@ void BScrollBar::Draw(BRect updateRect)
         look.DrawScrollBarThumb(this, thumb, fOrientation);
 }
 
-void BScrollBar::MouseDown(BPoint where)
+bool BScrollBar::_StepPressedPart()
 {
-    if (!_IsScrollable())
-        return;
-    fPressedPart = _PartAt(where);
+    BRect thumb = _ThumbFrame();
+    float along = _Along(fPointer);
+    float thumbStart = fOrientation == B_VERTICAL ? thumb.top : thumb.left;
+    float thumbEnd = fOrientation == B_VERTICAL ? thumb.bottom : thumb.right;
+    float before = fValue;
     switch (fPressedPart) {
     case kDecrementArrow:
         SetValue(fValue - fSmallStep);
@@ -285,10 +338,41 @@ void BScrollBar::MouseDown(BPoint where)
         SetValue(fValue + fSmallStep);
         break;
     case kTroughBefore:
-        SetValue(fValue - fBigStep);
+        // Paging stops once the thumb has come to the pointer.
+        if (along < thumbStart)
+            SetValue(fValue - fBigStep);
         break;
     case kTroughAfter:
-        SetValue(fValue + fBigStep);
+        if (along > thumbEnd)
+            SetValue(fValue + fBigStep);
+        break;
+    default:
+        break;
+    }
+    return fValue != before;
+}
+
+void BScrollBar::_StopRepeating()
+{
+    delete fRepeater;
+    fRepeater = NULL;
+}
+
+void BScrollBar::MouseDown(BPoint where)
+{
+    if (!_IsScrollable())
+        return;
+    fPointer = where;
+    fPressedPart = _PartAt(where);
+    switch (fPressedPart) {
+    case kDecrementArrow:
+    case kIncrementArrow:
+    case kTroughBefore:
+    case kTroughAfter:
+        _StepPressedPart();
+        _StopRepeating();
+        if (Window() != NULL)
+            fRepeater = new BPrivate::ScrollRepeater(BMessenger(this));
         break;
     case kThumb: {
         BRect thumb = _ThumbFrame();
@@ -304,20 +388,23 @@ void BScrollBar::MouseDown(BPoint where)
 
 void BScrollBar::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMessage)
 {
-    if (fPressedPart != kThumb)
+    if (fPressedPart == kNowhere)
         return;
-    // A release that never reached us ends the drag as well.
+    // A release that never reached us ends the press as well.
     int32 buttons = B_PRIMARY_MOUSE_BUTTON;
     BMessage* current = Window() != NULL ? Window()->CurrentMessage() : NULL;
     if (current != NULL && current->FindInt32("buttons", &buttons) == B_OK && buttons == 0) {
         MouseUp(where);
         return;
     }
-    SetValue(_ValueForThumbStart(_Along(where) - fDragOffset));
+    fPointer = where;
+    if (fPressedPart == kThumb)
+        SetValue(_ValueForThumbStart(_Along(where) - fDragOffset));
 }
 
 void BScrollBar::MouseUp(BPoint where)
 {
+    _StopRepeating();
     if (fPressedPart == kNowhere)
         return;
     fPressedPart = kNowhere;
@@ -326,6 +413,14 @@ void BScrollBar::MouseUp(BPoint where)
 
 void BScrollBar::MessageReceived(BMessage* message)
 {
+    if (message->what == kRepeatStep) {
+        // Steps left over from a press that has ended are dropped.
+        if (fRepeater != NULL && !_StepPressedPart() && fPressedPart != kDecrementArrow &&
+            fPressedPart != kIncrementArrow) {
+            _StopRepeating();
+        }
+        return;
+    }
     if (message->what == B_MOUSE_WHEEL_CHANGED) {
         float delta = 0;
         const char* field = fOrientation == B_VERTICAL ? "be:wheel_delta_y" : "be:wheel_delta_x";

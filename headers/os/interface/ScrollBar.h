@@ -5,6 +5,10 @@
 #include <InterfaceDefs.h>
 #include <View.h>
 
+namespace BPrivate {
+class ScrollRepeater;
+}
+
 #define B_V_SCROLL_BAR_WIDTH 14.0f
 #define B_H_SCROLL_BAR_HEIGHT 14.0f
 
@@ -65,6 +69,9 @@ private:
     float _Along(BPoint where) const;
     float _ValueForThumbStart(float position) const;
     bool _IsScrollable() const;
+    // One step of the pressed arrow or trough; false once there is nothing left to do.
+    bool _StepPressedPart();
+    void _StopRepeating();
 
     BView* fTarget;
     char* fTargetName;
@@ -77,6 +84,9 @@ private:
     orientation fOrientation;
     Part fPressedPart;
     float fDragOffset;
+    BPoint fPointer;
+    // Repeats the step of an arrow or the trough while the button is held.
+    BPrivate::ScrollRepeater* fRepeater;
 };
 
 #endif // _SCROLL_BAR_H

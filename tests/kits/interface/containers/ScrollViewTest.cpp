@@ -188,6 +188,27 @@ TEST_F(ScrollingTest, ArrowsTroughAndThumbScroll)
     EXPECT_GT(Top(), 10) << "the thumb moves faster than the list's pixels";
 }
 
+TEST_F(ScrollingTest, HoldingAnArrowKeepsScrolling)
+{
+    float small = 0;
+    BRect bar;
+    Locked([&] {
+        fBar->GetSteps(&small, NULL);
+        bar = fBar->Bounds();
+    });
+    BPoint arrow = InBar(7, bar.bottom - 3);
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(fWindow, arrow, 0));
+    ASSERT_EQ(B_OK, WindowTesting::MouseDown(fWindow, arrow));
+    EXPECT_EQ(small, Top()) << "the press itself takes one step";
+    for (int i = 0; i < 200 && Top() <= 2 * small; i++)
+        snooze(10000);
+    ASSERT_EQ(B_OK, WindowTesting::MouseUp(fWindow, arrow));
+    float released = Top();
+    EXPECT_GT(released, 2 * small) << "held, the arrow repeats its step";
+    snooze(200000);
+    EXPECT_EQ(released, Top()) << "let go, it stops";
+}
+
 TEST_F(ScrollingTest, TheWheelScrollsBySmallSteps)
 {
     float small = 0;
