@@ -37,7 +37,7 @@ BRect BScrollView::_ComputeFrame(BView* target, bool horizontal, bool vertical, 
 BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, uint32 flags,
                          bool horizontal, bool vertical, border_style border)
     : BView(_ComputeFrame(target, horizontal, vertical, border), name, resizingMode,
-            flags | B_FRAME_EVENTS | (border != B_NO_BORDER ? B_WILL_DRAW : 0)),
+            flags | (border != B_NO_BORDER ? B_WILL_DRAW : 0)),
       fTarget(target), fHorizontalBar(NULL), fVerticalBar(NULL), fBorder(border),
       fHighlighted(false)
 {

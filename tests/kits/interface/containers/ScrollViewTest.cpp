@@ -44,6 +44,8 @@ TEST(ScrollViewGeometry, FrameComesFromTheTargetBarAndBorder)
         EXPECT_EQ(target, scroll.Target());
         EXPECT_EQ(target, bar->Target());
         EXPECT_EQ(c.border, scroll.Border());
+        // A border is drawn; without one the scroll view keeps the flags it was given.
+        EXPECT_EQ(c.border != B_NO_BORDER ? B_WILL_DRAW : 0u, scroll.Flags());
         float min, max;
         bar->GetRange(&min, &max);
         EXPECT_EQ(0, min);
