@@ -203,7 +203,8 @@ void BAlert::_Init(const char* text, const char* button0, const char* button1, c
                                   message, B_FOLLOW_RIGHT | B_FOLLOW_BOTTOM);
         fButtonCount = i + 1;
     }
-    // Button 0 is required; an alert without it still shows its text and quits on Escape.
+    // Escape answers with a button labelled like a cancel, or with a lone button. Without
+    // any button an alert still shows its text; only a quit request ends it.
     int32 cancel = -1;
     for (int32 i = 0; i < fButtonCount; i++) {
         if (IsCancelLabel(labels[i]))
