@@ -22,6 +22,8 @@ public:
     bool QuitRequested() override;
 
 private:
+    BHandler* _ResolveWindow(BMessage* message, int32 index, BMessage* specifier, int32 what,
+                             const char* property);
     void _Refuse(BMessage* request, status_t status, const char* problem);
 
     RequestLog* fLog;
