@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <random>
 #include <sys/stat.h>
 
 #include <Message.h>
@@ -75,6 +76,52 @@ TEST_F(DockProcessTest, BadRequestsGetFailureReplies)
     StartDock();
     Run(BadRequests());
     Run(DefaultReads());
+}
+
+// Requests made of random pieces of the vocabulary, well formed or not: each gets exactly
+// one reply with an int32 "error", and the dock lives on.
+TEST_F(DockProcessTest, EveryRequestMadeOfRandomPiecesGetsOneReply)
+{
+    StartDock();
+    const uint32 commands[] = {B_GET_PROPERTY,
+                               B_SET_PROPERTY,
+                               B_COUNT_PROPERTIES,
+                               B_CREATE_PROPERTY,
+                               B_DELETE_PROPERTY,
+                               B_EXECUTE_PROPERTY,
+                               'abcd'};
+    const char* properties[] = {"AutoHide", "Name",   "FrameColor", "DockLocation",   "tab",
+                                "tabs",     "Window", "",           "HideEffectDelay"};
+    const int32 forms[] = {B_DIRECT_SPECIFIER,        B_INDEX_SPECIFIER, B_NAME_SPECIFIER,
+                           B_REVERSE_INDEX_SPECIFIER, B_ID_SPECIFIER,    200};
+    std::mt19937 random(4);
+    auto pick = [&](auto& array) { return array[random() % (sizeof(array) / sizeof(array[0]))]; };
+    for (int i = 0; i < 300; i++) {
+        BMessage request(pick(commands));
+        int32 depth = random() % 4;
+        for (int32 level = 0; level < depth; level++) {
+            BMessage specifier(pick(forms));
+            specifier.AddString("property", pick(properties));
+            if (random() % 4 != 0)
+                specifier.AddInt32("index", static_cast<int32>(random() % 6) - 1);
+            if (random() % 2 == 0)
+                specifier.AddString("name", random() % 2 == 0 ? "Dock" : "Other");
+            request.AddSpecifier(&specifier);
+        }
+        if (random() % 3 != 0)
+            request.AddSpecifier("Window", "Dock");
+        if (random() % 2 == 0)
+            AddValue(&request, "data",
+                     random() % 2 == 0 ? PropertyValue(true) : PropertyValue(BString("top")));
+        BMessage reply;
+        ASSERT_EQ(SendToDock(request, &reply), B_OK) << i;
+        if (request.what == 'abcd')
+            continue;
+        int32 error = 0;
+        EXPECT_EQ(reply.FindInt32("error", &error), B_OK) << i;
+    }
+    Run({{"the dock still answers", GetDock("AlwaysOnTop"), B_OK, true}});
+    EXPECT_EQ(fDock.Stop(SIGTERM), 0);
 }
 
 TEST_F(DockProcessTest, TabsStayNumberedWithoutGapsAfterCreatesAndDeletes)
