@@ -166,6 +166,51 @@ TEST(AlertTest, ButtonsSitLeftToRightInTheAlert)
     EXPECT_TRUE(deleted);
 }
 
+// Asks its question from its own thread, as a window's handler does, and keeps the answer.
+class AskingWindow : public BWindow
+{
+public:
+    AskingWindow() : BWindow(BRect(50, 50, 449, 299), "asking", B_TITLED_WINDOW, 0) {}
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what != 'tASK') {
+            BWindow::MessageReceived(message);
+            return;
+        }
+        std::atomic<bool> deleted(false);
+        BAlert* alert = new WatchedAlert(&deleted, "Yes", "No", NULL);
+        answer = alert->Go();
+        alertDeleted = deleted.load();
+    }
+
+    std::atomic<int32> answer{-2};
+    std::atomic<bool> alertDeleted{false};
+};
+
+TEST(AlertTest, GoFromAWindowsThreadBlocksThatThreadOnly)
+{
+    AskingWindow* window = new AskingWindow();
+    window->Show();
+    // Drawn first, so that it has nothing to draw beside the alert.
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window));
+    ASSERT_EQ(B_OK, window->PostMessage('tASK'));
+    Answer([](BWindow* shown) {
+        // The alert sits over the window that asked.
+        BRect alertFrame = shown->Frame();
+        EXPECT_GT(alertFrame.left, 50);
+        EXPECT_LT(alertFrame.right, 450);
+        ClickButton(shown, 0);
+    });
+    for (int i = 0; i < 300 && window->answer == -2; i++)
+        snooze(10000);
+    EXPECT_EQ(0, window->answer);
+    EXPECT_TRUE(window->alertDeleted);
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window)) << "the window runs on";
+    if (window->Lock())
+        window->Quit();
+}
+
 // Keeps the answers posted to it. A plain looper, so that no second window draws while
 // the alert does.
 class AnswerLooper : public BLooper
