@@ -53,6 +53,12 @@ void DockOptions::PrintUsage(FILE* stream)
             "\n"
             "%s"
             "\n"
+            "Every request gets one reply with \"error\" (0 on success) and, for a get or a\n"
+            "count, \"response\". Failures: B_NAME_NOT_FOUND (no such property or window),\n"
+            "B_BAD_INDEX (no such tab), B_BAD_TYPE (\"data\" of another type), B_BAD_VALUE\n"
+            "(\"data\" missing, or a value the property cannot take), B_BAD_SCRIPT_SYNTAX (a\n"
+            "specifier or command the property does not take), B_NOT_ALLOWED (too many tabs).\n"
+            "\n"
             "The dock quits on B_QUIT_REQUESTED, SIGINT and SIGTERM. A damaged settings file\n"
             "is renamed to FILE.damaged-DATE and the dock starts from its defaults.\n",
             FaultPlan::Describe());
