@@ -838,7 +838,7 @@ void BWindow::_HandleMouse(BMessage* message)
     if (message->FindInt32("modifiers", &modifiers) == B_OK)
         BPrivate::SetCurrentModifiers(modifiers);
     fData->mouseWhere = where;
-    fData->mouseButtons = message->what == B_MOUSE_UP ? (uint32)buttons : (uint32)buttons;
+    fData->mouseButtons = (uint32)buttons;
 
     BView* under = _ViewAt(where);
     if (under == fTopView)

@@ -165,6 +165,8 @@ bool _AskFontconfig(FaceFile* files)
         if (match != NULL)
             FcPatternDestroy(match);
     }
+    // The files are all the kit needs: let fontconfig free its configuration again.
+    FcFini();
     return found;
 }
 

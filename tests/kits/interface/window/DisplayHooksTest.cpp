@@ -120,6 +120,15 @@ TEST_F(DisplayHooksDeathTest, FontsAreCachedAndAStaleCacheIsReplaced)
     fclose(file);
     EXPECT_EXIT(measure(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadFile(cache), first);
+
+    // Nowhere to keep a cache: fontconfig every time, and the text is measured all the same.
+    EXPECT_EXIT(
+        {
+            setenv("XDG_CACHE_HOME", "/nonexistent/cache", 1);
+            setenv("HOME", "/nonexistent", 1);
+            exit(be_bold_font->StringWidth("Cache") > 10 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DisplayHooksDeathTest, TheDisplayIsChosenFromTheEnvironment)
