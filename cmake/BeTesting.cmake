@@ -3,7 +3,8 @@
 # Builds one GoogleTest program linked against the kits and registers each of its test cases
 # with CTest. Test programs find the other programs of the build through BE_BIN_DIR and the
 # source tree through BE_SOURCE_DIR. Label "messaging" marks the tests that the ThreadSanitizer
-# build of `make check` runs; "x11" marks tests that need Xvfb.
+# build of `make check` runs; "x11" marks tests that need Xvfb. The x11 tests share one server,
+# its pointer and its keyboard focus, so they run one at a time (beside the other tests).
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -18,7 +19,11 @@ function(be_add_gtest)
     if(ARG_DEPENDS)
         add_dependencies(${ARG_NAME} ${ARG_DEPENDS})
     endif()
+    set(properties LABELS "${ARG_LABELS}" TIMEOUT 120)
+    if("x11" IN_LIST ARG_LABELS)
+        list(APPEND properties RESOURCE_LOCK x11_server)
+    endif()
     gtest_discover_tests(${ARG_NAME}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 120)
+        PROPERTIES ${properties})
 endfunction()
