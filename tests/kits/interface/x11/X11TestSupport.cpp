@@ -160,7 +160,20 @@ bool X11Fixture::WaitForPixel(xcb_window_t window, int16 x, int16 y, uint32 pixe
 
 bool X11Fixture::HasXdotool()
 {
-    return access("/usr/bin/xdotool", X_OK) == 0 || access("/usr/local/bin/xdotool", X_OK) == 0;
+    // Where posix_spawnp will look for it.
+    const char* path = getenv("PATH");
+    std::string directories = path != NULL ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= directories.size()) {
+        size_t end = directories.find(':', start);
+        if (end == std::string::npos)
+            end = directories.size();
+        std::string directory = directories.substr(start, end - start);
+        if (!directory.empty() && access((directory + "/xdotool").c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 bool X11Fixture::RunXdotool(const std::vector<std::string>& arguments)
