@@ -208,6 +208,12 @@ const Entry<uint32, uint32> kModifierKeys[] = {
     {XKB_KEY_Menu, B_MENU_KEY},
 };
 
+// Scroll Lock is a function key on the platform (B_SCROLL_KEY), not one of these.
+const Entry<uint32, uint32> kLockKeys[] = {
+    {XKB_KEY_Caps_Lock, B_CAPS_LOCK},
+    {XKB_KEY_Num_Lock, B_NUM_LOCK},
+};
+
 // The core protocol's modifier bits as X servers assign them with the usual keymaps:
 // Mod1 is Alt, Mod2 Num Lock, Mod4 Super, Mod5 AltGr; Mod3 is unused.
 const Entry<uint16, uint32> kStateModifiers[] = {
@@ -270,6 +276,11 @@ uint32 KeyCodeForX11Keycode(uint32 x11Keycode)
 uint32 ModifiersForModifierKeysym(uint32 keysym)
 {
     return Lookup(kModifierKeys, keysym);
+}
+
+uint32 LockForKeysym(uint32 keysym)
+{
+    return Lookup(kLockKeys, keysym);
 }
 
 uint32 ModifiersForX11State(uint16 state)

@@ -22,6 +22,9 @@ uint32 KeyCodeForX11Keycode(uint32 x11Keycode);
 // B_LEFT_SHIFT_KEY, Alt_L B_COMMAND_KEY | B_LEFT_COMMAND_KEY...), or 0 for other keys.
 uint32 ModifiersForModifierKeysym(uint32 keysym);
 
+// The lock flag (B_CAPS_LOCK, B_NUM_LOCK) that a lock key's keysym toggles, or 0.
+uint32 LockForKeysym(uint32 keysym);
+
 // The modifier flags for the modifier part of an X event's state field. Locks are
 // included (B_CAPS_LOCK, B_NUM_LOCK); the left and right variants are not, the X state
 // does not know them (see ModifiersForModifierKeysym).

@@ -148,6 +148,16 @@ KeyEvent X11Keyboard::Translate(uint8 keycode, uint16 state, bool press)
         return event;
     }
 
+    // A lock key changes the modifiers when pressed; its release changes nothing.
+    uint32 lock = LockForKeysym(keysym);
+    if (lock != 0) {
+        if (!press)
+            return event;
+        event.kind = KeyEvent::kModifiersOnly;
+        event.newModifiers = event.modifiers ^ lock;
+        return event;
+    }
+
     event.key = KeyCodeForX11Keycode(keycode);
     event.rawChar = RawCharFor(fKeymap, fState, keycode);
     if (!press) {

@@ -155,6 +155,16 @@ TEST(X11InputTablesTest, ModifierKeysGiveTheirSide)
     }
 }
 
+TEST(X11InputTablesTest, LockKeysGiveTheirLock)
+{
+    EXPECT_EQ(LockForKeysym(XKB_KEY_Caps_Lock), (uint32)B_CAPS_LOCK);
+    EXPECT_EQ(LockForKeysym(XKB_KEY_Num_Lock), (uint32)B_NUM_LOCK);
+    // Scroll Lock is a function key here (B_SCROLL_KEY).
+    EXPECT_EQ(LockForKeysym(XKB_KEY_Scroll_Lock), 0u);
+    EXPECT_EQ(LockForKeysym(XKB_KEY_Shift_L), 0u);
+    EXPECT_EQ(LockForKeysym(XKB_KEY_a), 0u);
+}
+
 struct StateCase
 {
     uint16 state;

@@ -23,6 +23,7 @@ const uint8 kKeyLeft = 113;
 const uint8 kKeyF1 = 67;
 const uint8 kKeyLeftShift = 50;
 const uint8 kKeyLeftControl = 37;
+const uint8 kKeyCapsLock = 66;
 
 class X11KeyboardTest : public X11Fixture
 {
@@ -90,6 +91,17 @@ TEST_F(X11KeyboardTest, ModifierKeysChangeOnlyTheModifiers)
         kKeyLeftShift, (uint16)XCB_MOD_MASK_SHIFT | (uint16)XCB_MOD_MASK_CONTROL, false);
     EXPECT_EQ(release.kind, KeyEvent::kModifiersOnly);
     EXPECT_EQ(release.newModifiers, (uint32)(B_CONTROL_KEY | B_LEFT_CONTROL_KEY));
+
+    // Caps Lock toggles its flag when pressed (the state says whether it was on).
+    X11Keyboard locks(fConnection);
+    KeyEvent capsOn = locks.Translate(kKeyCapsLock, 0, true);
+    EXPECT_EQ(capsOn.kind, KeyEvent::kModifiersOnly);
+    EXPECT_EQ(capsOn.newModifiers, (uint32)B_CAPS_LOCK);
+    EXPECT_EQ(locks.Translate(kKeyCapsLock, XCB_MOD_MASK_LOCK, false).kind, KeyEvent::kNone);
+    KeyEvent capsOff = locks.Translate(kKeyCapsLock, XCB_MOD_MASK_LOCK, true);
+    EXPECT_EQ(capsOff.kind, KeyEvent::kModifiersOnly);
+    EXPECT_EQ(capsOff.modifiers, (uint32)B_CAPS_LOCK);
+    EXPECT_EQ(capsOff.newModifiers, 0u);
 
     // A key released that was never pressed here (pressed before the window had the
     // focus) says nothing.
