@@ -663,8 +663,11 @@ void BWindow::_DrawInvalid()
         delete fData->painter;
         fData->painter = NULL;
         fData->painterView = NULL;
-        if (fData->canvas.SetSize(width, height) != B_OK)
+        if (fData->canvas.SetSize(width, height) != B_OK) {
+            // Too large to draw: nothing to come back for.
+            fData->invalid = BRect();
             return;
+        }
         fData->invalid = Bounds();
     }
 
