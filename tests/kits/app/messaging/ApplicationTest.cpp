@@ -85,6 +85,13 @@ public:
 
     bool QuitRequested() override { return fAllowQuit; }
 
+    // As a BWindow does: the application stops counting it as soon as it quits.
+    void Quit() override
+    {
+        BPrivate::WindowList::Remove(this);
+        BLooper::Quit();
+    }
+
     std::atomic<bool> fAllowQuit{true};
     std::atomic<bool>* fDeleted;
 };
@@ -285,7 +292,8 @@ TEST_F(RunningApplicationTest, QuitRequestedAsksEveryWindow)
     reply = Ask(&request);
     EXPECT_TRUE(reply.FindBool("result"));
     fThread.join();
-    EXPECT_TRUE(fSecondDeleted);
+    // The window answered before it went; it goes on its own thread.
+    EXPECT_TRUE(WaitUntil([this] { return fSecondDeleted.load(); }));
 }
 
 TEST_F(RunningApplicationTest, WindowThatDoesNotRunYetIsAskedDirectly)

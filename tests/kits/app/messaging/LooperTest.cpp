@@ -208,7 +208,8 @@ TEST(LooperTest, QuitFromItsOwnThreadDeletesItAfterTheDispatch)
     BMessenger messenger(looper);
     ASSERT_EQ(B_OK, messenger.SendMessage('quit'));
     EXPECT_TRUE(WaitUntil([&] { return deleted.load(); }));
-    EXPECT_FALSE(messenger.IsValid());
+    // The subclass's destructor runs first; the looper leaves the registry right after.
+    EXPECT_TRUE(WaitUntil([&] { return !messenger.IsValid(); }));
 }
 
 TEST(LooperTest, QuitRequestedDecidesAndTheWaitingSenderHearsTheAnswer)
