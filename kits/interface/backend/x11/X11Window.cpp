@@ -26,9 +26,16 @@ const uint32 kEventMask =
     XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
     XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW;
 
+// X keeps positions in 16 bits and sizes in 15.
+int16 Coordinate(float value)
+{
+    return (int16)std::clamp<float>(std::floor(value), -32768, 32767);
+}
+
 int32 PixelsAlong(float from, float to)
 {
-    return std::max<int32>(1, (int32)std::floor(to) - (int32)std::floor(from) + 1);
+    float pixels = std::floor(to) - std::floor(from) + 1;
+    return (int32)std::clamp<float>(pixels, 1, kMaximumWindowSize);
 }
 
 void SetProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
@@ -83,9 +90,8 @@ X11Window::X11Window(X11Display* display, BWindow* window, const NativeWindowSpe
         return;
     uint32 values[] = {kBackgroundPixel, 0, XCB_GRAVITY_NORTH_WEST, kEventMask,
                        display->Colormap()};
-    xcb_create_window(fConnection, 24, id, display->Root(), (int16)std::floor(spec.frame.left),
-                      (int16)std::floor(spec.frame.top),
-                      PixelsAlong(spec.frame.left, spec.frame.right),
+    xcb_create_window(fConnection, 24, id, display->Root(), Coordinate(spec.frame.left),
+                      Coordinate(spec.frame.top), PixelsAlong(spec.frame.left, spec.frame.right),
                       PixelsAlong(spec.frame.top, spec.frame.bottom), 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, display->Visual(),
                       XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY |
@@ -147,7 +153,7 @@ void X11Window::SetFrame(BRect frame)
     // A size pinned by the hints must follow the new size, or the window manager would
     // refuse it.
     _SetNormalHints();
-    uint32 values[] = {(uint32)(int32)std::floor(frame.left), (uint32)(int32)std::floor(frame.top),
+    uint32 values[] = {(uint32)(int32)Coordinate(frame.left), (uint32)(int32)Coordinate(frame.top),
                        (uint32)PixelsAlong(frame.left, frame.right),
                        (uint32)PixelsAlong(frame.top, frame.bottom)};
     xcb_configure_window(fConnection, fID,
@@ -251,12 +257,15 @@ void X11Window::Present(cairo_surface_t* surface, BRect area)
     }
     int32 surfaceWidth = cairo_image_surface_get_width(surface);
     int32 surfaceHeight = cairo_image_surface_get_height(surface);
-    int32 left = std::max<int32>(0, (int32)std::floor(area.left));
-    int32 top = std::max<int32>(0, (int32)std::floor(area.top));
-    int32 right = std::min<int32>(surfaceWidth - 1, (int32)std::floor(area.right));
-    int32 bottom = std::min<int32>(surfaceHeight - 1, (int32)std::floor(area.bottom));
-    if (left > right || top > bottom)
+    if (area.right < 0 || area.bottom < 0 || area.left >= surfaceWidth ||
+        area.top >= surfaceHeight) {
         return;
+    }
+    // Inside the surface, where the edges also fit an int32.
+    int32 left = (int32)std::max<float>(0, std::floor(area.left));
+    int32 top = (int32)std::max<float>(0, std::floor(area.top));
+    int32 right = (int32)std::min<float>(surfaceWidth - 1, std::floor(area.right));
+    int32 bottom = (int32)std::min<float>(surfaceHeight - 1, std::floor(area.bottom));
 
     cairo_surface_flush(surface);
     uint32 sequence = _PutImage(surface, left, top, right - left + 1, bottom - top + 1);
@@ -342,10 +351,9 @@ uint32 X11Window::_PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 wi
 
 void X11Window::_SetNormalHints()
 {
-    NormalHints hints =
-        NormalHintsFor((int32)std::floor(fFrame.left), (int32)std::floor(fFrame.top),
-                       PixelsAlong(fFrame.left, fFrame.right),
-                       PixelsAlong(fFrame.top, fFrame.bottom), fFlags, fLimits);
+    NormalHints hints = NormalHintsFor(Coordinate(fFrame.left), Coordinate(fFrame.top),
+                                       PixelsAlong(fFrame.left, fFrame.right),
+                                       PixelsAlong(fFrame.top, fFrame.bottom), fFlags, fLimits);
     SetProperty(fConnection, fID, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
                 hints.size(), hints.data());
 }
