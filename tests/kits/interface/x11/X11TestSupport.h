@@ -4,6 +4,7 @@
 #ifndef _X11_TEST_SUPPORT_H
 #define _X11_TEST_SUPPORT_H
 
+#include <OS.h>
 #include <SupportDefs.h>
 
 #include <string>
@@ -64,10 +65,17 @@ private:
 
 // Waits until condition() holds, polling; false after the timeout.
 template <typename Condition>
-bool WaitFor(Condition condition, bigtime_t timeout = kTimeout);
+bool WaitFor(Condition condition, bigtime_t timeout = kTimeout)
+{
+    bigtime_t end = system_time() + timeout;
+    while (!condition()) {
+        if (system_time() > end)
+            return false;
+        snooze(5000);
+    }
+    return true;
+}
 
 } // namespace X11Test
-
-#include "X11TestSupport.inl"
 
 #endif // _X11_TEST_SUPPORT_H
