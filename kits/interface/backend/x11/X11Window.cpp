@@ -2,6 +2,7 @@
 
 #include "X11Display.h"
 
+#include <Message.h>
 #include <OS.h>
 #include <Window.h>
 
@@ -207,6 +208,11 @@ void X11Window::SetModalParent(NativeWindow* parent)
 
 void X11Window::Show()
 {
+    {
+        std::lock_guard<std::mutex> locker(fFrameLock);
+        fAwaitingFrame = true;
+        fShowTime = system_time();
+    }
     fShown = true;
     xcb_map_window(fConnection, fID);
     xcb_flush(fConnection);
@@ -270,8 +276,8 @@ void X11Window::Present(cairo_surface_t* surface, BRect area)
     cairo_surface_flush(surface);
     uint32 sequence = _PutImage(surface, left, top, right - left + 1, bottom - top + 1);
     xcb_flush(fConnection);
-    if (left == 0 && top == 0 && right == surfaceWidth - 1 && bottom == surfaceHeight - 1)
-        _FramePut(sequence, BRect(0, 0, right, bottom));
+    bool whole = left == 0 && top == 0 && right == surfaceWidth - 1 && bottom == surfaceHeight - 1;
+    _FramePut(sequence, whole, BRect(0, 0, surfaceWidth - 1, surfaceHeight - 1));
     fDisplay->NoteFramePresented(this);
     // The window manager takes the icon whenever it comes; reading it from the executable
     // waits until the window is on screen.
@@ -284,15 +290,44 @@ void X11Window::Present(cairo_surface_t* surface, BRect area)
 bool X11Window::ExposeNeedsDrawing(uint16 sequence, BRect area)
 {
     std::lock_guard<std::mutex> locker(fFrameLock);
+    // A window just shown draws at once: its frame decides, unless it is overdue.
+    const bigtime_t kFrameDue = 500000;
+    if (fAwaitingFrame && system_time() - fShowTime < kFrameDue) {
+        fHeldArea = fHoldsExpose ? fHeldArea | area : area;
+        fHeldSequence = sequence;
+        fHoldsExpose = true;
+        return false;
+    }
+    if (fHoldsExpose) {
+        area = area | fHeldArea;
+        fHoldsExpose = false;
+    }
+    fAwaitingFrame = false;
     return !_FrameCovers(sequence, area);
 }
 
-void X11Window::_FramePut(uint32 sequence, BRect surfaceArea)
+void X11Window::_FramePut(uint32 sequence, bool whole, BRect surfaceArea)
 {
-    std::lock_guard<std::mutex> locker(fFrameLock);
-    fFrameSequence = sequence;
-    fFrameTime = system_time();
-    fFrameArea = surfaceArea;
+    BRect update;
+    {
+        std::lock_guard<std::mutex> locker(fFrameLock);
+        if (whole) {
+            fFrameSequence = sequence;
+            fFrameTime = system_time();
+            fFrameArea = surfaceArea;
+        }
+        if (fHoldsExpose && !_FrameCovers(fHeldSequence, fHeldArea))
+            update = fHeldArea;
+        fHoldsExpose = false;
+        fAwaitingFrame = false;
+    }
+    // An expose that this frame does not answer (it came after the frame was sent, or
+    // beyond it) goes to the window as the display thread would have sent it.
+    if (update.IsValid()) {
+        BMessage* message = new BMessage(kMsgDisplayUpdate);
+        message->AddRect("area", update);
+        PostToWindow(message);
+    }
 }
 
 bool X11Window::_FrameCovers(uint16 sequence, BRect area) const

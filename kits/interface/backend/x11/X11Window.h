@@ -49,7 +49,9 @@ public:
     BRect TakeExposed();
     // Whether an expose (the area of a series, with the sequence number of its events) needs
     // the window drawn again: not when the window's latest whole frame went out after the
-    // server made the event, as when a window that drew at once is mapped.
+    // server made the event, as when a window that draws at once is mapped. Between Show()
+    // and the frame that follows it the answer waits for that frame, which then posts the
+    // update if it must (the map's expose usually comes while the window is drawing).
     bool ExposeNeedsDrawing(uint16 sequence, BRect area);
 
 private:
@@ -81,9 +83,14 @@ private:
     BRect fExposed;
 
     bool _FrameCovers(uint16 sequence, BRect area) const;
-    void _FramePut(uint32 sequence, BRect surfaceArea);
+    void _FramePut(uint32 sequence, bool whole, BRect surfaceArea);
 
     std::mutex fFrameLock;
+    bool fAwaitingFrame = false;
+    bigtime_t fShowTime = 0;
+    bool fHoldsExpose = false;
+    uint16 fHeldSequence = 0;
+    BRect fHeldArea;
     uint32 fFrameSequence = 0;
     bigtime_t fFrameTime = 0;
     BRect fFrameArea;

@@ -10,6 +10,7 @@
 #include <Window.h>
 #include <WindowPrivate.h>
 
+#include <cstring>
 #include <mutex>
 
 #include <xcb/xcb.h>
@@ -25,6 +26,7 @@ struct Record
     int32 quitRequests = 0;
     bool destroyed = false;
     int32 mouseDowns = 0;
+    int32 outerDraws = 0;
     BPoint where;
     std::string viewName;
     std::vector<int32> clicks;
@@ -52,6 +54,10 @@ public:
 
     void Draw(BRect updateRect) override
     {
+        if (strcmp(Name(), "outer") == 0) {
+            std::lock_guard<std::mutex> locker(fRecord->lock);
+            fRecord->outerDraws++;
+        }
         SetHighColor(fColor);
         FillRect(Bounds());
     }
@@ -515,6 +521,30 @@ TEST_F(X11WindowTest, DeadKeyAndLetterTypeOneCharacter)
     const std::string expected = "\xc3\xa9x";
     EXPECT_TRUE(WaitFor([&]() { return fRecord.Read([&]() { return fRecord.text; }) == expected; }))
         << "typed \"" << fRecord.Read([&]() { return fRecord.text; }) << "\"";
+}
+
+TEST_F(X11WindowTest, ShownWindowIsNotDrawnAgainForItsMap)
+{
+    // The window draws as it is shown; the expose of its map comes from before that frame
+    // reached the server, and the screen shows the frame already.
+    xcb_window_t window = OpenWindow(BPoint(940, 340), "X11 drawn once");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    ASSERT_TRUE(WaitForPixel(window, 60, 45, 0xff0000));
+    snooze(300000);
+    EXPECT_EQ(fRecord.Read([&]() { return fRecord.outerDraws; }), 1);
+    uint32 pixel = 0;
+    EXPECT_TRUE(ReadPixel(window, 5, 5, &pixel));
+    EXPECT_EQ(pixel, 0xc8c8c8u);
+
+    // Covered and uncovered again, it is drawn again.
+    xcb_window_t cover = xcb_generate_id(fConnection);
+    xcb_create_window(fConnection, XCB_COPY_FROM_PARENT, cover, fScreen->root, 940, 340, 200, 100,
+                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, NULL);
+    xcb_map_window(fConnection, cover);
+    xcb_destroy_window(fConnection, cover);
+    xcb_flush(fConnection);
+    EXPECT_TRUE(WaitFor([&]() { return fRecord.Read([&]() { return fRecord.outerDraws; }) == 2; }));
+    EXPECT_TRUE(WaitForPixel(window, 5, 5, 0xc8c8c8));
 }
 
 TEST_F(X11WindowTest, ScreenShowsWhatTheWindowDrew)
