@@ -304,6 +304,24 @@ TEST_F(X11WindowTest, ResizableWindowHasOpenSizeHints)
     EXPECT_GT(hints[7], 200u);
 }
 
+TEST_F(X11WindowTest, BorderedWindowHasNoDecorations)
+{
+    BWindow* window =
+        new BWindow(BRect(360, 700, 559, 759), "X11 bordered", B_BORDERED_WINDOW, B_NOT_ZOOMABLE);
+    window->Show();
+    xcb_window_t id = WaitForWindow("X11 bordered");
+    EXPECT_NE(id, XCB_WINDOW_NONE);
+    if (id != XCB_WINDOW_NONE) {
+        // _MOTIF_WM_HINTS: flags (decorations given: 1 << 1), functions, decorations.
+        std::vector<uint32> motif = Property32(id, Atom("_MOTIF_WM_HINTS"));
+        motif.resize(3, ~0u);
+        EXPECT_NE(motif[0] & (1 << 1), 0u);
+        EXPECT_EQ(motif[2], 0u);
+    }
+    if (window->Lock())
+        window->Quit();
+}
+
 TEST_F(X11WindowTest, ModalWindowIsATransientDialogOfItsParent)
 {
     xcb_window_t parent = OpenWindow(BPoint(460, 180), "X11 modal parent");
