@@ -212,6 +212,21 @@ TEST(RosterLookupTest, ListenerThatAcceptsAndNeverAnswersTimesOut)
     EXPECT_LT(elapsed, 3000000);
     EXPECT_EQ(static_cast<uint32>(B_NO_REPLY), reply.what);
 
+    // A request larger than the socket can buffer, to a peer that never reads: the delivery
+    // timeout ends the send.
+    std::vector<char> payload(4 * 1024 * 1024, 'p');
+    BMessage large(B_SET_PROPERTY);
+    ASSERT_EQ(B_OK, large.AddData("data", B_RAW_TYPE, payload.data(), payload.size()));
+    BMessenger again(signature, -1, &result);
+    ASSERT_EQ(B_OK, result);
+    start = system_time();
+    EXPECT_EQ(B_TIMED_OUT, again.SendMessage(&large, &reply, 100000, B_INFINITE_TIMEOUT));
+    elapsed = system_time() - start;
+    EXPECT_GE(elapsed, 100000);
+    EXPECT_LT(elapsed, 3000000);
+    EXPECT_EQ(static_cast<uint32>(B_NO_REPLY), reply.what);
+    EXPECT_EQ(B_TIMED_OUT, again.SendMessage(&large, static_cast<BHandler*>(NULL), 100000));
+
     stop = true;
     acceptor.join();
     for (int connection : accepted)
