@@ -22,8 +22,9 @@ class DockModel
 public:
     static constexpr int32 kDockPropertyCount = 10;
     static constexpr int32 kTabPropertyCount = 5;
-    // Keeps the settings file and the window within reason.
-    static constexpr int32 kMaxTabs = 64;
+    // Keeps the settings file within reason while leaving room for a dock of a thousand
+    // tabs, which the preferences window's start-up is measured against.
+    static constexpr int32 kMaxTabs = 4096;
     static constexpr int32 kMaxNameLength = 1024;
 
     // In the order the preferences window reads them.
