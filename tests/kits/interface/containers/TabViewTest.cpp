@@ -113,6 +113,27 @@ TEST_F(TabViewTest, LabelsAreTheViewsNames)
     });
 }
 
+TEST_F(TabViewTest, ANewViewReplacesTheTabsPage)
+{
+    Build();
+    Locked([&] {
+        BView* replacement = new BView(BRect(0, 0, 10, 10), "Other", B_FOLLOW_ALL, 0);
+        fTabs->TabAt(0)->SetView(replacement);
+        fPages[0] = replacement;
+        EXPECT_EQ(fTabs->ContainerView(), replacement->Parent());
+        EXPECT_STREQ("Other", fTabs->TabAt(0)->Label());
+        EXPECT_EQ(3, fTabs->ContainerView()->CountChildren()) << "the old page went";
+
+        BView* behind = new BView(BRect(0, 0, 10, 10), "Behind", B_FOLLOW_ALL, 0);
+        fTabs->TabAt(2)->SetView(behind);
+        fPages[2] = behind;
+        EXPECT_TRUE(behind->IsHidden()) << "a page behind its tab stays hidden";
+    });
+    ExpectShown(0);
+    Locked([&] { fTabs->Select(2); });
+    ExpectShown(2);
+}
+
 TEST_F(TabViewTest, ClickingATabBringsItsPageToTheFront)
 {
     Build();
