@@ -93,7 +93,9 @@ bool IsSameUser(int socket)
     socklen_t length = sizeof(credentials);
     if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
         return false;
-    return credentials.uid == geteuid();
+    // The effective user never changes while an application runs.
+    static const uid_t sUser = geteuid();
+    return credentials.uid == sUser;
 }
 
 // Answers a remote sender on its connection, once.
@@ -253,17 +255,19 @@ void AppListener::HandleEvents()
 
 void AppListener::_Accept()
 {
+    // One connection per wake-up: senders usually come one after the other, and a second
+    // accept would mostly find nothing. Others still waiting wake the next poll at once.
     for (;;) {
         int socket =
             accept4(fRegistration.ListenSocket(), NULL, NULL, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (socket < 0) {
-            if (errno == EINTR || errno == ECONNABORTED)
+            if (errno == EINTR)
                 continue;
             return;
         }
         if (!IsSameUser(socket) || fConnections.size() >= kMaxConnections) {
             close(socket);
-            continue;
+            return;
         }
         Connection connection = {socket, system_time() + kFrameTimeout, {}};
         // The frame usually follows the connection at once.
@@ -271,6 +275,7 @@ void AppListener::_Accept()
             fConnections.push_back(std::move(connection));
         else if (connection.socket >= 0)
             close(connection.socket);
+        return;
     }
 }
 
@@ -291,9 +296,9 @@ bool AppListener::_Receive(Connection& connection)
                 return false;
             }
             wanted = std::min(wanted, total - connection.data.size());
-        } else {
-            wanted = kLinkFrameHeaderSize - connection.data.size();
         }
+        // Before the header is known a first chunk is read: it usually holds the whole
+        // frame, and anything past the frame is refused above.
 
         // The buffer grows with what arrives, never with what a header claims.
         size_t start = connection.data.size();

@@ -13,6 +13,9 @@ namespace BPrivate {
 
 namespace {
 
+// What the first receive of a frame asks for: more than a scripting message needs.
+const size_t kFirstReceiveSize = 4096;
+
 void WriteUInt32(char* buffer, uint32 value)
 {
     for (int i = 0; i < 4; i++)
@@ -146,19 +149,37 @@ status_t ReadLinkFrame(int socket, BMessage* message, uint32* flags, bigtime_t d
 {
     if (message == NULL || flags == NULL)
         return B_BAD_VALUE;
-    char header[kLinkFrameHeaderSize];
-    status_t status = ReadAll(socket, header, sizeof(header), deadline);
-    if (status != B_OK)
-        return status;
-    size_t size;
-    status = ParseLinkFrameHeader(header, flags, &size);
-    if (status != B_OK)
-        return status;
-    std::vector<char> data(size);
-    status = ReadAll(socket, data.data(), size, deadline);
-    if (status != B_OK)
-        return status;
-    return UnflattenMessage(message, data.data(), size);
+    // The answer is awaited before the first receive, which then usually brings the whole
+    // frame at once; the buffer grows to what the header claims only once it has arrived.
+    std::vector<char> data(kFirstReceiveSize);
+    size_t received = 0;
+    size_t total = 0;
+    while (total == 0 || received < total) {
+        status_t status = WaitFor(socket, POLLIN, deadline);
+        if (status != B_OK)
+            return status;
+        ssize_t count = recv(socket, data.data() + received, data.size() - received, MSG_DONTWAIT);
+        if (count == 0)
+            return B_BAD_PORT_ID;
+        if (count < 0) {
+            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+                continue;
+            return B_BAD_PORT_ID;
+        }
+        received += count;
+        if (total == 0 && received >= kLinkFrameHeaderSize) {
+            size_t size;
+            status = ParseLinkFrameHeader(data.data(), flags, &size);
+            if (status != B_OK)
+                return status;
+            total = kLinkFrameHeaderSize + size;
+            if (received > total)
+                return B_BAD_DATA;
+            data.resize(total);
+        }
+    }
+    return UnflattenMessage(message, data.data() + kLinkFrameHeaderSize,
+                            total - kLinkFrameHeaderSize);
 }
 
 } // namespace BPrivate

@@ -111,15 +111,28 @@ void WakeLooper(LooperState& state)
 static status_t QueueMessage(LooperState& state, BMessage* message, const BHandler* handler,
                              bool preferred, bool first)
 {
-    std::lock_guard<std::mutex> guard(state.mutex);
-    if (state.dead || state.quitting)
-        return B_BAD_PORT_ID;
-    QueuedMessage entry = {message, handler, preferred};
-    if (first)
-        state.queue.push_front(entry);
-    else
-        state.queue.push_back(entry);
-    WakeLooper(state);
+    int wakeFd = -1;
+    {
+        std::lock_guard<std::mutex> guard(state.mutex);
+        if (state.dead || state.quitting)
+            return B_BAD_PORT_ID;
+        QueuedMessage entry = {message, handler, preferred};
+        if (first)
+            state.queue.push_front(entry);
+        else
+            state.queue.push_back(entry);
+        if (state.waiting)
+            wakeFd = state.wakeFd;
+    }
+    // Woken only once the lock is free, the looper's thread does not go straight back to
+    // sleep on it. The looper looks at its queue under the lock before it waits, so no
+    // message is missed. The callers keep the state alive (the registry stays locked).
+    state.queueChanged.notify_all();
+    if (wakeFd >= 0) {
+        uint64 one = 1;
+        ssize_t ignored = write(wakeFd, &one, sizeof(one));
+        (void)ignored;
+    }
     return B_OK;
 }
 
