@@ -194,13 +194,13 @@ void BWindow::_EnsureNative()
 {
     if (fData->native != NULL)
         return;
-    BPrivate::NativeWindowSpec spec;
-    spec.title = Title();
-    spec.frame = fFrame;
-    spec.look = fLook;
-    spec.feel = fFeel;
-    spec.flags = fFlags;
-    fData->native = BPrivate::Display::Default()->CreateWindow(this, spec);
+    BPrivate::NativeWindowSettings settings;
+    settings.title = Title();
+    settings.frame = fFrame;
+    settings.look = fLook;
+    settings.feel = fFeel;
+    settings.flags = fFlags;
+    fData->native = BPrivate::Display::Default()->CreateWindow(this, settings);
     if (fData->native == NULL)
         return;
     fData->native->SetSizeLimits(fData->minWidth, fData->maxWidth, fData->minHeight,

@@ -46,7 +46,7 @@ enum
     kMsgDisplayActivated = '_DAC'
 };
 
-struct NativeWindowSpec
+struct NativeWindowSettings
 {
     const char* title;
     BRect frame;  // the content area in screen coordinates
@@ -103,7 +103,7 @@ public:
     virtual BRect ScreenFrame() = 0;
     virtual color_space ScreenColorSpace() { return B_RGB32; }
     // NULL when the native window cannot be made; the BWindow then still draws.
-    virtual NativeWindow* CreateWindow(BWindow* window, const NativeWindowSpec& spec) = 0;
+    virtual NativeWindow* CreateWindow(BWindow* window, const NativeWindowSettings& settings) = 0;
 
     // Called once a frame has reached the screen (on X: put, flushed and round-tripped).
     // The first call writes "first-frame\n" to the descriptor in BE_FIRST_FRAME_FD.

@@ -76,7 +76,7 @@ public:
     bool IsOffscreen() const override { return true; }
     BRect ScreenFrame() override { return BRect(0, 0, fWidth - 1, fHeight - 1); }
 
-    NativeWindow* CreateWindow(BWindow* window, const NativeWindowSpec& spec) override
+    NativeWindow* CreateWindow(BWindow* window, const NativeWindowSettings& settings) override
     {
         return new OffscreenWindow(window);
     }

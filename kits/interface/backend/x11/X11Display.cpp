@@ -173,9 +173,9 @@ BRect X11Display::ScreenFrame()
     return BRect(0, 0, fScreen->width_in_pixels - 1, fScreen->height_in_pixels - 1);
 }
 
-NativeWindow* X11Display::CreateWindow(BWindow* window, const NativeWindowSpec& spec)
+NativeWindow* X11Display::CreateWindow(BWindow* window, const NativeWindowSettings& settings)
 {
-    X11Window* nativeWindow = new X11Window(this, window, spec);
+    X11Window* nativeWindow = new X11Window(this, window, settings);
     if (nativeWindow->InitCheck() != B_OK) {
         delete nativeWindow;
         return NULL;

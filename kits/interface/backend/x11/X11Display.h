@@ -30,7 +30,7 @@ public:
 
     const char* Name() const override { return "x11"; }
     BRect ScreenFrame() override;
-    NativeWindow* CreateWindow(BWindow* window, const NativeWindowSpec& spec) override;
+    NativeWindow* CreateWindow(BWindow* window, const NativeWindowSettings& settings) override;
 
     xcb_connection_t* Connection() const { return fConnection; }
     xcb_window_t Root() const { return fScreen->root; }

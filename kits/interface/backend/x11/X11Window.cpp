@@ -81,19 +81,20 @@ bool IsFloating(uint32 look, uint32 feel)
 
 } // namespace
 
-X11Window::X11Window(X11Display* display, BWindow* window, const NativeWindowSpec& spec)
+X11Window::X11Window(X11Display* display, BWindow* window, const NativeWindowSettings& settings)
     : NativeWindow(window), fDisplay(display), fConnection(display->Connection()),
-      fFrame(spec.frame), fLook(spec.look), fFeel(spec.feel), fFlags(spec.flags),
-      fKnownFrame(spec.frame)
+      fFrame(settings.frame), fLook(settings.look), fFeel(settings.feel), fFlags(settings.flags),
+      fKnownFrame(settings.frame)
 {
     xcb_window_t id = xcb_generate_id(fConnection);
     if (id == (xcb_window_t)-1)
         return;
     uint32 values[] = {kBackgroundPixel, 0, XCB_GRAVITY_NORTH_WEST, kEventMask,
                        display->Colormap()};
-    xcb_create_window(fConnection, 24, id, display->Root(), Coordinate(spec.frame.left),
-                      Coordinate(spec.frame.top), PixelsAlong(spec.frame.left, spec.frame.right),
-                      PixelsAlong(spec.frame.top, spec.frame.bottom), 0,
+    xcb_create_window(fConnection, 24, id, display->Root(), Coordinate(settings.frame.left),
+                      Coordinate(settings.frame.top),
+                      PixelsAlong(settings.frame.left, settings.frame.right),
+                      PixelsAlong(settings.frame.top, settings.frame.bottom), 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, display->Visual(),
                       XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY |
                           XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
@@ -104,7 +105,7 @@ X11Window::X11Window(X11Display* display, BWindow* window, const NativeWindowSpe
     xcb_create_gc(fConnection, fGraphicsContext, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
 
     fID = id;
-    _SetProperties(spec);
+    _SetProperties(settings);
     display->Register(this);
 }
 
@@ -118,10 +119,10 @@ X11Window::~X11Window()
     xcb_flush(fConnection);
 }
 
-void X11Window::_SetProperties(const NativeWindowSpec& spec)
+void X11Window::_SetProperties(const NativeWindowSettings& settings)
 {
     const X11Atoms& atoms = fDisplay->Atoms();
-    SetTitle(spec.title);
+    SetTitle(settings.title);
     SetString(fConnection, fID, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, ClassHint());
     SetProperty(fConnection, fID, atoms.wmProtocols, XCB_ATOM_ATOM, 32, 1, &atoms.wmDeleteWindow);
 

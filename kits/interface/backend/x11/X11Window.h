@@ -19,7 +19,7 @@ class X11Display;
 class X11Window : public NativeWindow
 {
 public:
-    X11Window(X11Display* display, BWindow* window, const NativeWindowSpec& spec);
+    X11Window(X11Display* display, BWindow* window, const NativeWindowSettings& settings);
     ~X11Window() override;
 
     status_t InitCheck() const { return fID != XCB_WINDOW_NONE ? B_OK : B_NO_INIT; }
@@ -55,7 +55,7 @@ public:
     bool ExposeNeedsDrawing(uint16 sequence, BRect area);
 
 private:
-    void _SetProperties(const NativeWindowSpec& spec);
+    void _SetProperties(const NativeWindowSettings& settings);
     void _SetNormalHints();
     void _SetHints();
     void _SetMotifHints();
