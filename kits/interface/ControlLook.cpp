@@ -257,6 +257,41 @@ void ControlLook::MarkControlLayout(BView* view, BRect bounds, BRect* box, BPoin
     *baseline = BPoint(box->right + MarkLabelGap(), lineTop + Ascent(view));
 }
 
+void ControlLook::GetMarkControlPreferredSize(BView* view, const char* label, float* width,
+                                              float* height) const
+{
+    if (width != NULL) {
+        float labelWidth = label != NULL ? std::ceil(view->StringWidth(label)) : 0;
+        *width = 1 + MarkBoxSize() + MarkLabelGap() + labelWidth + 1;
+    }
+    if (height != NULL)
+        *height = MarkControlHeight(view) - 1;
+}
+
+void ControlLook::FitMarkControl(BView* view, const char* label) const
+{
+    float width;
+    float height;
+    GetMarkControlPreferredSize(view, label, &width, &height);
+    BRect bounds = view->Bounds();
+    if (bounds.Width() < width || bounds.Height() < height)
+        view->ResizeTo(std::max(bounds.Width(), width), std::max(bounds.Height(), height));
+}
+
+void ControlLook::DrawMarkControl(BView* view, const char* label, uint32 flags, bool radio) const
+{
+    BRect bounds = view->Bounds();
+    BRect box;
+    BPoint baseline;
+    MarkControlLayout(view, bounds, &box, &baseline);
+    if (radio)
+        DrawRadioButton(view, box, flags);
+    else
+        DrawCheckBox(view, box, flags);
+    view->SetLowColor(view->ViewColor());
+    DrawLabel(view, label, baseline, flags & ~(kPressed | kMarked), bounds.right - baseline.x);
+}
+
 rgb_color ControlLook::SliderBarColor() const
 {
     return Tint(B_DARKEN_4_TINT);

@@ -84,6 +84,14 @@ public:
     // Where the box and the label's baseline go in bounds: at its bottom left, centred on
     // the line of text.
     void MarkControlLayout(BView* view, BRect bounds, BRect* box, BPoint* baseline) const;
+    // The size a check box or radio button needs for its box and its label.
+    void GetMarkControlPreferredSize(BView* view, const char* label, float* width,
+                                     float* height) const;
+    // Grows (never shrinks) a check box or radio button to that size: a frame bottom of 0
+    // leaves the height to the font, and a label is never cut off.
+    void FitMarkControl(BView* view, const char* label) const;
+    // A whole check box (radio false) or radio button: its box, then its label.
+    void DrawMarkControl(BView* view, const char* label, uint32 flags, bool radio) const;
 
     // A slider's groove; the part up to fillEnd (x) is drawn in fillColor when useFill.
     void DrawSliderBar(BView* view, BRect bar, rgb_color barColor, bool useFill,
