@@ -1197,22 +1197,29 @@ BHandler* BView::ResolveSpecifier(BMessage* message, int32 index, BMessage* spec
         if (strcmp(property, "View") == 0) {
             if (message->what == B_COUNT_PROPERTIES && what == B_DIRECT_SPECIFIER)
                 return this;
-            BView* child = _ChildForSpecifier(specifier, what);
-            if (child != NULL) {
-                message->PopSpecifier();
+            BView* child;
+            if (_ResolveChildSpecifier(message, specifier, what, &child))
                 return child;
-            }
-            if (what == B_INDEX_SPECIFIER || what == B_REVERSE_INDEX_SPECIFIER ||
-                what == B_NAME_SPECIFIER) {
-                BMessage reply(B_MESSAGE_NOT_UNDERSTOOD);
-                reply.AddInt32("error", what == B_NAME_SPECIFIER ? B_NAME_NOT_FOUND : B_BAD_INDEX);
-                reply.AddString("message", "There is no view by that specifier.");
-                message->SendReply(&reply);
-                return NULL;
-            }
         }
     }
     return BHandler::ResolveSpecifier(message, index, specifier, what, property);
+}
+
+bool BView::_ResolveChildSpecifier(BMessage* message, BMessage* specifier, int32 what,
+                                   BView** child) const
+{
+    if (what != B_INDEX_SPECIFIER && what != B_REVERSE_INDEX_SPECIFIER && what != B_NAME_SPECIFIER)
+        return false;
+    *child = _ChildForSpecifier(specifier, what);
+    if (*child != NULL) {
+        message->PopSpecifier();
+        return true;
+    }
+    BMessage reply(B_MESSAGE_NOT_UNDERSTOOD);
+    reply.AddInt32("error", what == B_NAME_SPECIFIER ? B_NAME_NOT_FOUND : B_BAD_INDEX);
+    reply.AddString("message", "There is no view by that specifier.");
+    message->SendReply(&reply);
+    return true;
 }
 
 status_t BView::GetSupportedSuites(BMessage* data)

@@ -1026,28 +1026,10 @@ BHandler* BWindow::ResolveSpecifier(BMessage* message, int32 index, BMessage* sp
         if (strcmp(property, "View") == 0) {
             if (message->what == B_COUNT_PROPERTIES && what == B_DIRECT_SPECIFIER)
                 return this;
-            BView* view = NULL;
-            int32 viewIndex;
-            const char* name;
-            if (what == B_INDEX_SPECIFIER && specifier->FindInt32("index", &viewIndex) == B_OK)
-                view = ChildAt(viewIndex);
-            else if (what == B_REVERSE_INDEX_SPECIFIER &&
-                     specifier->FindInt32("index", &viewIndex) == B_OK)
-                view = ChildAt(CountChildren() - 1 - viewIndex);
-            else if (what == B_NAME_SPECIFIER && specifier->FindString("name", &name) == B_OK)
-                view = FindView(name);
-            if (view != NULL) {
-                message->PopSpecifier();
+            // Views are numbered among the top-level ones and named anywhere in the window.
+            BView* view;
+            if (fTopView->_ResolveChildSpecifier(message, specifier, what, &view))
                 return view;
-            }
-            if (what == B_INDEX_SPECIFIER || what == B_REVERSE_INDEX_SPECIFIER ||
-                what == B_NAME_SPECIFIER) {
-                BMessage reply(B_MESSAGE_NOT_UNDERSTOOD);
-                reply.AddInt32("error", what == B_NAME_SPECIFIER ? B_NAME_NOT_FOUND : B_BAD_INDEX);
-                reply.AddString("message", "There is no view by that specifier.");
-                message->SendReply(&reply);
-                return NULL;
-            }
         }
     }
     return BLooper::ResolveSpecifier(message, index, specifier, what, property);

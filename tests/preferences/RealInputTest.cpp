@@ -259,8 +259,9 @@ TEST_F(RealInputTest, DeleteAsksFirstAndRemovesOnYes)
         ASSERT_EQ(PostMouseUp(fWindow, where), B_OK);
         EXPECT_TRUE(AnswerAlert("Question", button));
         ASSERT_EQ(WindowTesting::WaitForIdle(fWindow), B_OK);
-        if (button == 1)
+        if (button == 1) {
             EXPECT_TRUE(fDock.TakeRequests().empty());
+        }
     }
     EXPECT_THAT(fDock.TakeRequests(), ElementsAre("PDEL tab[0] Window=Dock"));
     fWindow->Lock();

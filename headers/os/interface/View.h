@@ -291,6 +291,10 @@ private:
     void _GetPaintState(BPrivate::PaintState* state) const;
     bool _HandleScripting(BMessage* message);
     BView* _ChildForSpecifier(BMessage* specifier, int32 what) const;
+    // A "View" specifier among the children: true when it names a view, with *child the
+    // view (its specifier popped), or NULL once the sender was told there is none.
+    bool _ResolveChildSpecifier(BMessage* message, BMessage* specifier, int32 what,
+                                BView** child) const;
 
     BWindow* fOwner;
     BView* fParent;
