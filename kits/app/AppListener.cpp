@@ -32,6 +32,9 @@ const bigtime_t kReplyWriteTimeout = 5000000;
 // Connections being read at once; more are refused until some finish.
 const size_t kMaxConnections = 64;
 const size_t kReceiveChunk = 64 * 1024;
+// The first receive of a connection, before its header is known: room for a whole
+// scripting request, small enough that preparing the buffer costs nothing.
+const size_t kFirstReceive = 4096;
 
 // The self-pipe that the signal handler writes to. Only one application runs per process.
 std::atomic<int> sSignalPipeWrite(-1);
@@ -282,7 +285,7 @@ void AppListener::_Accept()
 bool AppListener::_Receive(Connection& connection)
 {
     for (;;) {
-        size_t wanted = kReceiveChunk;
+        size_t wanted = connection.data.empty() ? kFirstReceive : kReceiveChunk;
         uint32 flags = 0;
         size_t messageSize = 0;
         if (connection.data.size() >= kLinkFrameHeaderSize) {
