@@ -11,6 +11,7 @@
 #include <AppDefs.h>
 #include <Bitmap.h>
 #include <Message.h>
+#include <ScriptingReply.h>
 #include <Window.h>
 
 #include "backend/FontEngine.h"
@@ -1232,15 +1233,9 @@ status_t BView::GetSupportedSuites(BMessage* data)
 
 bool BView::_HandleScripting(BMessage* message)
 {
-    if (message->what != B_GET_PROPERTY && message->what != B_SET_PROPERTY &&
-        message->what != B_COUNT_PROPERTIES)
-        return false;
-    int32 index;
     BMessage specifier;
-    int32 what;
     const char* property;
-    if (message->GetCurrentSpecifier(&index, &specifier, &what, &property) != B_OK ||
-        property == NULL || what != B_DIRECT_SPECIFIER)
+    if (!BPrivate::GetDirectScriptingProperty(message, &specifier, &property))
         return false;
 
     BMessage reply(B_REPLY);
@@ -1272,9 +1267,6 @@ bool BView::_HandleScripting(BMessage* message)
     } else {
         return false;
     }
-    if (error != B_OK)
-        reply.what = B_MESSAGE_NOT_UNDERSTOOD;
-    reply.AddInt32("error", error);
-    message->SendReply(&reply);
+    BPrivate::SendScriptingReply(message, &reply, error);
     return true;
 }

@@ -14,6 +14,7 @@
 #include <Button.h>
 #include <Message.h>
 #include <Screen.h>
+#include <ScriptingReply.h>
 #include <TextView.h>
 #include <View.h>
 #include <WindowList.h>
@@ -1045,15 +1046,9 @@ status_t BWindow::GetSupportedSuites(BMessage* data)
 
 bool BWindow::_HandleScripting(BMessage* message)
 {
-    if (message->what != B_GET_PROPERTY && message->what != B_SET_PROPERTY &&
-        message->what != B_COUNT_PROPERTIES)
-        return false;
-    int32 index;
     BMessage specifier;
-    int32 what;
     const char* property;
-    if (message->GetCurrentSpecifier(&index, &specifier, &what, &property) != B_OK ||
-        property == NULL || what != B_DIRECT_SPECIFIER)
+    if (!BPrivate::GetDirectScriptingProperty(message, &specifier, &property))
         return false;
 
     BMessage reply(B_REPLY);
@@ -1094,10 +1089,7 @@ bool BWindow::_HandleScripting(BMessage* message)
     } else {
         return false;
     }
-    if (error != B_OK)
-        reply.what = B_MESSAGE_NOT_UNDERSTOOD;
-    reply.AddInt32("error", error);
-    message->SendReply(&reply);
+    BPrivate::SendScriptingReply(message, &reply, error);
     return true;
 }
 
