@@ -25,24 +25,6 @@ BString Quoted(const char* name)
     return text;
 }
 
-const char* CommandName(uint32 command)
-{
-    switch (command) {
-    case B_GET_PROPERTY:
-        return "get";
-    case B_SET_PROPERTY:
-        return "set";
-    case B_COUNT_PROPERTIES:
-        return "count";
-    case B_CREATE_PROPERTY:
-        return "create";
-    case B_DELETE_PROPERTY:
-        return "delete";
-    default:
-        return "this command";
-    }
-}
-
 } // namespace
 
 DockScripting::DockScripting(DockModel* model) : fModel(model) {}
@@ -154,7 +136,9 @@ status_t DockScripting::Perform(const ScriptTarget& target, const BMessage& requ
     reply->what = B_REPLY;
     uint32 command = request.what;
     BString unsupported;
-    unsupported << "cannot " << CommandName(command) << " " << Quoted(target.name.String());
+    const char* verb = CommandVerb(command);
+    unsupported << "cannot " << (verb != NULL ? verb : "this command") << " "
+                << Quoted(target.name.String());
     status_t status = B_OK;
     BString problem;
     switch (target.kind) {

@@ -1,5 +1,7 @@
 #include "PropertyValue.h"
 
+#include <AppDefs.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -229,5 +231,27 @@ status_t ParseValue(const char* text, type_code type, PropertyValue* value)
     }
     default:
         return B_BAD_TYPE;
+    }
+}
+
+const char* CommandVerb(uint32 command)
+{
+    switch (command) {
+    case B_GET_PROPERTY:
+        return "get";
+    case B_SET_PROPERTY:
+        return "set";
+    case B_COUNT_PROPERTIES:
+        return "count";
+    case B_CREATE_PROPERTY:
+        return "create";
+    case B_DELETE_PROPERTY:
+        return "delete";
+    case B_EXECUTE_PROPERTY:
+        return "execute";
+    case B_QUIT_REQUESTED:
+        return "quit";
+    default:
+        return NULL;
     }
 }

@@ -33,4 +33,8 @@ status_t ParseValue(const char* text, type_code type, PropertyValue* value);
 // The string quoted and escaped so that ParseValue reads it back unchanged.
 BString QuoteString(const char* string);
 
+// The verb that names a scripting command in the notation ("get", "set", "count"...), or
+// NULL for a command that has none.
+const char* CommandVerb(uint32 command);
+
 #endif // PROPERTY_VALUE_H

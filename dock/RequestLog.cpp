@@ -32,28 +32,6 @@ BString FourCharacters(uint32 code)
     return text;
 }
 
-const char* VerbOf(uint32 command)
-{
-    switch (command) {
-    case B_GET_PROPERTY:
-        return "get";
-    case B_SET_PROPERTY:
-        return "set";
-    case B_COUNT_PROPERTIES:
-        return "count";
-    case B_CREATE_PROPERTY:
-        return "create";
-    case B_DELETE_PROPERTY:
-        return "delete";
-    case B_EXECUTE_PROPERTY:
-        return "execute";
-    case B_QUIT_REQUESTED:
-        return "quit";
-    default:
-        return NULL;
-    }
-}
-
 BString DescribeItem(const BMessage& message, const char* name, type_code type, int32 index)
 {
     const void* data = NULL;
@@ -184,7 +162,7 @@ void RequestLog::Note(const char* text)
 
 BString RequestLog::DescribeRequest(const BMessage& request)
 {
-    const char* verb = VerbOf(request.what);
+    const char* verb = CommandVerb(request.what);
     BString text = verb != NULL ? BString(verb) : FourCharacters(request.what);
     type_code type;
     int32 count = 0;

@@ -38,16 +38,6 @@ int32 WithComponent(int32 value, int32 field, int32 component)
     return (int32)(packed & 0xFFFFFF00u);
 }
 
-rgb_color Color(uint8 red, uint8 green, uint8 blue)
-{
-    rgb_color color;
-    color.red = red;
-    color.green = green;
-    color.blue = blue;
-    color.alpha = 255;
-    return color;
-}
-
 } // namespace
 
 BColorControl::BColorControl(BPoint leftTop, color_control_layout layout, float cellSize,
@@ -80,9 +70,9 @@ void BColorControl::Draw(BRect updateRect)
 {
     ControlLook& look = ControlLook::Default();
     uint32 flags = IsEnabled() ? 0 : ControlLook::kDisabled;
-    rgb_color black = Color(0, 0, 0);
-    const rgb_color ends[kRampCount] = {Color(255, 255, 255), Color(255, 0, 0), Color(0, 255, 0),
-                                        Color(0, 0, 255)};
+    rgb_color black = make_color(0, 0, 0);
+    const rgb_color ends[kRampCount] = {make_color(255, 255, 255), make_color(255, 0, 0),
+                                        make_color(0, 255, 0), make_color(0, 0, 255)};
     for (int32 ramp = 0; ramp < kRampCount; ramp++)
         look.DrawColorRamp(this, _RampFrame(ramp), black, ends[ramp], flags);
     for (int32 field = 0; field < 3; field++) {
@@ -123,7 +113,7 @@ void BColorControl::SetValue(int32 colorValue)
 rgb_color BColorControl::ValueAsColor()
 {
     int32 value = Value();
-    return Color(Component(value, 0), Component(value, 1), Component(value, 2));
+    return make_color(Component(value, 0), Component(value, 1), Component(value, 2));
 }
 
 void BColorControl::SetCellSize(float size)

@@ -10,23 +10,13 @@ namespace BPrivate {
 
 namespace {
 
-rgb_color Color(uint8 red, uint8 green, uint8 blue)
-{
-    rgb_color color;
-    color.red = red;
-    color.green = green;
-    color.blue = blue;
-    color.alpha = 255;
-    return color;
-}
-
 // Mixes amount (0..1) of a into b: how disabled parts fade into the panel.
 rgb_color Mix(rgb_color a, rgb_color b, float amount)
 {
     auto channel = [amount](uint8 x, uint8 y) {
         return (uint8)std::lround(x * amount + y * (1 - amount));
     };
-    return Color(channel(a.red, b.red), channel(a.green, b.green), channel(a.blue, b.blue));
+    return make_color(channel(a.red, b.red), channel(a.green, b.green), channel(a.blue, b.blue));
 }
 
 rgb_color Tint(float tint)
@@ -56,14 +46,14 @@ rgb_color ControlLook::LabelColor(uint32 flags) const
 {
     if ((flags & kDisabled) != 0)
         return Tint(B_DISABLED_LABEL_TINT);
-    return Color(0, 0, 0);
+    return make_color(0, 0, 0);
 }
 
 rgb_color ControlLook::FieldColor(uint32 flags) const
 {
     if ((flags & kDisabled) != 0)
         return Tint(B_LIGHTEN_1_TINT);
-    return Color(255, 255, 255);
+    return make_color(255, 255, 255);
 }
 
 float ControlLook::LineHeight(BView* view) const
@@ -158,7 +148,7 @@ void ControlLook::DrawButton(BView* view, BRect frame, const char* label, uint32
     if (pressed) {
         DrawSunkenBevel(view, rect, Tint(B_DARKEN_3_TINT), Tint(B_DARKEN_1_TINT));
     } else {
-        DrawRaisedBevel(view, rect, Color(255, 255, 255),
+        DrawRaisedBevel(view, rect, make_color(255, 255, 255),
                         disabled ? Tint(B_DARKEN_1_TINT) : Tint(B_DARKEN_2_TINT));
         DrawRaisedBevel(view, rect, disabled ? PanelColor() : Tint(B_LIGHTEN_2_TINT),
                         disabled ? PanelColor() : Tint(B_DARKEN_1_TINT));
@@ -183,7 +173,7 @@ void ControlLook::DrawCheckBox(BView* view, BRect box, uint32 flags) const
     bool disabled = (flags & kDisabled) != 0;
     BRect rect = box;
     DrawSunkenBevel(view, rect, disabled ? Tint(B_DARKEN_1_TINT) : Tint(B_DARKEN_2_TINT),
-                    Color(255, 255, 255));
+                    make_color(255, 255, 255));
     DrawSunkenBevel(view, rect, disabled ? Tint(B_DARKEN_2_TINT) : Tint(B_DARKEN_4_TINT),
                     disabled ? PanelColor() : Tint(B_LIGHTEN_2_TINT));
     rgb_color inside =
@@ -195,7 +185,7 @@ void ControlLook::DrawCheckBox(BView* view, BRect box, uint32 flags) const
 
     // The cross, two pixels thick, leaving a pixel of white around it.
     rect.InsetBy(1, 1);
-    view->SetHighColor(disabled ? Tint(B_DARKEN_2_TINT) : Color(0, 0, 0));
+    view->SetHighColor(disabled ? Tint(B_DARKEN_2_TINT) : make_color(0, 0, 0));
     int32 size = (int32)rect.Width();
     for (int32 i = 0; i <= size; i++) {
         float x = rect.left + i;
@@ -229,7 +219,7 @@ void ControlLook::DrawRadioButton(BView* view, BRect box, uint32 flags) const
             bool topLeft = dx + dy < 0;
             rgb_color color = field;
             if (distance > radius - 1.2f)
-                color = topLeft ? outerDark : Color(255, 255, 255);
+                color = topLeft ? outerDark : make_color(255, 255, 255);
             else if (distance > radius - 2.2f)
                 color = topLeft ? innerDark : innerLight;
             view->SetHighColor(color);
@@ -239,7 +229,7 @@ void ControlLook::DrawRadioButton(BView* view, BRect box, uint32 flags) const
     if ((flags & kMarked) == 0)
         return;
     BRect dot = box.InsetByCopy(std::floor(box.Width() / 3), std::floor(box.Height() / 3));
-    _FillDisc(view, dot, disabled ? Tint(B_DARKEN_2_TINT) : Color(0, 0, 0));
+    _FillDisc(view, dot, disabled ? Tint(B_DARKEN_2_TINT) : make_color(0, 0, 0));
 }
 
 float ControlLook::MarkControlHeight(BView* view) const
@@ -303,7 +293,7 @@ void ControlLook::DrawSliderBar(BView* view, BRect bar, rgb_color barColor, bool
     bool disabled = (flags & kDisabled) != 0;
     BRect rect = bar;
     DrawSunkenBevel(view, rect, disabled ? Tint(B_DARKEN_1_TINT) : Tint(B_DARKEN_2_TINT),
-                    Color(255, 255, 255));
+                    make_color(255, 255, 255));
     if (disabled) {
         barColor = Mix(barColor, PanelColor(), 0.4f);
         fillColor = Mix(fillColor, PanelColor(), 0.4f);
@@ -327,7 +317,7 @@ void ControlLook::DrawSliderHashMarks(BView* view, float left, float right, floa
                              : std::floor(left + (right - left) * i / (count - 1));
         view->SetHighColor(disabled ? Tint(B_DARKEN_1_TINT) : Tint(B_DARKEN_3_TINT));
         view->FillRect(BRect(x, top, x, bottom));
-        view->SetHighColor(Color(255, 255, 255));
+        view->SetHighColor(make_color(255, 255, 255));
         view->FillRect(BRect(x + 1, top, x + 1, bottom));
     }
 }
@@ -342,7 +332,7 @@ void ControlLook::DrawSliderThumb(BView* view, BRect thumb, thumb_style style, u
         BRect rect = thumb;
         StrokeFrame(view, rect, outline);
         rect.InsetBy(1, 1);
-        DrawRaisedBevel(view, rect, Color(255, 255, 255),
+        DrawRaisedBevel(view, rect, make_color(255, 255, 255),
                         disabled ? Tint(B_DARKEN_1_TINT) : Tint(B_DARKEN_2_TINT));
         view->SetHighColor(face);
         view->FillRect(rect);
@@ -352,13 +342,13 @@ void ControlLook::DrawSliderThumb(BView* view, BRect thumb, thumb_style style, u
             float middle = std::floor((thumb.left + thumb.right) / 2);
             view->SetHighColor(groove);
             view->FillRect(BRect(middle, rect.top + 1, middle, rect.bottom - 1));
-            view->SetHighColor(Color(255, 255, 255));
+            view->SetHighColor(make_color(255, 255, 255));
             view->FillRect(BRect(middle + 1, rect.top + 1, middle + 1, rect.bottom - 1));
         } else {
             float middle = std::floor((thumb.top + thumb.bottom) / 2);
             view->SetHighColor(groove);
             view->FillRect(BRect(rect.left + 1, middle, rect.right - 1, middle));
-            view->SetHighColor(Color(255, 255, 255));
+            view->SetHighColor(make_color(255, 255, 255));
             view->FillRect(BRect(rect.left + 1, middle + 1, rect.right - 1, middle + 1));
         }
         return;
@@ -375,7 +365,7 @@ void ControlLook::DrawSliderThumb(BView* view, BRect thumb, thumb_style style, u
         view->FillRect(BRect(middle - half, y, middle + half, y));
         if (base)
             continue;
-        view->SetHighColor(disabled ? face : Color(255, 255, 255));
+        view->SetHighColor(disabled ? face : make_color(255, 255, 255));
         view->FillRect(BRect(middle - half, y, middle - half, y));
         view->SetHighColor(outline);
         view->FillRect(BRect(middle + half, y, middle + half, y));
@@ -387,7 +377,7 @@ void ControlLook::DrawTextField(BView* view, BRect frame, uint32 flags) const
     bool disabled = (flags & kDisabled) != 0;
     BRect rect = frame;
     DrawSunkenBevel(view, rect, disabled ? Tint(B_DARKEN_1_TINT) : Tint(B_DARKEN_2_TINT),
-                    Color(255, 255, 255));
+                    make_color(255, 255, 255));
     if ((flags & kFocused) != 0 && !disabled) {
         StrokeFrame(view, rect, FocusColor());
         rect.InsetBy(1, 1);
@@ -418,7 +408,7 @@ void ControlLook::DrawColorRamp(BView* view, BRect frame, rgb_color start, rgb_c
     bool disabled = (flags & kDisabled) != 0;
     BRect rect = frame;
     DrawSunkenBevel(view, rect, disabled ? Tint(B_DARKEN_1_TINT) : Tint(B_DARKEN_2_TINT),
-                    Color(255, 255, 255));
+                    make_color(255, 255, 255));
     float span = std::max(1.0f, rect.Width());
     for (float x = rect.left; x <= rect.right; x++) {
         rgb_color color = Mix(end, start, (x - rect.left) / span);
@@ -433,9 +423,10 @@ void ControlLook::DrawRampMarker(BView* view, BPoint center, uint32 flags) const
 {
     bool disabled = (flags & kDisabled) != 0;
     BRect outer(center.x - 3, center.y - 3, center.x + 3, center.y + 3);
-    _FillDisc(view, outer, disabled ? Tint(B_DARKEN_2_TINT) : Color(0, 0, 0));
-    _FillDisc(view, outer.InsetByCopy(1, 1), Color(255, 255, 255));
-    _FillDisc(view, outer.InsetByCopy(2, 2), disabled ? Tint(B_DARKEN_2_TINT) : Color(0, 0, 0));
+    _FillDisc(view, outer, disabled ? Tint(B_DARKEN_2_TINT) : make_color(0, 0, 0));
+    _FillDisc(view, outer.InsetByCopy(1, 1), make_color(255, 255, 255));
+    _FillDisc(view, outer.InsetByCopy(2, 2),
+              disabled ? Tint(B_DARKEN_2_TINT) : make_color(0, 0, 0));
 }
 
 void ControlLook::_FillDisc(BView* view, BRect box, rgb_color color) const
