@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <BriefWatch.h>
 #include <Message.h>
 #include <MessageFormat.h>
 
@@ -151,13 +152,23 @@ status_t ReadLinkFrame(int socket, BMessage* message, uint32* flags, bigtime_t d
         return B_BAD_VALUE;
     // The answer is awaited before the first receive, which then usually brings the whole
     // frame at once; the buffer grows to what the header claims only once it has arrived.
+    // A local answer usually comes sooner than a sleeping thread would be woken for it.
     std::vector<char> data(kFirstReceiveSize);
     size_t received = 0;
     size_t total = 0;
+    bool ready = WatchBriefly(
+        [socket] {
+            pollfd descriptor = {socket, POLLIN, 0};
+            return poll(&descriptor, 1, 0) != 0;
+        },
+        deadline);
     while (total == 0 || received < total) {
-        status_t status = WaitFor(socket, POLLIN, deadline);
-        if (status != B_OK)
-            return status;
+        if (!ready) {
+            status_t status = WaitFor(socket, POLLIN, deadline);
+            if (status != B_OK)
+                return status;
+        }
+        ready = false;
         ssize_t count = recv(socket, data.data() + received, data.size() - received, MSG_DONTWAIT);
         if (count == 0)
             return B_BAD_PORT_ID;
@@ -169,7 +180,7 @@ status_t ReadLinkFrame(int socket, BMessage* message, uint32* flags, bigtime_t d
         received += count;
         if (total == 0 && received >= kLinkFrameHeaderSize) {
             size_t size;
-            status = ParseLinkFrameHeader(data.data(), flags, &size);
+            status_t status = ParseLinkFrameHeader(data.data(), flags, &size);
             if (status != B_OK)
                 return status;
             total = kLinkFrameHeaderSize + size;

@@ -8,6 +8,7 @@
 
 #include <AppDefs.h>
 #include <Application.h>
+#include <BriefWatch.h>
 #include <LinkFrame.h>
 #include <LooperPrivate.h>
 #include <Message.h>
@@ -100,6 +101,7 @@ BLooper* LooperPrivate::LooperOf(int64 token)
 
 void WakeLooper(LooperState& state)
 {
+    state.wakeUps.fetch_add(1, std::memory_order_relaxed);
     state.queueChanged.notify_all();
     if (state.waiting && state.wakeFd >= 0) {
         uint64 one = 1;
@@ -121,6 +123,7 @@ static status_t QueueMessage(LooperState& state, BMessage* message, const BHandl
             state.queue.push_front(entry);
         else
             state.queue.push_back(entry);
+        state.wakeUps.fetch_add(1, std::memory_order_relaxed);
         if (state.waiting)
             wakeFd = state.wakeFd;
     }
@@ -517,10 +520,22 @@ void BLooper::_Loop()
     state->threadChanged.notify_all();
 }
 
+// Watches for anything that would wake the looper, with its mutex released (BriefWatch.h).
+// The caller looks at the queue again under the lock: the count only says when to look.
+static void WatchBeforeSleep(LooperState& state, std::unique_lock<std::mutex>& guard)
+{
+    uint32 seen = state.wakeUps.load(std::memory_order_relaxed);
+    guard.unlock();
+    BPrivate::WatchBriefly([&] { return state.wakeUps.load(std::memory_order_relaxed) != seen; });
+    guard.lock();
+}
+
 bool BLooper::_DispatchNext()
 {
     std::shared_ptr<LooperState> state = fState;
     QueuedMessage entry;
+    bigtime_t idleSince = -1;
+    bool watched = false;
     {
         std::unique_lock<std::mutex> guard(state->mutex);
         for (;;) {
@@ -542,8 +557,12 @@ bool BLooper::_DispatchNext()
                 }
                 entry = state->queue.front();
                 state->queue.pop_front();
+                if (idleSince >= 0)
+                    state->lastWait = system_time() - idleSince;
                 break;
             }
+            if (idleSince < 0)
+                idleSince = system_time();
             bigtime_t timeout = B_INFINITE_TIMEOUT;
             if (state->pulseRate > 0) {
                 bigtime_t now = system_time();
@@ -567,6 +586,12 @@ bool BLooper::_DispatchNext()
                 guard.unlock();
                 source->HandleEvents();
                 guard.lock();
+            } else if (!watched && timeout == B_INFINITE_TIMEOUT &&
+                       state->lastWait < BPrivate::kBriefWatch) {
+                // Messages that came close together are likely to go on doing so; after a
+                // longer wait the looper sleeps at once, so an idle program never watches.
+                watched = true;
+                WatchBeforeSleep(*state, guard);
             } else if (timeout != B_INFINITE_TIMEOUT) {
                 state->queueChanged.wait_for(guard, std::chrono::microseconds(timeout));
             } else {

@@ -3,6 +3,7 @@
 #ifndef _LOOPER_PRIVATE_H
 #define _LOOPER_PRIVATE_H
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -61,6 +62,9 @@ struct LooperState
     bool constructorLockHeld = true;
 
     std::deque<QueuedMessage> queue;
+    // Counts what wakes the looper (messages queued, quit); read without the mutex by a
+    // looper's thread that watches for work before it sleeps.
+    std::atomic<uint32> wakeUps{0};
     int64 token = 0;
     BLooper* looper = NULL;
     // The looper has been deleted: locking fails, posting fails.
@@ -77,6 +81,8 @@ struct LooperState
     int wakeFd = -1;
     bool waiting = false;
     int32 dispatchedSinceEvents = 0;
+    // Looper's thread only: how long it last waited for a message to come.
+    bigtime_t lastWait = B_INFINITE_TIMEOUT;
 
     // Looper lock.
     std::vector<BHandler*> handlers;

@@ -69,6 +69,10 @@ public:
             return;
         case 'ignr':
             return;
+        case 'clok':
+            fThreadClock = CurrentThreadClock();
+            message->SendReply(B_REPLY);
+            return;
         }
         BLooper::MessageReceived(message);
     }
@@ -92,6 +96,7 @@ public:
     status_t fSelfSend = B_OK;
     std::atomic<bool> fAllowQuit{true};
     std::atomic<bool>* fDeleted;
+    clockid_t fThreadClock = CLOCK_THREAD_CPUTIME_ID;
 };
 
 // Sends a synchronous request and gives the reply; the looper answers in order, so this is
@@ -136,6 +141,43 @@ TEST(LooperTest, PostedMessagesArriveInOrderOnTheLoopersThreadWithTheLockHeld)
     EXPECT_TRUE(WaitUntil([&] { return looper->fDrained > 0; }));
     EXPECT_TRUE(looper->fDrainedLocked);
     EXPECT_EQ(looper, BLooper::LooperForThread(thread));
+    QuitLooper(looper);
+}
+
+// Between messages that come close together the looper looks at its queue for a moment
+// instead of sleeping; messages that come then must not be missed, and once they stop the
+// looper must sleep, or an idle program would keep a processor busy.
+TEST(LooperTest, MessagesThatComeCloseTogetherAllArriveAndTheLooperThenSleeps)
+{
+    RecordingLooper* looper = new RecordingLooper;
+    looper->Run();
+    ASSERT_EQ(static_cast<uint32>(B_REPLY), Ask(looper, 'clok').what);
+    // Gaps shorter and longer than the look, so that messages come both while the looper
+    // looks and after it has gone to sleep; the last ones close together, so that it looks
+    // once more after them.
+    const bigtime_t gaps[] = {0, 20, 60, 150, 400, 2000};
+    const size_t gapCount = sizeof(gaps) / sizeof(gaps[0]);
+    const int32 count = 120;
+    for (int32 i = 0; i < count; i++) {
+        BMessage message('ordr');
+        message.AddInt32("index", i);
+        ASSERT_EQ(B_OK, looper->PostMessage(&message));
+        snooze(i < count - 10 ? gaps[i % gapCount] : 20);
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> guard(looper->fMutex);
+        return looper->fOrder.size() == static_cast<size_t>(count);
+    }));
+    {
+        std::lock_guard<std::mutex> guard(looper->fMutex);
+        for (int32 i = 0; i < count; i++)
+            ASSERT_EQ(i, looper->fOrder[i]);
+    }
+
+    bigtime_t before = ProcessorTime(looper->fThreadClock);
+    snooze(300000);
+    bigtime_t used = ProcessorTime(looper->fThreadClock) - before;
+    EXPECT_LT(used, 30000) << "an idle looper used " << used << " us of 300000";
     QuitLooper(looper);
 }
 

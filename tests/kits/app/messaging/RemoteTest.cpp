@@ -224,9 +224,13 @@ TEST_F(RemoteTest, PeerThatNeverAnswersTimesOut)
     BMessage request('hang');
     BMessage reply('junk');
     reply.AddInt32("stale", 1);
+    clockid_t clock = CurrentThreadClock();
+    bigtime_t processorBefore = ProcessorTime(clock);
     bigtime_t start = system_time();
     EXPECT_EQ(B_TIMED_OUT, Send(&request, &reply, kShortTimeout));
     EXPECT_LT(system_time() - start, 3000000);
+    // The sender looks for the answer only for a moment, then sleeps until the timeout.
+    EXPECT_LT(ProcessorTime(clock) - processorBefore, kShortTimeout / 4);
     EXPECT_EQ(static_cast<uint32>(B_NO_REPLY), reply.what);
     EXPECT_TRUE(reply.IsEmpty());
     // The peer still serves others.

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,4 +144,18 @@ bool WaitUntil(const std::function<bool()>& condition, bigtime_t timeout)
         snooze(2000);
     }
     return true;
+}
+
+clockid_t CurrentThreadClock()
+{
+    clockid_t clock = CLOCK_THREAD_CPUTIME_ID;
+    pthread_getcpuclockid(pthread_self(), &clock);
+    return clock;
+}
+
+bigtime_t ProcessorTime(clockid_t threadClock)
+{
+    timespec time = {};
+    clock_gettime(threadClock, &time);
+    return static_cast<bigtime_t>(time.tv_sec) * 1000000 + time.tv_nsec / 1000;
 }

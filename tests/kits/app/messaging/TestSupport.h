@@ -2,6 +2,7 @@
 #ifndef MESSAGING_TEST_SUPPORT_H
 #define MESSAGING_TEST_SUPPORT_H
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -48,6 +49,11 @@ private:
     int fOutput = -1;
     std::string fBuffered;
 };
+
+// The processor time a thread has used so far, by the clock of CurrentThreadClock() called
+// on that thread: a waiting thread that keeps a processor busy shows there.
+clockid_t CurrentThreadClock();
+bigtime_t ProcessorTime(clockid_t threadClock);
 
 // Polls condition until it holds or timeout passes.
 bool WaitUntil(const std::function<bool()>& condition, bigtime_t timeout = 5000000);
