@@ -1,7 +1,9 @@
 #include <OS.h>
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -34,7 +36,27 @@ thread_id find_thread(const char* name)
     return static_cast<thread_id>(syscall(SYS_gettid));
 }
 
+namespace {
+
+// Every local messenger asks for its team, and getpid() is a system call. A forked child
+// forgets the parent's value.
+std::atomic<pid_t> sCurrentTeam{0};
+
+void ForgetCurrentTeam()
+{
+    sCurrentTeam.store(0, std::memory_order_relaxed);
+}
+
+} // namespace
+
 team_id current_team()
 {
-    return static_cast<team_id>(getpid());
+    pid_t team = sCurrentTeam.load(std::memory_order_relaxed);
+    if (team == 0) {
+        static const bool sForgetsOnFork = pthread_atfork(NULL, NULL, ForgetCurrentTeam) == 0;
+        team = getpid();
+        if (sForgetsOnFork)
+            sCurrentTeam.store(team, std::memory_order_relaxed);
+    }
+    return static_cast<team_id>(team);
 }
