@@ -317,13 +317,15 @@ int main()
             continue;
         }
         int32 requests = kFixedRequests + tabs;
-        int32 rounds = tabs >= 1000 ? 5 : 11;
+        // Short loads vary most from round to round, and cost least: they get more rounds.
+        int32 rounds = tabs >= 1000 ? 5 : tabs >= 100 ? 11 : 31;
         // A first load warms both sides up; it is not counted.
         LoadMicroseconds(1);
         std::vector<double> ratios, loads, raws;
         for (int32 round = 0; round < rounds; round++) {
             double load = LoadMicroseconds(1);
-            double baseline = raw.MedianMicroseconds(requests) * requests;
+            // Totals on both sides: a load is a sum of its requests, slow ones included.
+            double baseline = raw.TotalMicroseconds(requests);
             loads.push_back(load);
             raws.push_back(baseline);
             ratios.push_back(load / baseline);

@@ -190,6 +190,18 @@ double RawBaseline::MedianMicroseconds(int count, size_t size) const
     return Median(values);
 }
 
+double RawBaseline::TotalMicroseconds(int count, size_t size) const
+{
+    double total = 0;
+    for (int i = 0; i < count; i++) {
+        double value = Exchange(size);
+        if (value < 0)
+            return -1;
+        total += value;
+    }
+    return total;
+}
+
 double RawExchange(const std::string& path, size_t size)
 {
     sockaddr_un address;

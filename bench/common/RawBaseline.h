@@ -52,6 +52,8 @@ public:
     double Exchange(size_t size = 256) const;
     // The median of count requests, in microseconds; negative on failure.
     double MedianMicroseconds(int count, size_t size = 256) const;
+    // The time count requests take one after the other, in microseconds; negative on failure.
+    double TotalMicroseconds(int count, size_t size = 256) const;
 
 private:
     pid_t fPid;

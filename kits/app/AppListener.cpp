@@ -194,7 +194,7 @@ void AppListener::Stop()
     fRegistration.Unregister();
 }
 
-void AppListener::Wait(int wakeFd, bigtime_t timeout)
+bool AppListener::Wait(int wakeFd, bigtime_t timeout)
 {
     fDescriptors.clear();
     fDescriptors.push_back({wakeFd, POLLIN, 0});
@@ -213,7 +213,9 @@ void AppListener::Wait(int wakeFd, bigtime_t timeout)
     if (poll(fDescriptors.data(), fDescriptors.size(), milliseconds) <= 0) {
         for (pollfd& descriptor : fDescriptors)
             descriptor.revents = 0;
+        return false;
     }
+    return true;
 }
 
 void AppListener::HandleEvents()

@@ -530,6 +530,27 @@ static void WatchBeforeSleep(LooperState& state, std::unique_lock<std::mutex>& g
     guard.lock();
 }
 
+// The application waits for its socket and its queue at once, so that a request from
+// another process needs no second thread to reach it. Watching, it looks at both for a
+// moment before it sleeps.
+static void WaitForEvents(LooperState& state, std::unique_lock<std::mutex>& guard,
+                          bigtime_t timeout, bool watch)
+{
+    BPrivate::LoopEventSource* source = state.eventSource;
+    int wakeFd = state.wakeFd;
+    state.dispatchedSinceEvents = 0;
+    state.waiting = true;
+    guard.unlock();
+    bool ready = watch && BPrivate::WatchBriefly([&] { return source->Wait(wakeFd, 0); });
+    if (!ready)
+        source->Wait(wakeFd, timeout);
+    guard.lock();
+    state.waiting = false;
+    guard.unlock();
+    source->HandleEvents();
+    guard.lock();
+}
+
 bool BLooper::_DispatchNext()
 {
     std::shared_ptr<LooperState> state = fState;
@@ -573,24 +594,14 @@ bool BLooper::_DispatchNext()
                 }
                 timeout = state->nextPulse - now;
             }
+            // Messages that came close together are likely to go on doing so; after a longer
+            // wait the looper sleeps at once, so an idle program never watches.
+            bool watch = !watched && timeout == B_INFINITE_TIMEOUT &&
+                         state->lastWait < BPrivate::kBriefWatch;
+            watched = watched || watch;
             if (state->eventSource != NULL) {
-                // The application waits for its socket and its queue at once, so that a
-                // request from another process needs no second thread to reach it.
-                BPrivate::LoopEventSource* source = state->eventSource;
-                state->dispatchedSinceEvents = 0;
-                state->waiting = true;
-                guard.unlock();
-                source->Wait(state->wakeFd, timeout);
-                guard.lock();
-                state->waiting = false;
-                guard.unlock();
-                source->HandleEvents();
-                guard.lock();
-            } else if (!watched && timeout == B_INFINITE_TIMEOUT &&
-                       state->lastWait < BPrivate::kBriefWatch) {
-                // Messages that came close together are likely to go on doing so; after a
-                // longer wait the looper sleeps at once, so an idle program never watches.
-                watched = true;
+                WaitForEvents(*state, guard, timeout, watch);
+            } else if (watch) {
                 WatchBeforeSleep(*state, guard);
             } else if (timeout != B_INFINITE_TIMEOUT) {
                 state->queueChanged.wait_for(guard, std::chrono::microseconds(timeout));

@@ -34,7 +34,7 @@ public:
     // application's loop waits.
     void Stop();
 
-    void Wait(int wakeFd, bigtime_t timeout) override;
+    bool Wait(int wakeFd, bigtime_t timeout) override;
     void HandleEvents() override;
 
 private:

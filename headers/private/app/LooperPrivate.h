@@ -30,8 +30,9 @@ class LoopEventSource
 public:
     virtual ~LoopEventSource() = default;
     // Waits until wakeFd (an eventfd written when a message is queued) or one of the source's
-    // own descriptors is ready, or timeout (microseconds, B_INFINITE_TIMEOUT) passes.
-    virtual void Wait(int wakeFd, bigtime_t timeout) = 0;
+    // own descriptors is ready, or timeout (microseconds, B_INFINITE_TIMEOUT) passes; true
+    // when something is ready.
+    virtual bool Wait(int wakeFd, bigtime_t timeout) = 0;
     // Handles what Wait() found, on the looper's thread, without any lock held.
     virtual void HandleEvents() = 0;
 };
