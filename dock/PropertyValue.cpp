@@ -1,6 +1,7 @@
 #include "PropertyValue.h"
 
 #include <AppDefs.h>
+#include <ScriptingNotation.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -8,30 +9,6 @@
 #include <cstring>
 
 namespace {
-
-bool ParseWholeInt64(const char* text, long long minimum, long long maximum, long long* result)
-{
-    if (*text == '\0' || *text == ' ' || *text == '+')
-        return false;
-    errno = 0;
-    char* end = NULL;
-    long long value = strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || value < minimum || value > maximum)
-        return false;
-    *result = value;
-    return true;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 status_t ParseString(const char* text, BString* result)
 {
@@ -66,8 +43,8 @@ status_t ParseString(const char* text, BString* result)
         case 'x': {
             if (i + 2 >= length - 1)
                 return B_BAD_VALUE;
-            int high = HexDigit(text[i + 1]);
-            int low = HexDigit(text[i + 2]);
+            int high = BPrivate::HexDigitValue(text[i + 1]);
+            int low = BPrivate::HexDigitValue(text[i + 2]);
             // A zero byte would end the string early on the wire.
             if (high < 0 || low < 0 || (high == 0 && low == 0))
                 return B_BAD_VALUE;
@@ -80,49 +57,6 @@ status_t ParseString(const char* text, BString* result)
         }
     }
     *result = string;
-    return B_OK;
-}
-
-status_t ParseColor(const char* text, rgb_color* result)
-{
-    if (text[0] == '#') {
-        if (strlen(text) != 9)
-            return B_BAD_VALUE;
-        uint8 parts[4];
-        for (int i = 0; i < 4; i++) {
-            int high = HexDigit(text[1 + 2 * i]);
-            int low = HexDigit(text[2 + 2 * i]);
-            if (high < 0 || low < 0)
-                return B_BAD_VALUE;
-            parts[i] = static_cast<uint8>(high * 16 + low);
-        }
-        *result = rgb_color{parts[0], parts[1], parts[2], parts[3]};
-        return B_OK;
-    }
-    if (strncmp(text, "rgb(", 4) != 0)
-        return B_BAD_VALUE;
-    const char* cursor = text + 4;
-    uint8 parts[4];
-    for (int i = 0; i < 4; i++) {
-        char digits[4];
-        int count = 0;
-        while (*cursor >= '0' && *cursor <= '9') {
-            if (count == 3)
-                return B_BAD_VALUE;
-            digits[count++] = *cursor++;
-        }
-        digits[count] = '\0';
-        int value = atoi(digits);
-        if (count == 0 || value > 255)
-            return B_BAD_VALUE;
-        parts[i] = static_cast<uint8>(value);
-        char separator = i < 3 ? ',' : ')';
-        if (*cursor++ != separator)
-            return B_BAD_VALUE;
-    }
-    if (*cursor != '\0')
-        return B_BAD_VALUE;
-    *result = rgb_color{parts[0], parts[1], parts[2], parts[3]};
     return B_OK;
 }
 
@@ -186,11 +120,7 @@ BString FormatValue(const PropertyValue& value)
     } else if (const BString* string = std::get_if<BString>(&value)) {
         text = QuoteString(string->String());
     } else {
-        const rgb_color& color = std::get<rgb_color>(value);
-        char buffer[32];
-        snprintf(buffer, sizeof(buffer), "rgb(%u,%u,%u,%u)", color.red, color.green, color.blue,
-                 color.alpha);
-        text = buffer;
+        text = BPrivate::FormatColorNotation(std::get<rgb_color>(value));
     }
     return text;
 }
@@ -209,10 +139,10 @@ status_t ParseValue(const char* text, type_code type, PropertyValue* value)
             return B_BAD_VALUE;
         return B_OK;
     case B_INT32_TYPE: {
-        long long number;
-        if (!ParseWholeInt64(text, INT32_MIN, INT32_MAX, &number))
+        int32 number;
+        if (!BPrivate::ParseWholeInt32(text, &number))
             return B_BAD_VALUE;
-        *value = static_cast<int32>(number);
+        *value = number;
         return B_OK;
     }
     case B_STRING_TYPE: {
@@ -224,10 +154,10 @@ status_t ParseValue(const char* text, type_code type, PropertyValue* value)
     }
     case B_RGB_COLOR_TYPE: {
         rgb_color color;
-        status_t status = ParseColor(text, &color);
-        if (status == B_OK)
-            *value = color;
-        return status;
+        if (!BPrivate::ParseColorNotation(text, &color))
+            return B_BAD_VALUE;
+        *value = color;
+        return B_OK;
     }
     default:
         return B_BAD_TYPE;
@@ -236,22 +166,5 @@ status_t ParseValue(const char* text, type_code type, PropertyValue* value)
 
 const char* CommandVerb(uint32 command)
 {
-    switch (command) {
-    case B_GET_PROPERTY:
-        return "get";
-    case B_SET_PROPERTY:
-        return "set";
-    case B_COUNT_PROPERTIES:
-        return "count";
-    case B_CREATE_PROPERTY:
-        return "create";
-    case B_DELETE_PROPERTY:
-        return "delete";
-    case B_EXECUTE_PROPERTY:
-        return "execute";
-    case B_QUIT_REQUESTED:
-        return "quit";
-    default:
-        return NULL;
-    }
+    return BPrivate::ScriptingVerb(command);
 }

@@ -67,6 +67,7 @@ TEST(ScriptCommandTest, TurnsCommandLinesIntoRequests)
          ""},
         {{"x/y", "get", "Window", "Dock"}, B_GET_PROPERTY, "Window/6/Dock", ""},
         {{"vantrel-dock", "quit"}, B_QUIT_REQUESTED, "", ""},
+        {{"x/y", "execute", "Refresh"}, B_EXECUTE_PROPERTY, "Refresh/1", ""},
         {{"x/y", "set", "AutoHide", "to", "true"}, B_SET_PROPERTY, "AutoHide/1", "true"},
         {{"x/y", "set", "HideEffectDelay", "to", "5000000"},
          B_SET_PROPERTY,

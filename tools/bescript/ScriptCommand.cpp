@@ -7,79 +7,12 @@
 #include <cstring>
 
 #include <GraphicsDefs.h>
+#include <ScriptingNotation.h>
 
 namespace {
 
-struct Verb
-{
-    const char* name;
-    uint32 command;
-};
-
-const Verb kVerbs[] = {
-    {"get", B_GET_PROPERTY},       {"set", B_SET_PROPERTY},       {"count", B_COUNT_PROPERTIES},
-    {"create", B_CREATE_PROPERTY}, {"delete", B_DELETE_PROPERTY}, {"quit", B_QUIT_REQUESTED},
-};
-
 // An hour is longer than any reply worth waiting for, and keeps the microseconds in range.
 const double kMaxTimeoutSeconds = 3600;
-
-bool ParseInt32(const char* text, int32* value)
-{
-    if (*text == '\0' || *text == '+' || *text == ' ')
-        return false;
-    errno = 0;
-    char* end = NULL;
-    long long number = strtoll(text, &end, 10);
-    if (errno != 0 || *end != '\0' || number < INT32_MIN || number > INT32_MAX)
-        return false;
-    *value = static_cast<int32>(number);
-    return true;
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-// rgb(R,G,B,A) or #rrggbbaa; false for anything else, even a near miss.
-bool ParseColor(const char* text, rgb_color* color)
-{
-    uint8 parts[4];
-    if (text[0] == '#') {
-        if (strlen(text) != 9)
-            return false;
-        for (int i = 0; i < 4; i++) {
-            int high = HexDigit(text[1 + 2 * i]);
-            int low = HexDigit(text[2 + 2 * i]);
-            if (high < 0 || low < 0)
-                return false;
-            parts[i] = static_cast<uint8>(high * 16 + low);
-        }
-    } else {
-        unsigned values[4];
-        int consumed = 0;
-        if (sscanf(text, "rgb(%3u,%3u,%3u,%3u)%n", &values[0], &values[1], &values[2], &values[3],
-                   &consumed) != 4 ||
-            text[consumed] != '\0' || strchr(text, ' ') != NULL || strchr(text, '+') != NULL ||
-            strchr(text, '-') != NULL) {
-            return false;
-        }
-        for (int i = 0; i < 4; i++) {
-            if (values[i] > 255)
-                return false;
-            parts[i] = static_cast<uint8>(values[i]);
-        }
-    }
-    *color = make_color(parts[0], parts[1], parts[2], parts[3]);
-    return true;
-}
 
 bool LooksLikeColor(const char* text)
 {
@@ -108,7 +41,7 @@ status_t ParseSpecifier(const std::vector<const char*>& words, ScriptSpecifier* 
     if (length >= 2 && selector[0] == '"' && selector[length - 1] == '"') {
         specifier->form = B_NAME_SPECIFIER;
         specifier->name.SetTo(selector + 1, static_cast<int32>(length - 2));
-    } else if (ParseInt32(selector, &specifier->index)) {
+    } else if (BPrivate::ParseWholeInt32(selector, &specifier->index)) {
         specifier->form = B_INDEX_SPECIFIER;
     } else {
         specifier->form = B_NAME_SPECIFIER;
@@ -128,10 +61,10 @@ status_t AddScriptValue(BMessage* message, const char* name, const char* text)
     size_t length = strlen(text);
     if (strcmp(text, "true") == 0 || strcmp(text, "false") == 0)
         return message->AddBool(name, text[0] == 't');
-    if (ParseInt32(text, &number))
+    if (BPrivate::ParseWholeInt32(text, &number))
         return message->AddInt32(name, number);
     if (LooksLikeColor(text)) {
-        if (!ParseColor(text, &color))
+        if (!BPrivate::ParseColorNotation(text, &color))
             return B_BAD_VALUE;
         return message->AddData(name, B_RGB_COLOR_TYPE, &color, sizeof(color));
     }
@@ -181,10 +114,7 @@ status_t FormatScriptValue(const BMessage& message, const char* name, BString* t
     case B_RGB_COLOR_TYPE: {
         if (size != 4)
             return B_BAD_TYPE;
-        const rgb_color& color = *static_cast<const rgb_color*>(data);
-        snprintf(buffer, sizeof(buffer), "rgb(%u,%u,%u,%u)", color.red, color.green, color.blue,
-                 color.alpha);
-        *text = buffer;
+        *text = BPrivate::FormatColorNotation(*static_cast<const rgb_color*>(data));
         return B_OK;
     }
     default:
@@ -233,17 +163,14 @@ status_t ScriptCommand::Parse(int argc, const char* const* argv, BString* error)
         return B_BAD_VALUE;
     }
     if (i >= argc) {
-        error->SetTo("no verb given (get, set, count, create, delete or quit)");
+        error->SetTo("no verb given (get, set, count, create, delete, execute or quit)");
         return B_BAD_VALUE;
     }
     verb = argv[i++];
-    for (const Verb& known : kVerbs) {
-        if (verb == known.name)
-            command = known.command;
-    }
+    command = BPrivate::ScriptingCommand(verb.String());
     if (command == 0) {
         error->SetTo("unknown verb \"");
-        *error << verb << "\" (get, set, count, create, delete or quit)";
+        *error << verb << "\" (get, set, count, create, delete, execute or quit)";
         return B_BAD_VALUE;
     }
 
@@ -331,7 +258,7 @@ void ScriptCommand::PrintUsage(FILE* stream)
             "\n"
             "  APP        a signature (application/x-vnd.Be-TSKB) or the name of a running\n"
             "             application's executable (vantrel-dock)\n"
-            "  VERB       get, set, count, create, delete or quit\n"
+            "  VERB       get, set, count, create, delete, execute or quit\n"
             "  SPECIFIER  PROPERTY (direct), PROPERTY INDEX (\"tab 2\") or PROPERTY NAME\n"
             "             (\"Window Dock\", or with the name in double quotes), innermost first\n"
             "  VALUE      true or false, an integer, rgb(R,G,B,A) or #rrggbbaa for a colour,\n"
