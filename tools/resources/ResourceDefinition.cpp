@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include <ScriptingNotation.h>
+
 namespace BPrivate {
 
 namespace {
@@ -56,17 +58,6 @@ void AppendNumber(std::vector<uint8>* data, uint64 value, int bytes)
 {
     for (int i = 0; i < bytes; i++)
         data->push_back((value >> (8 * i)) & 0xff);
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 status_t DefinitionParser::Parse(std::string* error)
@@ -145,9 +136,10 @@ bool DefinitionParser::_Tokenize(const std::string& line, std::vector<Token>* to
                 else if (escape == 't')
                     text += '\t';
                 else if (escape == 'x' && position + 1 < line.size() &&
-                         HexDigit(line[position]) >= 0 && HexDigit(line[position + 1]) >= 0) {
-                    text += static_cast<char>(HexDigit(line[position]) * 16 +
-                                              HexDigit(line[position + 1]));
+                         HexDigitValue(line[position]) >= 0 &&
+                         HexDigitValue(line[position + 1]) >= 0) {
+                    text += static_cast<char>(HexDigitValue(line[position]) * 16 +
+                                              HexDigitValue(line[position + 1]));
                     position += 2;
                 } else
                     return _Fail(std::string("unknown escape \\") + escape);
@@ -239,8 +231,8 @@ bool DefinitionParser::_ParseValue(const std::vector<Token>& tokens, size_t star
             if (tokens[i].kind != Token::kWord || word.size() % 2 != 0)
                 return _Fail("bytes are pairs of hex digits");
             for (size_t digit = 0; digit < word.size(); digit += 2) {
-                int high = HexDigit(word[digit]);
-                int low = HexDigit(word[digit + 1]);
+                int high = HexDigitValue(word[digit]);
+                int low = HexDigitValue(word[digit + 1]);
                 if (high < 0 || low < 0)
                     return _Fail("bytes are pairs of hex digits");
                 data->push_back(high * 16 + low);

@@ -14,7 +14,8 @@
 
 namespace BPrivate {
 
-// The value of a hexadecimal digit, -1 for any other character.
+// The value of a hexadecimal digit, -1 for any other character (the resource compiler
+// reads its escapes with it too).
 int HexDigitValue(char c);
 
 // Reads the whole text as a number in [minimum, maximum]; false for anything else.
