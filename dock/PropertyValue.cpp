@@ -3,9 +3,7 @@
 #include <AppDefs.h>
 #include <ScriptingNotation.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {

@@ -1,6 +1,5 @@
 #include "ScriptCommand.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
