@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build run check test test-asan test-tsan bench fuzz format clean
+.PHONY: all build run check test test-wm test-asan test-tsan bench fuzz format clean
 
 all: build
 
@@ -17,16 +17,22 @@ run:
 	cmake --build build -j $(JOBS)
 	scripts/run.sh
 
-# The whole suite, then again under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# the messaging tests under ThreadSanitizer (loopers are threads).
+# The whole suite, the X server tests again under a window manager, the whole suite again
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the messaging tests under
+# ThreadSanitizer (loopers are threads).
 check:
 	@scripts/deps.sh check
-	$(MAKE) test test-asan test-tsan
+	$(MAKE) test test-wm test-asan test-tsan
 
 test:
 	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
 	cmake --build build -j $(JOBS)
 	scripts/with-display.sh ctest --test-dir build --output-on-failure -j $(JOBS)
+
+test-wm:
+	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j $(JOBS)
+	scripts/with-display.sh --window-manager ctest --test-dir build --output-on-failure -L x11
 
 test-asan:
 	cmake -S . -B build-asan $(CMAKE_FLAGS) -DBE_SANITIZE=address,undefined >/dev/null

@@ -22,3 +22,20 @@ start_xvfb() {
     fi
   done
 }
+
+# start_window_manager DISPLAY: starts openbox on the display and waits until it manages
+# it; does nothing when openbox is missing. The manager is stopped when the shell exits.
+start_window_manager() {
+  local display=$1
+  command -v openbox >/dev/null 2>&1 || return 0
+  DISPLAY="$display" openbox --sm-disable >/dev/null 2>&1 &
+  WM_PID=$!
+  trap 'kill $WM_PID 2>/dev/null || true; kill $XVFB_PID 2>/dev/null || true' EXIT
+  local tries
+  for tries in $(seq 1 100); do
+    DISPLAY="$display" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
+      return 0
+    kill -0 "$WM_PID" 2>/dev/null || return 0
+    sleep 0.05
+  done
+}

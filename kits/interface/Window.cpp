@@ -642,8 +642,7 @@ BPrivate::Painter* BWindow::_PainterFor(BView* view)
         if (fData->inDrawCycle) {
             clip = clip & fData->updateArea;
         } else if (clip.IsValid()) {
-            fData->drawnOutside =
-                fData->drawnOutside.IsValid() ? (fData->drawnOutside | clip) : clip;
+            fData->unpresented = fData->unpresented.IsValid() ? (fData->unpresented | clip) : clip;
             if (fRunning && find_thread(NULL) != Thread() && !fData->wakePending.exchange(true))
                 PostMessage(BPrivate::kMsgWindowWake);
         }
@@ -657,10 +656,9 @@ void BWindow::_DrawInvalid()
 {
     if (fData->updatesDisabled > 0 || fShowLevel > 0)
         return;
-    int32 width = (int32)Bounds().Width() + 1;
-    int32 height = (int32)Bounds().Height() + 1;
-    if (!fData->canvas.IsValid() || fData->canvas.Width() != width ||
-        fData->canvas.Height() != height) {
+    if (!_CanvasFitsWindow()) {
+        int32 width = (int32)Bounds().Width() + 1;
+        int32 height = (int32)Bounds().Height() + 1;
         delete fData->painter;
         fData->painter = NULL;
         fData->painterView = NULL;
@@ -672,8 +670,8 @@ void BWindow::_DrawInvalid()
         fData->invalid = Bounds();
     }
 
-    BRect presented = fData->drawnOutside;
-    fData->drawnOutside = BRect();
+    BRect presented = fData->unpresented;
+    fData->unpresented = BRect();
     if (fData->invalid.IsValid()) {
         BRect area = fData->invalid;
         fData->invalid = BRect();
@@ -687,6 +685,27 @@ void BWindow::_DrawInvalid()
     }
     if (presented.IsValid())
         _Present(presented);
+}
+
+bool BWindow::_CanvasFitsWindow() const
+{
+    return fData->canvas.IsValid() && fData->canvas.Width() == (int32)Bounds().Width() + 1 &&
+           fData->canvas.Height() == (int32)Bounds().Height() + 1;
+}
+
+void BWindow::_ShowAgain(BRect area)
+{
+    // The server lost part of the window (mapped again, uncovered, put into a window
+    // manager's frame): what the views drew last is still in the canvas, so it is sent
+    // again rather than drawn again. A canvas that does not fit the window yet is drawn.
+    if (!_CanvasFitsWindow()) {
+        _InvalidateInWindow(area);
+        return;
+    }
+    area = area & Bounds();
+    if (!area.IsValid())
+        return;
+    fData->unpresented = fData->unpresented.IsValid() ? (fData->unpresented | area) : area;
 }
 
 void BWindow::_Present(BRect area)
@@ -770,7 +789,7 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         BRect area;
         if (message->FindRect("area", &area) != B_OK)
             area = Bounds();
-        _InvalidateInWindow(area);
+        _ShowAgain(area);
         return;
     }
     case BPrivate::kMsgDisplayFrameChanged: {

@@ -31,6 +31,14 @@ std::string Xdotool(const std::string& display, const std::string& arguments)
     return result;
 }
 
+// True when a window manager manages the display.
+bool HasWindowManager(const std::string& display)
+{
+    std::string command = "DISPLAY=" + display +
+                          " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
+    return system(command.c_str()) == 0;
+}
+
 class PreferencesX11Test : public ::testing::Test
 {
 protected:
@@ -93,6 +101,29 @@ TEST_F(PreferencesX11Test, ClicksOnTheDockPageReachTheDock)
 
     BMessage quit(B_QUIT_REQUESTED);
     PreferencesProcess::SendToApplication(&quit);
+    EXPECT_EQ(fProgram.WaitForExit(), 42);
+}
+
+// Under a window manager, its close button (here wmctrl asking the manager to close the
+// window) ends the program as closing the window does.
+TEST_F(PreferencesX11Test, TheWindowManagersCloseEndsTheProgram)
+{
+    if (!HasWindowManager(fDisplay))
+        GTEST_SKIP() << "no window manager runs on " << fDisplay;
+    if (system("command -v wmctrl >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "wmctrl is not installed";
+    ASSERT_TRUE(fDock.Start());
+    ASSERT_EQ(fDock.SetState(DockState(2)), B_OK);
+    ASSERT_TRUE(fProgram.Start({"BE_DISPLAY=x11", "DISPLAY=" + fDisplay}));
+    ASSERT_TRUE(fProgram.WaitForFirstFrame());
+    std::string window;
+    for (bigtime_t deadline = system_time() + 5000000; window.empty() && system_time() < deadline;
+         snooze(50000))
+        window = Xdotool(fDisplay, "search --onlyvisible --name '^Vantrel Preferences$'");
+    ASSERT_FALSE(window.empty()) << "no preferences window on " << fDisplay;
+
+    std::string close = "DISPLAY=" + fDisplay + " wmctrl -i -c " + window;
+    ASSERT_EQ(system(close.c_str()), 0);
     EXPECT_EQ(fProgram.WaitForExit(), 42);
 }
 

@@ -193,6 +193,8 @@ private:
     void _InvalidateInWindow(BRect rect);
     void _DrawInvalid();
     void _Present(BRect area);
+    bool _CanvasFitsWindow() const;
+    void _ShowAgain(BRect area);
     bool _HandleInput(BMessage* message);
     void _HandleMouse(BMessage* message);
     void _HandleKey(BMessage* message);

@@ -57,8 +57,8 @@ struct WindowData
     bool inDrawCycle = false;
     BRect updateArea;
     BRect invalid;
-    // Drawn outside the draw cycle and not presented yet.
-    BRect drawnOutside;
+    // In the canvas but not on screen: drawn outside the draw cycle, or lost by the server.
+    BRect unpresented;
     int32 updatesDisabled = 0;
 
     NativeWindow* native = NULL;

@@ -107,30 +107,56 @@ std::string X11Fixture::PropertyText(xcb_window_t window, xcb_atom_t property)
     return text;
 }
 
-xcb_window_t X11Fixture::WaitForWindow(const char* title)
+xcb_window_t X11Fixture::_FindViewableWindow(xcb_window_t parent, const char* title, int depth)
 {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(fConnection, xcb_query_tree(fConnection, parent), NULL);
+    if (tree == NULL)
+        return XCB_WINDOW_NONE;
     xcb_atom_t nameAtom = Atom("_NET_WM_NAME");
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    int count = xcb_query_tree_children_length(tree);
     xcb_window_t found = XCB_WINDOW_NONE;
-    WaitFor([&]() {
-        xcb_query_tree_reply_t* tree =
-            xcb_query_tree_reply(fConnection, xcb_query_tree(fConnection, fScreen->root), NULL);
-        if (tree == NULL)
-            return false;
-        const xcb_window_t* children = xcb_query_tree_children(tree);
-        int count = xcb_query_tree_children_length(tree);
-        for (int index = 0; index < count && found == XCB_WINDOW_NONE; index++) {
-            if (PropertyText(children[index], nameAtom) != title)
-                continue;
+    for (int index = 0; index < count && found == XCB_WINDOW_NONE; index++) {
+        if (PropertyText(children[index], nameAtom) == title) {
             xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
                 fConnection, xcb_get_window_attributes(fConnection, children[index]), NULL);
             if (attributes != NULL && attributes->map_state == XCB_MAP_STATE_VIEWABLE)
                 found = children[index];
             free(attributes);
+        } else if (depth > 0) {
+            found = _FindViewableWindow(children[index], title, depth - 1);
         }
-        free(tree);
+    }
+    free(tree);
+    return found;
+}
+
+xcb_window_t X11Fixture::WaitForWindow(const char* title)
+{
+    // A window manager puts each client window into a frame of its own.
+    const int kFrameDepth = 3;
+    xcb_window_t found = XCB_WINDOW_NONE;
+    WaitFor([&]() {
+        found = _FindViewableWindow(fScreen->root, title, kFrameDepth);
         return found != XCB_WINDOW_NONE;
     });
     return found;
+}
+
+BRect X11Fixture::ScreenFrame(xcb_window_t window)
+{
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(fConnection, xcb_get_geometry(fConnection, window), NULL);
+    xcb_translate_coordinates_reply_t* position = xcb_translate_coordinates_reply(
+        fConnection, xcb_translate_coordinates(fConnection, window, fScreen->root, 0, 0), NULL);
+    BRect frame;
+    if (geometry != NULL && position != NULL)
+        frame.Set(position->dst_x, position->dst_y, position->dst_x + geometry->width - 1,
+                  position->dst_y + geometry->height - 1);
+    free(geometry);
+    free(position);
+    return frame;
 }
 
 bool X11Fixture::ReadPixel(xcb_window_t window, int16 x, int16 y, uint32* pixel)

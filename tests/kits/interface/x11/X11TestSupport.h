@@ -5,6 +5,7 @@
 #define _X11_TEST_SUPPORT_H
 
 #include <OS.h>
+#include <Rect.h>
 #include <SupportDefs.h>
 
 #include <string>
@@ -24,11 +25,15 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The top-level window whose _NET_WM_NAME is title once it is on screen, or
-    // XCB_WINDOW_NONE after the timeout.
+    // The client window whose _NET_WM_NAME is title once it is on screen (a child of the
+    // root, or inside a window manager's frame), or XCB_WINDOW_NONE after the timeout.
     xcb_window_t WaitForWindow(const char* title);
 
-    // Puts a window above the others (there is no window manager to do it).
+    // Where a window is on the screen (in root coordinates, frame or no frame around it);
+    // an invalid rectangle when the server does not say.
+    BRect ScreenFrame(xcb_window_t window);
+
+    // Puts a window above the others (a window manager may do it for the client).
     void Raise(xcb_window_t window);
 
     xcb_atom_t Atom(const char* name);
@@ -46,6 +51,9 @@ protected:
 
     xcb_connection_t* fConnection = NULL;
     xcb_screen_t* fScreen = NULL;
+
+private:
+    xcb_window_t _FindViewableWindow(xcb_window_t parent, const char* title, int depth);
 };
 
 // Keyboard focus and the pointer belong to the whole server: tests that type or click hold

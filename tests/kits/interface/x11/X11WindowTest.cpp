@@ -218,14 +218,7 @@ TEST_F(X11WindowTest, WindowHasItsTitleAndCannotBeResized)
     EXPECT_EQ(PropertyText(window, Atom("_NET_WM_NAME")), title);
     EXPECT_EQ(PropertyText(window, XCB_ATOM_WM_NAME), "Fen\xeatre X11");
 
-    xcb_get_geometry_reply_t* geometry =
-        xcb_get_geometry_reply(fConnection, xcb_get_geometry(fConnection, window), NULL);
-    ASSERT_NE(geometry, nullptr);
-    EXPECT_EQ(geometry->x, 20);
-    EXPECT_EQ(geometry->y, 20);
-    EXPECT_EQ(geometry->width, 200);
-    EXPECT_EQ(geometry->height, 100);
-    free(geometry);
+    EXPECT_EQ(ScreenFrame(window), BRect(20, 20, 219, 119));
 
     // WM_SIZE_HINTS: flags, x, y, width, height, min width, min height, max width, max
     // height...; a size that cannot change has its minimum equal to its maximum.
@@ -278,14 +271,7 @@ TEST_F(X11WindowTest, KitChangesReachTheServer)
     xcb_atom_t netWmName = Atom("_NET_WM_NAME");
     EXPECT_TRUE(WaitFor([&]() { return PropertyText(window, netWmName) == "X11 changed title"; }));
     EXPECT_EQ(PropertyText(window, XCB_ATOM_WM_NAME), "X11 changed title");
-    bool placed = WaitFor([&]() {
-        xcb_get_geometry_reply_t* geometry =
-            xcb_get_geometry_reply(fConnection, xcb_get_geometry(fConnection, window), NULL);
-        bool done = geometry != NULL && geometry->x == 620 && geometry->y == 560 &&
-                    geometry->width == 150 && geometry->height == 60;
-        free(geometry);
-        return done;
-    });
+    bool placed = WaitFor([&]() { return ScreenFrame(window) == BRect(620, 560, 769, 619); });
     EXPECT_TRUE(placed) << "the window did not move to (620, 560) at 150 x 60";
 
     fWindow->Hide();
@@ -554,15 +540,24 @@ TEST_F(X11WindowTest, ShownWindowIsNotDrawnAgainForItsMap)
     EXPECT_TRUE(ReadPixel(window, 5, 5, &pixel));
     EXPECT_EQ(pixel, 0xc8c8c8u);
 
-    // Covered and uncovered again, it is drawn again.
+    // Covered and uncovered again, it shows its picture again without drawing it again.
+    // The cover is left alone by any window manager, and black: the views' colours come
+    // back only if the window sends them.
+    BRect frame = ScreenFrame(window);
     xcb_window_t cover = xcb_generate_id(fConnection);
-    xcb_create_window(fConnection, XCB_COPY_FROM_PARENT, cover, fScreen->root, 940, 340, 200, 100,
-                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, NULL);
+    const uint32 coverValues[] = {fScreen->black_pixel, 1};
+    xcb_create_window(fConnection, XCB_COPY_FROM_PARENT, cover, fScreen->root, frame.left,
+                      frame.top, 200, 100, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, coverValues);
     xcb_map_window(fConnection, cover);
+    free(xcb_get_input_focus_reply(fConnection, xcb_get_input_focus(fConnection), NULL));
+    snooze(100000);
     xcb_destroy_window(fConnection, cover);
     xcb_flush(fConnection);
-    EXPECT_TRUE(WaitFor([&]() { return fRecord.Read([&]() { return fRecord.outerDraws; }) == 2; }));
+    EXPECT_TRUE(WaitForPixel(window, 60, 45, 0xff0000));
     EXPECT_TRUE(WaitForPixel(window, 5, 5, 0xc8c8c8));
+    snooze(300000);
+    EXPECT_EQ(fRecord.Read([&]() { return fRecord.outerDraws; }), 1);
 }
 
 TEST_F(X11WindowTest, ScreenShowsWhatTheWindowDrew)
