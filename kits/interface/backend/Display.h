@@ -36,8 +36,8 @@ namespace BPrivate {
 
 enum
 {
-    // Part of the window must be drawn again (an expose): optional "area" BRect in window
-    // coordinates; without it the whole window.
+    // The server lost part of the window's picture (an expose): optional "area" BRect in
+    // window coordinates; without it the whole window. The window sends its canvas again.
     kMsgDisplayUpdate = '_DUP',
     // The window manager moved or resized the window: "frame" BRect, the content area in
     // screen coordinates.
