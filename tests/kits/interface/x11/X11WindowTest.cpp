@@ -527,7 +527,7 @@ TEST_F(X11WindowTest, DeadKeyAndLetterTypeOneCharacter)
         << "typed \"" << fRecord.Read([&]() { return fRecord.text; }) << "\"";
 }
 
-TEST_F(X11WindowTest, ShownWindowIsNotDrawnAgainForItsMap)
+TEST_F(X11WindowTest, ShownOrUncoveredWindowIsNotDrawnAgain)
 {
     // The window draws as it is shown; the expose of its map comes from before that frame
     // reached the server, and the screen shows the frame already.
