@@ -10,6 +10,7 @@
 
 #include <AppDefs.h>
 #include <Bitmap.h>
+#include <FrameScripting.h>
 #include <Message.h>
 #include <ScriptingReply.h>
 #include <Window.h>
@@ -1240,33 +1241,11 @@ bool BView::_HandleScripting(BMessage* message)
 
     BMessage reply(B_REPLY);
     status_t error = B_OK;
-    if (strcmp(property, "Frame") == 0 && message->what == B_GET_PROPERTY) {
-        reply.AddRect("result", Frame());
-    } else if (strcmp(property, "Frame") == 0 && message->what == B_SET_PROPERTY) {
-        BRect frame;
-        error = message->FindRect("data", &frame);
-        if (error == B_OK && frame.IsValid()) {
-            MoveTo(frame.LeftTop());
-            ResizeTo(frame.Width(), frame.Height());
-        } else if (error == B_OK) {
-            error = B_BAD_VALUE;
-        }
-    } else if (strcmp(property, "Hidden") == 0 && message->what == B_GET_PROPERTY) {
-        reply.AddBool("result", IsHidden());
-    } else if (strcmp(property, "Hidden") == 0 && message->what == B_SET_PROPERTY) {
-        bool hidden;
-        error = message->FindBool("data", &hidden);
-        if (error == B_OK && hidden != (fHideLevel > 0)) {
-            if (hidden)
-                Hide();
-            else
-                Show();
-        }
-    } else if (strcmp(property, "View") == 0 && message->what == B_COUNT_PROPERTIES) {
+    if (strcmp(property, "View") == 0 && message->what == B_COUNT_PROPERTIES)
         reply.AddInt32("result", CountChildren());
-    } else {
+    else if (!BPrivate::AnswerFrameOrHidden(this, IsHidden(this), property, message, &reply,
+                                            &error))
         return false;
-    }
     BPrivate::SendScriptingReply(message, &reply, error);
     return true;
 }

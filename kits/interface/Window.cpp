@@ -12,6 +12,7 @@
 #include <AppDefs.h>
 #include <Application.h>
 #include <Button.h>
+#include <FrameScripting.h>
 #include <Message.h>
 #include <Screen.h>
 #include <ScriptingReply.h>
@@ -1081,31 +1082,10 @@ bool BWindow::_HandleScripting(BMessage* message)
         error = message->FindString("data", &title);
         if (error == B_OK)
             SetTitle(title);
-    } else if (strcmp(property, "Frame") == 0 && get) {
-        reply.AddRect("result", Frame());
-    } else if (strcmp(property, "Frame") == 0 && set) {
-        BRect frame;
-        error = message->FindRect("data", &frame);
-        if (error == B_OK && !frame.IsValid())
-            error = B_BAD_VALUE;
-        if (error == B_OK) {
-            MoveTo(frame.LeftTop());
-            ResizeTo(frame.Width(), frame.Height());
-        }
-    } else if (strcmp(property, "Hidden") == 0 && get) {
-        reply.AddBool("result", IsHidden());
-    } else if (strcmp(property, "Hidden") == 0 && set) {
-        bool hidden;
-        error = message->FindBool("data", &hidden);
-        if (error == B_OK && hidden != IsHidden()) {
-            if (hidden)
-                Hide();
-            else
-                Show();
-        }
     } else if (strcmp(property, "View") == 0 && message->what == B_COUNT_PROPERTIES) {
         reply.AddInt32("result", CountChildren());
-    } else {
+    } else if (!BPrivate::AnswerFrameOrHidden(this, IsHidden(), property, message, &reply,
+                                              &error)) {
         return false;
     }
     BPrivate::SendScriptingReply(message, &reply, error);
