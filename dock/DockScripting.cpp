@@ -25,6 +25,21 @@ BString Quoted(const char* name)
     return text;
 }
 
+// A property ends the stack: it is named directly and nothing lies below it.
+status_t RefuseUnlessLastAndDirect(const char* property, int32 form, int32 stackIndex,
+                                   ScriptTarget* target)
+{
+    if (form != B_DIRECT_SPECIFIER) {
+        return Refuse(target, B_BAD_SCRIPT_SYNTAX,
+                      Quoted(property) << " is named by a direct specifier");
+    }
+    if (stackIndex != 0) {
+        return Refuse(target, B_BAD_SCRIPT_SYNTAX,
+                      BString("specifiers left below ") << Quoted(property));
+    }
+    return B_OK;
+}
+
 } // namespace
 
 DockScripting::DockScripting(DockModel* model) : fModel(model) {}
@@ -68,14 +83,9 @@ status_t DockScripting::Resolve(BMessage* request, ScriptTarget* target) const
         return Refuse(target, B_NAME_NOT_FOUND,
                       BString("the dock has no property ") << Quoted(property));
     }
-    if (form != B_DIRECT_SPECIFIER) {
-        return Refuse(target, B_BAD_SCRIPT_SYNTAX,
-                      Quoted(property) << " is named by a direct specifier");
-    }
-    if (stackIndex != 0) {
-        return Refuse(target, B_BAD_SCRIPT_SYNTAX,
-                      BString("specifiers left below ") << Quoted(property));
-    }
+    status_t status = RefuseUnlessLastAndDirect(property, form, stackIndex, target);
+    if (status != B_OK)
+        return status;
     target->kind = ScriptTarget::kDockProperty;
     return B_OK;
 }
@@ -85,10 +95,10 @@ status_t DockScripting::_ResolveTab(BMessage* request, const BMessage& specifier
 {
     bool plural = target->name == kTabsCollection;
     if (form == B_DIRECT_SPECIFIER) {
-        if (stackIndex != 0) {
-            return Refuse(target, B_BAD_SCRIPT_SYNTAX,
-                          BString("specifiers left below ") << Quoted(target->name.String()));
-        }
+        status_t status =
+            RefuseUnlessLastAndDirect(target->name.String(), form, stackIndex, target);
+        if (status != B_OK)
+            return status;
         target->kind = plural ? ScriptTarget::kTabs : ScriptTarget::kTab;
         return B_OK;
     }
@@ -115,14 +125,9 @@ status_t DockScripting::_ResolveTab(BMessage* request, const BMessage& specifier
         return Refuse(target, B_NAME_NOT_FOUND,
                       BString("a tab has no property ") << Quoted(property));
     }
-    if (form != B_DIRECT_SPECIFIER) {
-        return Refuse(target, B_BAD_SCRIPT_SYNTAX,
-                      Quoted(property) << " is named by a direct specifier");
-    }
-    if (stackIndex != 0) {
-        return Refuse(target, B_BAD_SCRIPT_SYNTAX,
-                      BString("specifiers left below ") << Quoted(property));
-    }
+    status_t status = RefuseUnlessLastAndDirect(property, form, stackIndex, target);
+    if (status != B_OK)
+        return status;
     target->kind = ScriptTarget::kTabProperty;
     return B_OK;
 }
