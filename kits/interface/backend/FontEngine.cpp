@@ -325,12 +325,16 @@ float FontStringWidth(int32 face, float size, const char* string, int32 length)
     SanitizeUTF8(string, length, &text, &textLength);
     if (text == NULL)
         return 0;
-    cairo_text_extents_t extents;
-    {
-        std::lock_guard<std::recursive_mutex> guard(CairoLock());
-        cairo_scaled_font_text_extents(_ScaledFont(face, size), text, &extents);
-    }
+    float width = FontTextWidth(face, size, text);
     free(text);
+    return width;
+}
+
+float FontTextWidth(int32 face, float size, const char* text)
+{
+    cairo_text_extents_t extents;
+    std::lock_guard<std::recursive_mutex> guard(CairoLock());
+    cairo_scaled_font_text_extents(_ScaledFont(face, size), text, &extents);
     return (float)extents.x_advance;
 }
 

@@ -18,6 +18,8 @@ enum
 
 // Width of the first length bytes of string (UTF-8; bad sequences count as U+FFFD).
 float FontStringWidth(int32 face, float size, const char* string, int32 length);
+// Width of text that SanitizeUTF8() has made, up to its terminating NUL.
+float FontTextWidth(int32 face, float size, const char* text);
 void FontGetHeight(int32 face, float size, font_height* height);
 
 // Replaces every invalid UTF-8 sequence of string[0..length) by U+FFFD, so that nothing

@@ -515,7 +515,7 @@ float Painter::DrawString(const char* string, int32 length, BPoint baseline,
     SanitizeUTF8(string, length, &text, &textLength);
     if (text == NULL)
         return 0;
-    float advance = FontStringWidth(state.fontFace, state.fontSize, text, textLength);
+    float advance = FontTextWidth(state.fontFace, state.fontSize, text);
     if (_Begin(state, B_SOLID_HIGH, true)) {
         cairo_t* context = static_cast<cairo_t*>(fContext);
         cairo_set_font_face(context, FontFace(state.fontFace));
