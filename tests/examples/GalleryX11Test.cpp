@@ -15,34 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include "DisplayTools.h"
+
 namespace {
 
 const bigtime_t kWaitLimit = 5000000;
-
-bool HaveProgram(const char* name)
-{
-    std::string command = std::string("command -v ") + name + " >/dev/null 2>&1";
-    return system(command.c_str()) == 0;
-}
-
-// Runs an xdotool command on display; its first output line, or "" when it failed.
-std::string Xdotool(const std::string& display, const std::string& arguments)
-{
-    std::string command = "DISPLAY=" + display + " xdotool " + arguments + " 2>/dev/null";
-    FILE* output = popen(command.c_str(), "r");
-    if (output == NULL)
-        return "";
-    char line[256] = "";
-    if (fgets(line, sizeof(line), output) == NULL)
-        line[0] = 0;
-    int status = pclose(output);
-    if (status != 0)
-        return "";
-    std::string result(line);
-    while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
-        result.pop_back();
-    return result;
-}
 
 class GalleryX11Test : public ::testing::Test
 {

@@ -9,35 +9,10 @@
 
 #include <OS.h>
 
+#include "DisplayTools.h"
 #include "PrefsTestSupport.h"
 
 namespace {
-
-// Runs xdotool on the display; its first line of output, or "" when it failed.
-std::string Xdotool(const std::string& display, const std::string& arguments)
-{
-    std::string command = "DISPLAY=" + display + " xdotool " + arguments + " 2>/dev/null";
-    FILE* output = popen(command.c_str(), "r");
-    if (output == NULL)
-        return "";
-    char line[256] = "";
-    if (fgets(line, sizeof(line), output) == NULL)
-        line[0] = '\0';
-    if (pclose(output) != 0)
-        return "";
-    std::string result(line);
-    if (!result.empty() && result.back() == '\n')
-        result.pop_back();
-    return result;
-}
-
-// True when a window manager manages the display.
-bool HasWindowManager(const std::string& display)
-{
-    std::string command = "DISPLAY=" + display +
-                          " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
-    return system(command.c_str()) == 0;
-}
 
 class PreferencesX11Test : public ::testing::Test
 {
@@ -47,7 +22,7 @@ protected:
         const char* display = getenv("BE_TEST_X11_DISPLAY");
         if (display == NULL || display[0] == '\0')
             GTEST_SKIP() << "BE_TEST_X11_DISPLAY is not set";
-        if (system("command -v xdotool >/dev/null 2>&1") != 0)
+        if (!HaveProgram("xdotool"))
             GTEST_SKIP() << "xdotool is not installed";
         fDisplay = display;
     }
@@ -110,7 +85,7 @@ TEST_F(PreferencesX11Test, TheWindowManagersCloseEndsTheProgram)
 {
     if (!HasWindowManager(fDisplay))
         GTEST_SKIP() << "no window manager runs on " << fDisplay;
-    if (system("command -v wmctrl >/dev/null 2>&1") != 0)
+    if (!HaveProgram("wmctrl"))
         GTEST_SKIP() << "wmctrl is not installed";
     ASSERT_TRUE(fDock.Start());
     ASSERT_EQ(fDock.SetState(DockState(2)), B_OK);
