@@ -206,7 +206,7 @@ bool BApplication::_QuitAllWindows()
             running = state->runCalled && !state->threadFinished;
         }
         if (running) {
-            BMessenger messenger = LooperPrivate::MessengerFor(token, window, false);
+            BMessenger messenger = LooperPrivate::MessengerFor(token, state->handlerToken, false);
             BMessage reply;
             if (messenger.SendMessage(B_QUIT_REQUESTED, &reply) != B_OK)
                 continue;
@@ -379,7 +379,7 @@ void BApplication::_ForwardToWindow(BMessage* message, BLooper* window)
         source.SetReplyTarget(nullptr);
     }
     // A window that quit meanwhile: deleting the message tells a waiting sender B_NO_REPLY.
-    if (LooperPrivate::Post(window, forwarded, window, false) != B_OK)
+    if (LooperPrivate::Post(window, forwarded, false) != B_OK)
         delete forwarded;
 }
 
