@@ -67,13 +67,14 @@ struct LooperState
     bool constructorLockHeld = true;
 
     std::deque<QueuedMessage> queue;
-    // The looper's own handler token, for messages aimed at the looper itself.
-    int64 handlerToken = kNoHandlerToken;
     // Counts what wakes the looper (messages queued, quit); read without the mutex by a
     // looper's thread that watches for work before it sleeps.
     std::atomic<uint32> wakeUps{0};
+    // Set by the constructor and never changed: the registry token, the looper, and the
+    // looper's own handler token, for messages aimed at the looper itself.
     int64 token = 0;
     BLooper* looper = NULL;
+    int64 handlerToken = kNoHandlerToken;
     // The looper has been deleted: locking fails, posting fails.
     bool dead = false;
     // Quit() from another thread: the loop ends as soon as it sees this.
