@@ -415,6 +415,15 @@ BMessage* BLooper::DetachCurrentMessage()
     return message;
 }
 
+// Dispatch finds a message's handler and calls it with the looper locked; a handler that
+// leaves or comes without the lock may go while it runs. state.mutex held.
+static void WarnUnlessLocked(const LooperState& state, const char* function)
+{
+    if (state.owner != BPrivate::CurrentThread())
+        fprintf(stderr, "BLooper::%s(): the looper is not locked by the calling thread\n",
+                function);
+}
+
 void BLooper::AddHandler(BHandler* handler)
 {
     if (handler == NULL || handler->fLooper == this)
@@ -426,6 +435,7 @@ void BLooper::AddHandler(BHandler* handler)
     handler->fLooper = this;
     {
         std::lock_guard<std::mutex> guard(fState->mutex);
+        WarnUnlessLocked(*fState, "AddHandler");
         fState->handlers.push_back(handler);
     }
     if (handler != this && handler->fNextHandler == NULL)
@@ -438,6 +448,7 @@ bool BLooper::RemoveHandler(BHandler* handler)
         return false;
     {
         std::lock_guard<std::mutex> guard(fState->mutex);
+        WarnUnlessLocked(*fState, "RemoveHandler");
         std::vector<BHandler*>& handlers = fState->handlers;
         handlers.erase(std::remove(handlers.begin(), handlers.end(), handler), handlers.end());
     }

@@ -574,7 +574,10 @@ struct LeavingHandlerFixture
 
     ~LeavingHandlerFixture()
     {
-        DeleteHandler();
+        if (looper->Lock()) {
+            DeleteHandler();
+            looper->Unlock();
+        }
         other->Quit();
         QuitLooper(looper);
     }
