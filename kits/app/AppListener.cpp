@@ -333,14 +333,14 @@ void AppListener::_Deliver(Connection& connection, uint32 flags, size_t messageS
         connection.socket = -1;
     }
     // Replies of a sender that does not wait have nowhere to go.
-    if (LooperPrivate::Post(fApplication, message, NULL, true) != B_OK)
+    if (LooperPrivate::Post(fApplication, message, true) != B_OK)
         delete message;
 }
 
 void AppListener::_PostQuitRequested()
 {
     BMessage* message = new BMessage(B_QUIT_REQUESTED);
-    if (LooperPrivate::Post(fApplication, message, fApplication, false) != B_OK)
+    if (LooperPrivate::Post(fApplication, message, false) != B_OK)
         delete message;
 }
 

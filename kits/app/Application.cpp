@@ -70,7 +70,6 @@ void BApplication::_Init(const char* signature, status_t* error)
 {
     fInitError = B_OK;
     fReadyToRunCalled = false;
-    fRunCalled = false;
     fQuitBeforeRun = false;
     fListener = NULL;
     fSignature = signature;
@@ -116,6 +115,7 @@ thread_id BApplication::Run()
 {
     std::shared_ptr<LooperState> state = fState;
     thread_id self = BPrivate::CurrentThread();
+    bool quitBeforeRun;
     {
         std::lock_guard<std::mutex> guard(state->mutex);
         if (state->runCalled) {
@@ -123,6 +123,7 @@ thread_id BApplication::Run()
             return B_BAD_THREAD_STATE;
         }
         state->runCalled = true;
+        quitBeforeRun = fQuitBeforeRun;
         state->thread = self;
         state->threadChanged.notify_all();
         // The loop takes the lock for each message; the constructor's lock is given up.
@@ -137,9 +138,8 @@ thread_id BApplication::Run()
             }
         }
     }
-    fRunCalled = true;
 
-    if (!fQuitBeforeRun) {
+    if (!quitBeforeRun) {
         BMessage* ready = new BMessage(B_READY_TO_RUN);
         if (LooperPrivate::PostFirst(this, ready) != B_OK)
             delete ready;
@@ -166,12 +166,12 @@ thread_id BApplication::Run()
 
 void BApplication::Quit()
 {
-    if (!fRunCalled) {
+    std::shared_ptr<LooperState> state = fState;
+    std::lock_guard<std::mutex> guard(state->mutex);
+    if (!state->runCalled) {
         fQuitBeforeRun = true;
         return;
     }
-    std::shared_ptr<LooperState> state = fState;
-    std::lock_guard<std::mutex> guard(state->mutex);
     if (state->thread == BPrivate::CurrentThread()) {
         state->ownQuit = true;
         return;
@@ -206,7 +206,7 @@ bool BApplication::_QuitAllWindows()
             running = state->runCalled && !state->threadFinished;
         }
         if (running) {
-            BMessenger messenger = LooperPrivate::MessengerFor(token, window, false);
+            BMessenger messenger = LooperPrivate::MessengerFor(token, state->handlerToken, false);
             BMessage reply;
             if (messenger.SendMessage(B_QUIT_REQUESTED, &reply) != B_OK)
                 continue;
@@ -379,7 +379,7 @@ void BApplication::_ForwardToWindow(BMessage* message, BLooper* window)
         source.SetReplyTarget(nullptr);
     }
     // A window that quit meanwhile: deleting the message tells a waiting sender B_NO_REPLY.
-    if (LooperPrivate::Post(window, forwarded, window, false) != B_OK)
+    if (LooperPrivate::Post(window, forwarded, false) != B_OK)
         delete forwarded;
 }
 

@@ -1,5 +1,6 @@
 #include <Handler.h>
 
+#include <atomic>
 #include <cstring>
 
 #include <AppDefs.h>
@@ -35,14 +36,23 @@ bool IsBasicProperty(const char* property)
            (strcmp(property, "InternalName") == 0 || strcmp(property, "Suites") == 0);
 }
 
+// Constant-initialised, so that handlers made during static initialisation count too.
+std::atomic<int64> sNextToken(1);
+
+int64 NewToken()
+{
+    return sNextToken.fetch_add(1, std::memory_order_relaxed);
+}
+
 } // namespace
 
 BHandler::BHandler(const char* name)
-    : fName(name), fHasName(name != NULL), fLooper(NULL), fNextHandler(NULL)
+    : fToken(NewToken()), fName(name), fHasName(name != NULL), fLooper(NULL), fNextHandler(NULL)
 {
 }
 
-BHandler::BHandler(BMessage* archive) : fHasName(false), fLooper(NULL), fNextHandler(NULL)
+BHandler::BHandler(BMessage* archive)
+    : fToken(NewToken()), fHasName(false), fLooper(NULL), fNextHandler(NULL)
 {
     const char* name = NULL;
     if (archive != NULL && archive->FindString("_name", &name) == B_OK)

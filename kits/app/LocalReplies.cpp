@@ -81,16 +81,16 @@ void LooperPrivate::SetApplication(const BLooper* application)
 
 BMessenger LooperPrivate::ApplicationMessenger()
 {
-    return MessengerFor(sApplicationToken.load(), NULL, true);
+    return MessengerFor(sApplicationToken.load(), kNoHandlerToken, true);
 }
 
-BMessenger LooperPrivate::MessengerFor(int64 token, const BHandler* handler, bool preferred)
+BMessenger LooperPrivate::MessengerFor(int64 looperToken, int64 handlerToken, bool preferred)
 {
     BMessenger messenger;
-    if (token == 0)
+    if (looperToken == 0)
         return messenger;
-    messenger.fLooperToken = token;
-    messenger.fHandler = handler;
+    messenger.fLooperToken = looperToken;
+    messenger.fHandlerToken = handlerToken;
     messenger.fPreferred = preferred;
     messenger.fTeam = current_team();
     return messenger;

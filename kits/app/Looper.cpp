@@ -27,19 +27,43 @@ const int32 kMaxResolutionSteps = 64;
 const int32 kEventCheckInterval = 16;
 
 // The registry of live loopers. Never destroyed, so that loopers deleted during static
-// destruction still find it.
+// destruction still find it. One map only, so that nothing can disagree with it; a looper
+// is found by its address by walking it, as a process has a handful of loopers.
 struct Registry
 {
     std::mutex mutex;
     std::unordered_map<int64, std::shared_ptr<LooperState>> byToken;
-    std::unordered_map<const BLooper*, int64> byLooper;
     int64 nextToken = 1;
+
+    // Both with mutex held; empty when the looper is gone. Neither ever adds an entry.
+    std::shared_ptr<LooperState> Find(int64 token) const
+    {
+        auto found = byToken.find(token);
+        return found == byToken.end() ? nullptr : found->second;
+    }
+    std::shared_ptr<LooperState> Find(const BLooper* looper) const
+    {
+        for (const auto& entry : byToken) {
+            if (entry.second->looper == looper)
+                return entry.second;
+        }
+        return nullptr;
+    }
 };
 
 Registry& TheRegistry()
 {
     static Registry* sRegistry = new Registry;
     return *sRegistry;
+}
+
+// The state of a live looper, empty when it is gone.
+template <typename Key>
+std::shared_ptr<LooperState> FindState(Key key)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    return registry.Find(key);
 }
 
 thread_local thread_id sCurrentThread = -1;
@@ -66,28 +90,18 @@ thread_id CurrentThread()
 
 int64 LooperPrivate::TokenOf(const BLooper* looper)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.mutex);
-    auto found = registry.byLooper.find(looper);
-    return found == registry.byLooper.end() ? 0 : found->second;
+    std::shared_ptr<LooperState> state = FindState(looper);
+    return state ? state->token : 0;
 }
 
 std::shared_ptr<LooperState> LooperPrivate::StateOf(int64 token)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.mutex);
-    auto found = registry.byToken.find(token);
-    return found == registry.byToken.end() ? nullptr : found->second;
+    return FindState(token);
 }
 
 std::shared_ptr<LooperState> LooperPrivate::StateOf(const BLooper* looper)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.mutex);
-    auto found = registry.byLooper.find(looper);
-    if (found == registry.byLooper.end())
-        return nullptr;
-    return registry.byToken[found->second];
+    return FindState(looper);
 }
 
 BLooper* LooperPrivate::LooperOf(int64 token)
@@ -97,6 +111,37 @@ BLooper* LooperPrivate::LooperOf(int64 token)
         return NULL;
     std::lock_guard<std::mutex> guard(state->mutex);
     return state->dead ? NULL : state->looper;
+}
+
+int32 LooperPrivate::CountLoopers()
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.mutex);
+    return static_cast<int32>(registry.byToken.size());
+}
+
+int64 LooperPrivate::HandlerTokenOf(const BHandler* handler)
+{
+    return handler != NULL ? handler->fToken : kNoHandlerToken;
+}
+
+// The handler with that token among the looper's; state.mutex held.
+static BHandler* FindHandler(const LooperState& state, int64 handlerToken)
+{
+    for (BHandler* handler : state.handlers) {
+        if (LooperPrivate::HandlerTokenOf(handler) == handlerToken)
+            return handler;
+    }
+    return NULL;
+}
+
+BHandler* LooperPrivate::HandlerOf(int64 looperToken, int64 handlerToken)
+{
+    std::shared_ptr<LooperState> state = StateOf(looperToken);
+    if (!state || handlerToken == kNoHandlerToken)
+        return NULL;
+    std::lock_guard<std::mutex> guard(state->mutex);
+    return state->dead ? NULL : FindHandler(*state, handlerToken);
 }
 
 void WakeLooper(LooperState& state)
@@ -110,7 +155,9 @@ void WakeLooper(LooperState& state)
     }
 }
 
-static status_t QueueMessage(LooperState& state, BMessage* message, const BHandler* handler,
+// A looper that is deleted marks its state dead and empties its queue under the state's
+// mutex, so a message is either queued in time to be deleted with it, or refused.
+static status_t QueueMessage(LooperState& state, BMessage* message, int64 handlerToken,
                              bool preferred, bool first)
 {
     int wakeFd = -1;
@@ -118,7 +165,7 @@ static status_t QueueMessage(LooperState& state, BMessage* message, const BHandl
         std::lock_guard<std::mutex> guard(state.mutex);
         if (state.dead || state.quitting)
             return B_BAD_PORT_ID;
-        QueuedMessage entry = {message, handler, preferred};
+        QueuedMessage entry = {message, handlerToken, preferred};
         if (first)
             state.queue.push_front(entry);
         else
@@ -129,7 +176,7 @@ static status_t QueueMessage(LooperState& state, BMessage* message, const BHandl
     }
     // Woken only once the lock is free, the looper's thread does not go straight back to
     // sleep on it. The looper looks at its queue under the lock before it waits, so no
-    // message is missed. The callers keep the state alive (the registry stays locked).
+    // message is missed. The callers keep the state alive.
     state.queueChanged.notify_all();
     if (wakeFd >= 0) {
         uint64 one = 1;
@@ -139,43 +186,35 @@ static status_t QueueMessage(LooperState& state, BMessage* message, const BHandl
     return B_OK;
 }
 
-status_t LooperPrivate::Post(int64 token, BMessage* message, const BHandler* handler,
+status_t LooperPrivate::Post(int64 looperToken, BMessage* message, int64 handlerToken,
                              bool preferred)
 {
     if (message == NULL)
         return B_BAD_VALUE;
-    // The registry stays locked while queueing: a looper leaves the registry before it
-    // empties its queue, so a message is either queued in time to be deleted with the
-    // looper, or refused.
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.mutex);
-    auto found = registry.byToken.find(token);
-    if (found == registry.byToken.end())
+    std::shared_ptr<LooperState> state = StateOf(looperToken);
+    if (!state)
         return B_BAD_PORT_ID;
-    return QueueMessage(*found->second, message, handler, preferred, false);
+    return QueueMessage(*state, message, handlerToken, preferred, false);
 }
 
-status_t LooperPrivate::Post(const BLooper* looper, BMessage* message, const BHandler* handler,
-                             bool preferred)
+status_t LooperPrivate::Post(const BLooper* looper, BMessage* message, bool preferred)
 {
     if (message == NULL)
         return B_BAD_VALUE;
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.mutex);
-    auto found = registry.byLooper.find(looper);
-    if (found == registry.byLooper.end())
+    std::shared_ptr<LooperState> state = StateOf(looper);
+    if (!state)
         return B_BAD_PORT_ID;
-    return QueueMessage(*registry.byToken[found->second], message, handler, preferred, false);
+    return QueueMessage(*state, message, state->handlerToken, preferred, false);
 }
 
 status_t LooperPrivate::PostFirst(const BLooper* looper, BMessage* message)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard<std::mutex> guard(registry.mutex);
-    auto found = registry.byLooper.find(looper);
-    if (found == registry.byLooper.end())
+    if (message == NULL)
+        return B_BAD_VALUE;
+    std::shared_ptr<LooperState> state = StateOf(looper);
+    if (!state)
         return B_BAD_PORT_ID;
-    return QueueMessage(*registry.byToken[found->second], message, looper, false, true);
+    return QueueMessage(*state, message, state->handlerToken, false, true);
 }
 
 status_t LooperPrivate::Lock(const std::shared_ptr<LooperState>& state, bigtime_t timeout)
@@ -250,6 +289,7 @@ BLooper::BLooper(const char* name, int32 priority, int32 portCapacity)
     : BHandler(name), fState(std::make_shared<LooperState>())
 {
     fState->looper = this;
+    fState->handlerToken = LooperPrivate::HandlerTokenOf(this);
     fState->constructingThread = BPrivate::CurrentThread();
     fState->owner = fState->constructingThread;
     fState->lockCount = 1;
@@ -258,8 +298,7 @@ BLooper::BLooper(const char* name, int32 priority, int32 portCapacity)
     {
         std::lock_guard<std::mutex> guard(registry.mutex);
         fState->token = registry.nextToken++;
-        registry.byToken[fState->token] = fState;
-        registry.byLooper[this] = fState->token;
+        registry.byToken.emplace(fState->token, fState);
     }
     AddHandler(this);
 }
@@ -273,7 +312,6 @@ BLooper::~BLooper()
     {
         std::lock_guard<std::mutex> guard(registry.mutex);
         registry.byToken.erase(state->token);
-        registry.byLooper.erase(this);
     }
     std::deque<QueuedMessage> left;
     {
@@ -291,7 +329,10 @@ BLooper::~BLooper()
         if (handler->fNextHandler == this)
             handler->fNextHandler = NULL;
     }
-    state->handlers.clear();
+    {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        state->handlers.clear();
+    }
     state->preferred = NULL;
 }
 
@@ -332,7 +373,8 @@ status_t BLooper::_Post(BMessage* message, BHandler* handler, bool preferred, BH
     } else {
         LooperPrivate::SetAsyncReplyTarget(copy, NULL);
     }
-    status_t status = LooperPrivate::Post(this, copy, handler, preferred);
+    status_t status =
+        LooperPrivate::Post(fState->token, copy, LooperPrivate::HandlerTokenOf(handler), preferred);
     if (status != B_OK)
         delete copy;
     return status;
@@ -373,6 +415,15 @@ BMessage* BLooper::DetachCurrentMessage()
     return message;
 }
 
+// Dispatch finds a message's handler and calls it with the looper locked; a handler that
+// leaves or comes without the lock may go while it runs. state.mutex held.
+static void WarnUnlessLocked(const LooperState& state, const char* function)
+{
+    if (state.owner != BPrivate::CurrentThread())
+        fprintf(stderr, "BLooper::%s(): the looper is not locked by the calling thread\n",
+                function);
+}
+
 void BLooper::AddHandler(BHandler* handler)
 {
     if (handler == NULL || handler->fLooper == this)
@@ -382,7 +433,11 @@ void BLooper::AddHandler(BHandler* handler)
         return;
     }
     handler->fLooper = this;
-    fState->handlers.push_back(handler);
+    {
+        std::lock_guard<std::mutex> guard(fState->mutex);
+        WarnUnlessLocked(*fState, "AddHandler");
+        fState->handlers.push_back(handler);
+    }
     if (handler != this && handler->fNextHandler == NULL)
         handler->fNextHandler = this;
 }
@@ -391,8 +446,12 @@ bool BLooper::RemoveHandler(BHandler* handler)
 {
     if (handler == NULL || handler == this || handler->fLooper != this)
         return false;
-    std::vector<BHandler*>& handlers = fState->handlers;
-    handlers.erase(std::remove(handlers.begin(), handlers.end(), handler), handlers.end());
+    {
+        std::lock_guard<std::mutex> guard(fState->mutex);
+        WarnUnlessLocked(*fState, "RemoveHandler");
+        std::vector<BHandler*>& handlers = fState->handlers;
+        handlers.erase(std::remove(handlers.begin(), handlers.end(), handler), handlers.end());
+    }
     handler->fLooper = NULL;
     if (handler->fNextHandler == this)
         handler->fNextHandler = NULL;
@@ -589,7 +648,7 @@ bool BLooper::_DispatchNext()
                 bigtime_t now = system_time();
                 if (now >= state->nextPulse) {
                     state->nextPulse = now + state->pulseRate;
-                    entry = {new BMessage(B_PULSE), this, false};
+                    entry = {new BMessage(B_PULSE), state->handlerToken, false};
                     break;
                 }
                 timeout = state->nextPulse - now;
@@ -627,13 +686,15 @@ bool BLooper::_DispatchNext()
 
     BMessage* message = entry.message;
     BPrivate::MessagePrivate(message).SetWasDelivered(true);
+    // Looked up only now that the looper is locked: a handler that left before, even one
+    // whose address a new handler took, is not found.
     BHandler* target;
-    if (entry.preferred)
+    if (entry.preferred) {
         target = state->preferred != NULL ? state->preferred : this;
-    else
-        target = IndexOf(const_cast<BHandler*>(entry.handler)) >= 0
-                     ? const_cast<BHandler*>(entry.handler)
-                     : NULL;
+    } else {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        target = BPrivate::FindHandler(*state, entry.handlerToken);
+    }
 
     BMessage* previous = state->currentMessage;
     state->currentMessage = message;

@@ -84,7 +84,10 @@ const char* SignatureOfTeam(team_id team, BString* signature)
 
 } // namespace
 
-BMessenger::BMessenger() : fLooperToken(0), fHandler(NULL), fPreferred(false), fTeam(-1) {}
+BMessenger::BMessenger()
+    : fLooperToken(0), fHandlerToken(BPrivate::kNoHandlerToken), fPreferred(false), fTeam(-1)
+{
+}
 
 BMessenger::BMessenger(const char* signature, team_id team, status_t* result) : BMessenger()
 {
@@ -153,14 +156,14 @@ BMessenger& BMessenger::operator=(const BMessenger& other) = default;
 
 bool BMessenger::operator==(const BMessenger& other) const
 {
-    return fLooperToken == other.fLooperToken && fHandler == other.fHandler &&
+    return fLooperToken == other.fLooperToken && fHandlerToken == other.fHandlerToken &&
            fPreferred == other.fPreferred && fSignature == other.fSignature && fTeam == other.fTeam;
 }
 
 bool operator<(const BMessenger& a, const BMessenger& b)
 {
-    return std::tie(a.fLooperToken, a.fHandler, a.fPreferred, a.fSignature, a.fTeam) <
-           std::tie(b.fLooperToken, b.fHandler, b.fPreferred, b.fSignature, b.fTeam);
+    return std::tie(a.fLooperToken, a.fHandlerToken, a.fPreferred, a.fSignature, a.fTeam) <
+           std::tie(b.fLooperToken, b.fHandlerToken, b.fPreferred, b.fSignature, b.fTeam);
 }
 
 bool operator!=(const BMessenger& a, const BMessenger& b)
@@ -171,7 +174,8 @@ bool operator!=(const BMessenger& a, const BMessenger& b)
 void BMessenger::_SetLocal(const BLooper* looper, const BHandler* handler, bool preferred)
 {
     fLooperToken = LooperPrivate::TokenOf(looper);
-    fHandler = fLooperToken != 0 ? handler : NULL;
+    fHandlerToken =
+        fLooperToken != 0 ? LooperPrivate::HandlerTokenOf(handler) : BPrivate::kNoHandlerToken;
     fPreferred = fLooperToken != 0 && preferred;
     fTeam = fLooperToken != 0 ? current_team() : -1;
 }
@@ -201,7 +205,7 @@ BHandler* BMessenger::Target(BLooper** looper) const
     // As on the platform, a messenger aimed at the preferred handler names no handler.
     if (target == NULL || fPreferred)
         return NULL;
-    return const_cast<BHandler*>(fHandler);
+    return LooperPrivate::HandlerOf(fLooperToken, fHandlerToken);
 }
 
 bool BMessenger::LockTarget() const
@@ -285,7 +289,7 @@ status_t BMessenger::_SendLocal(BMessage* message, BMessage* reply, const BMesse
         BMessage* copy = new BMessage(*message);
         auto waiter = std::make_shared<BPrivate::LocalReplyWaiter>();
         BPrivate::MessagePrivate(copy).SetReplyTarget(waiter);
-        status_t status = LooperPrivate::Post(fLooperToken, copy, fHandler, fPreferred);
+        status_t status = LooperPrivate::Post(fLooperToken, copy, fHandlerToken, fPreferred);
         if (status != B_OK) {
             delete copy;
             SetNoReply(reply);
@@ -299,7 +303,7 @@ status_t BMessenger::_SendLocal(BMessage* message, BMessage* reply, const BMesse
 
     BMessage* copy = new BMessage(*message);
     LooperPrivate::SetAsyncReplyTarget(copy, replyTo);
-    status_t status = LooperPrivate::Post(fLooperToken, copy, fHandler, fPreferred);
+    status_t status = LooperPrivate::Post(fLooperToken, copy, fHandlerToken, fPreferred);
     if (status != B_OK)
         delete copy;
     return status;

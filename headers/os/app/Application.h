@@ -6,6 +6,8 @@
 #ifndef _APPLICATION_H
 #define _APPLICATION_H
 
+#include <atomic>
+
 #include <Looper.h>
 #include <Messenger.h>
 #include <SupportDefs.h>
@@ -77,8 +79,10 @@ private:
 
     status_t fInitError;
     BString fSignature;
-    bool fReadyToRunCalled;
-    bool fRunCalled;
+    // Set on the application's thread; IsLaunching() reads it on any.
+    std::atomic<bool> fReadyToRunCalled;
+    // Quit() came before Run(). Guarded by the looper's state mutex, like the flag that says
+    // whether Run() was called: Quit() may come from another thread just as Run() starts.
     bool fQuitBeforeRun;
     BPrivate::AppListener* fListener;
 };

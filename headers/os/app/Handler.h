@@ -13,6 +13,10 @@
 class BLooper;
 class BMessage;
 
+namespace BPrivate {
+class LooperPrivate;
+} // namespace BPrivate
+
 class BHandler
 {
 public:
@@ -54,6 +58,7 @@ public:
 
 private:
     friend class BLooper;
+    friend class BPrivate::LooperPrivate;
 
     BHandler(const BHandler&) = delete;
     BHandler& operator=(const BHandler&) = delete;
@@ -61,6 +66,9 @@ private:
     void _ReplyNotUnderstood(BMessage* message);
     bool _AnswerBasicScripting(BMessage* message);
 
+    // Names the handler in queued messages and messengers, never reused, so that a message
+    // for a handler that is gone cannot reach another one made at the same address.
+    const int64 fToken;
     BString fName;
     bool fHasName;
     BLooper* fLooper;

@@ -77,9 +77,10 @@ private:
     status_t _SendRemote(BMessage* message, BMessage* reply, bigtime_t deliveryTimeout,
                          bigtime_t replyTimeout) const;
 
-    // Local targets: the looper's registry token (0: none) and the handler.
+    // Local targets: the looper's registry token (0: none) and the handler's token, which
+    // the looper looks up when the message comes, so that a handler gone by then is skipped.
     int64 fLooperToken;
-    const BHandler* fHandler;
+    int64 fHandlerToken;
     bool fPreferred;
     // Remote targets: the lower-cased signature and the application's team.
     BString fSignature;

@@ -37,11 +37,15 @@ public:
     virtual void HandleEvents() = 0;
 };
 
+// A handler token that no handler has.
+const int64 kNoHandlerToken = 0;
+
 struct QueuedMessage
 {
     BMessage* message;
-    // The target when preferred is false; checked against the looper's handlers before use.
-    const BHandler* handler;
+    // The target when preferred is false, by its token: the looper looks it up among its
+    // handlers when it dispatches, so a handler that has gone by then is never touched.
+    int64 handlerToken;
     bool preferred;
 };
 
@@ -66,8 +70,11 @@ struct LooperState
     // Counts what wakes the looper (messages queued, quit); read without the mutex by a
     // looper's thread that watches for work before it sleeps.
     std::atomic<uint32> wakeUps{0};
+    // Set by the constructor and never changed: the registry token, the looper, and the
+    // looper's own handler token, for messages aimed at the looper itself.
     int64 token = 0;
     BLooper* looper = NULL;
+    int64 handlerToken = kNoHandlerToken;
     // The looper has been deleted: locking fails, posting fails.
     bool dead = false;
     // Quit() from another thread: the loop ends as soon as it sees this.
@@ -85,7 +92,7 @@ struct LooperState
     // Looper's thread only: how long it last waited for a message to come.
     bigtime_t lastWait = B_INFINITE_TIMEOUT;
 
-    // Looper lock.
+    // Looper lock; changed with mutex held as well, so that it can be read under either.
     std::vector<BHandler*> handlers;
     BHandler* preferred = NULL;
     BMessage* currentMessage = NULL;
@@ -99,19 +106,30 @@ void WakeLooper(LooperState& state);
 class LooperPrivate
 {
 public:
-    // The registry token of a live looper, 0 when it is gone.
+    // The registry token of a live looper, 0 when it is gone. The looper may be given by the
+    // address of one already deleted: it is only compared.
     static int64 TokenOf(const BLooper* looper);
     static std::shared_ptr<LooperState> StateOf(int64 token);
     static std::shared_ptr<LooperState> StateOf(const BLooper* looper);
     // The looper itself, NULL when gone. Only safe to use while it cannot quit.
     static BLooper* LooperOf(int64 token);
+    // How many loopers the registry holds.
+    static int32 CountLoopers();
 
-    // Queues message, taking it over, for the live looper with that token (or pointer). On
-    // failure (B_BAD_PORT_ID: the looper is gone) the message stays the caller's.
-    static status_t Post(int64 token, BMessage* message, const BHandler* handler, bool preferred);
-    static status_t Post(const BLooper* looper, BMessage* message, const BHandler* handler,
-                         bool preferred);
-    // Puts message at the head of the queue (B_READY_TO_RUN).
+    // The token of a live handler, kNoHandlerToken for NULL.
+    static int64 HandlerTokenOf(const BHandler* handler);
+    // The handler with that token among the handlers of the looper with looperToken; NULL
+    // when either is gone. Only safe to use with the looper locked.
+    static BHandler* HandlerOf(int64 looperToken, int64 handlerToken);
+
+    // Queues message, taking it over, for the live looper with that token: for the handler
+    // with handlerToken, or for the looper's preferred handler. On failure (B_BAD_PORT_ID: the
+    // looper is gone) the message stays the caller's.
+    static status_t Post(int64 looperToken, BMessage* message, int64 handlerToken, bool preferred);
+    // The same for the looper itself, or its preferred handler, given by its address.
+    static status_t Post(const BLooper* looper, BMessage* message, bool preferred);
+    // Puts message for the looper itself at the head of its queue, before everything posted
+    // earlier (B_READY_TO_RUN).
     static status_t PostFirst(const BLooper* looper, BMessage* message);
 
     static status_t Lock(const std::shared_ptr<LooperState>& state, bigtime_t timeout);
@@ -124,7 +142,7 @@ public:
     // read from be_app_messenger, which other threads may be assigning.
     static void SetApplication(const BLooper* application);
     static BMessenger ApplicationMessenger();
-    static BMessenger MessengerFor(int64 token, const BHandler* handler, bool preferred);
+    static BMessenger MessengerFor(int64 looperToken, int64 handlerToken, bool preferred);
 
     // Adds an asynchronous reply target to a message about to be posted: replies go to
     // replyTo when it is valid, else to be_app_messenger.

@@ -13,6 +13,8 @@
 #include <Point.h>
 #include <Rect.h>
 
+#include "FlattenedBytes.h"
+
 using BPrivate::UnflattenMessage;
 
 namespace {
@@ -62,54 +64,7 @@ void ExpectEmpty(const BMessage& message)
     EXPECT_FALSE(message.IsReply());
 }
 
-// Writes flattened messages byte by byte, for input that no BMessage would produce.
-class Bytes
-{
-public:
-    Bytes& U8(uint8 value)
-    {
-        fData.push_back(value);
-        return *this;
-    }
-    Bytes& U16(uint16 value) { return U8(value & 0xff).U8(value >> 8); }
-    Bytes& U32(uint32 value) { return U16(value & 0xffff).U16(value >> 16); }
-    Bytes& Text(const std::string& text)
-    {
-        fData.insert(fData.end(), text.begin(), text.end());
-        return *this;
-    }
-    Bytes& Append(const std::vector<uint8>& bytes)
-    {
-        fData.insert(fData.end(), bytes.begin(), bytes.end());
-        return *this;
-    }
-    // The header; the total size is patched by Done().
-    Bytes& Header(uint32 what, int32 specifier, uint32 fields)
-    {
-        return U32(BPrivate::kMessageMagic)
-            .U16(1)
-            .U16(0)
-            .U32(0)
-            .U32(what)
-            .U32(specifier)
-            .U32(fields);
-    }
-    Bytes& Field(uint32 type, uint8 flags, const std::string& name, uint32 count)
-    {
-        return U32(type).U8(flags).U8(name.size()).Text(name).U32(count);
-    }
-    std::vector<uint8> Done()
-    {
-        std::vector<uint8> result = fData;
-        uint32 size = result.size();
-        for (int i = 0; i < 4; i++)
-            result[8 + i] = (size >> (8 * i)) & 0xff;
-        return result;
-    }
-
-private:
-    std::vector<uint8> fData;
-};
+using Bytes = FlattenedBytes;
 
 status_t Parse(const std::vector<uint8>& bytes, BMessage* target)
 {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <AppDefs.h>
 #include <Application.h>
@@ -180,6 +181,83 @@ TEST(ApplicationTest, QuitBeforeRunMakesRunReturnAtOnce)
     Watchdog watchdog(&application);
     application.Run();
     EXPECT_EQ(0, application.fReadyToRunCount);
+}
+
+// Notes the order in which ReadyToRun and the messages it is given come.
+class OrderApplication : public BApplication
+{
+public:
+    OrderApplication(status_t* error) : BApplication(kSignature, error) {}
+
+    void ReadyToRun() override { fOrder.push_back(B_READY_TO_RUN); }
+
+    void MessageReceived(BMessage* message) override
+    {
+        fOrder.push_back(message->what);
+        if (message->what == 'last')
+            Quit();
+    }
+
+    // Written and read on the thread that runs the application.
+    std::vector<uint32> fOrder;
+};
+
+// The application hears ReadyToRun before any message, even those posted before Run().
+TEST(ApplicationTest, ReadyToRunComesBeforeMessagesPostedEarlier)
+{
+    ScopedRosterDirectory roster;
+    status_t error;
+    OrderApplication application(&error);
+    ASSERT_EQ(B_OK, error);
+    ASSERT_EQ(B_OK, application.PostMessage('erly'));
+    ASSERT_EQ(B_OK, application.PostMessage('erly'));
+    ASSERT_EQ(B_OK, application.PostMessage('last'));
+    {
+        Watchdog watchdog(&application);
+        application.Run();
+    }
+    const std::vector<uint32> expected = {B_READY_TO_RUN, 'erly', 'erly', 'last'};
+    EXPECT_EQ(expected, application.fOrder);
+}
+
+// Another thread quits the application as Run() starts: whichever comes first, Run() returns.
+// The two threads share what decides it with nothing else to order them, so ThreadSanitizer
+// sees any of it that is not synchronised.
+TEST(ApplicationTest, QuitFromAnotherThreadAsRunStartsEndsTheLoop)
+{
+    ScopedRosterDirectory roster;
+    status_t error;
+    CountingApplication application(&error);
+    ASSERT_EQ(B_OK, error);
+    application.fQuitAtOnce = false;
+    std::thread quitter([&] { application.Quit(); });
+    {
+        Watchdog watchdog(&application);
+        EXPECT_EQ(find_thread(NULL), application.Run());
+    }
+    quitter.join();
+}
+
+// Another thread watches the application start.
+TEST(ApplicationTest, IsLaunchingCanBeAskedFromAnotherThread)
+{
+    ScopedRosterDirectory roster;
+    status_t error;
+    CountingApplication application(&error);
+    ASSERT_EQ(B_OK, error);
+    application.fQuitAtOnce = false;
+    bool launched = false;
+    std::thread watcher([&] {
+        launched = WaitUntil([&] { return !application.IsLaunching(); });
+        application.PostMessage(B_QUIT_REQUESTED);
+    });
+    {
+        Watchdog watchdog(&application);
+        application.Run();
+    }
+    watcher.join();
+    EXPECT_TRUE(launched);
+    EXPECT_EQ(1, application.fReadyToRunCount);
 }
 
 TEST(ApplicationDeathTest, OneArgumentConstructorEndsTheProcessOnFailure)

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -12,7 +16,9 @@
 #include <Autolock.h>
 #include <Handler.h>
 #include <Looper.h>
+#include <LooperPrivate.h>
 #include <Message.h>
+#include <MessagePrivate.h>
 #include <Messenger.h>
 
 #include "TestSupport.h"
@@ -528,6 +534,274 @@ TEST(LooperTest, HandlerLocksItsLooper)
     QuitLooper(looper);
     // The handler outlives its looper, which left it without one.
     EXPECT_EQ(NULL, handler->Looper());
+    delete handler;
+}
+
+// Writes the name of whoever receives a message to a log that outlives the handler.
+class LoggingHandler : public BHandler
+{
+public:
+    LoggingHandler(const char* name, std::mutex* mutex, std::vector<std::string>* log)
+        : BHandler(name), fMutex(mutex), fLog(log)
+    {
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        std::lock_guard<std::mutex> guard(*fMutex);
+        fLog->push_back(Name());
+    }
+
+private:
+    std::mutex* fMutex;
+    std::vector<std::string>* fLog;
+};
+
+// A running looper with a handler, and a second looper (not running, locked by the test) that
+// the handler can move to. The handler is made on the heap, so that ASan sees any use of it
+// after it is deleted, or in storage of the fixture that a later handler can take over.
+struct LeavingHandlerFixture
+{
+    explicit LeavingHandlerFixture(bool inStorage)
+        : inStorage(inStorage), looper(new RecordingLooper), other(new RecordingLooper("other"))
+    {
+        looper->Run();
+        handler = inStorage ? new (storage) LoggingHandler("first", &mutex, &log)
+                            : new LoggingHandler("first", &mutex, &log);
+        EXPECT_TRUE(looper->Lock());
+        looper->AddHandler(handler);
+    }
+
+    ~LeavingHandlerFixture()
+    {
+        if (looper->Lock()) {
+            DeleteHandler();
+            looper->Unlock();
+        }
+        other->Quit();
+        QuitLooper(looper);
+    }
+
+    void DeleteHandler()
+    {
+        if (inStorage && handler != NULL)
+            handler->~LoggingHandler();
+        else
+            delete handler;
+        handler = NULL;
+    }
+
+    std::vector<std::string> Log()
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        return log;
+    }
+
+    bool inStorage;
+    alignas(LoggingHandler) unsigned char storage[sizeof(LoggingHandler)];
+    std::mutex mutex;
+    std::vector<std::string> log;
+    RecordingLooper* looper;
+    RecordingLooper* other;
+    LoggingHandler* handler = NULL;
+};
+
+// Whatever the order of posting and leaving, a message queued for a handler that has left its
+// looper is never given to it, nor to a handler that took its place at the same address; a
+// sender waiting for its reply hears B_NO_REPLY.
+TEST(LooperTest, HandlerThatLeftItsLooperIsNeverDispatchedTo)
+{
+    struct Case
+    {
+        const char* name;
+        bool inStorage;
+        std::function<void(LeavingHandlerFixture&)> leave;
+    } cases[] = {
+        {"deleted", false, [](LeavingHandlerFixture& fixture) { fixture.DeleteHandler(); }},
+        {"deleted, and a new handler made where it was", true,
+         [](LeavingHandlerFixture& fixture) {
+             fixture.DeleteHandler();
+             fixture.handler =
+                 new (fixture.storage) LoggingHandler("second", &fixture.mutex, &fixture.log);
+             fixture.looper->AddHandler(fixture.handler);
+         }},
+        {"removed and added to another looper", false,
+         [](LeavingHandlerFixture& fixture) {
+             EXPECT_TRUE(fixture.looper->RemoveHandler(fixture.handler));
+             fixture.other->AddHandler(fixture.handler);
+         }},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        LeavingHandlerFixture fixture(testCase.inStorage);
+        BHandler* first = fixture.handler;
+        BMessenger toFirst(first);
+        ASSERT_TRUE(toFirst.IsValid());
+        EXPECT_EQ(first, toFirst.Target(NULL));
+
+        // Queued while the test holds the lock, so none can be dispatched before the handler
+        // leaves: posted to the looper, sent through a messenger, and one whose sender waits.
+        ASSERT_EQ(B_OK, fixture.looper->PostMessage('post', first));
+        ASSERT_EQ(B_OK, toFirst.SendMessage('send'));
+        BMessage* waited = new BMessage('wait');
+        auto waiter = std::make_shared<BPrivate::LocalReplyWaiter>();
+        BPrivate::MessagePrivate(waited).SetReplyTarget(waiter);
+        ASSERT_EQ(B_OK, BPrivate::LooperPrivate::Post(
+                            BPrivate::LooperPrivate::TokenOf(fixture.looper), waited,
+                            BPrivate::LooperPrivate::HandlerTokenOf(first), false));
+
+        testCase.leave(fixture);
+        // Sent after it left, through the messenger made before.
+        EXPECT_EQ(B_OK, toFirst.SendMessage('late'));
+        EXPECT_EQ(NULL, toFirst.Target(NULL));
+        fixture.looper->Unlock();
+
+        BMessage reply('junk');
+        EXPECT_EQ(B_OK, waiter->Wait(system_time() + kWait, &reply));
+        EXPECT_EQ(static_cast<uint32>(B_NO_REPLY), reply.what);
+        EXPECT_EQ(static_cast<uint32>(B_REPLY), Ask(fixture.looper, 'sync').what);
+        std::vector<std::string> log = fixture.Log();
+        EXPECT_TRUE(log.empty()) << log.size() << " messages, the first to " << log.front();
+    }
+}
+
+// Holds a looper's lock on a thread of its own until told to let go (or, so that a broken
+// lock cannot hang the test, until kWait has passed).
+class LockHolder
+{
+public:
+    explicit LockHolder(BLooper* looper)
+        : fThread([this, looper] {
+              looper->Lock();
+              std::unique_lock<std::mutex> guard(fMutex);
+              fHolding = true;
+              fChanged.notify_all();
+              fChanged.wait_for(guard, std::chrono::microseconds(kWait), [&] { return fRelease; });
+              fHolding = false;
+              looper->Unlock();
+          })
+    {
+        std::unique_lock<std::mutex> guard(fMutex);
+        fChanged.wait(guard, [&] { return fHolding; });
+    }
+
+    ~LockHolder()
+    {
+        Release();
+        fThread.join();
+    }
+
+    void Release()
+    {
+        std::lock_guard<std::mutex> guard(fMutex);
+        fRelease = true;
+        fChanged.notify_all();
+    }
+
+private:
+    std::mutex fMutex;
+    std::condition_variable fChanged;
+    bool fHolding = false;
+    bool fRelease = false;
+    std::thread fThread;
+};
+
+// The platform documents B_WOULD_BLOCK for a zero timeout (the caller does not wait at all)
+// and B_TIMED_OUT for a timeout that runs out, through each way of locking a looper.
+TEST(LooperTest, LockingALooperHeldByAnotherThreadWithATimeout)
+{
+    RecordingLooper* looper = new RecordingLooper;
+    BHandler* handler = new BHandler("member");
+    looper->AddHandler(handler);
+    looper->Run();
+    BMessenger messenger(handler);
+
+    struct Case
+    {
+        const char* name;
+        std::function<status_t(bigtime_t)> lock;
+        std::function<void()> unlock;
+    } cases[] = {
+        {"BLooper::LockWithTimeout",
+         [&](bigtime_t timeout) { return looper->LockWithTimeout(timeout); },
+         [&] { looper->Unlock(); }},
+        {"BHandler::LockLooperWithTimeout",
+         [&](bigtime_t timeout) { return handler->LockLooperWithTimeout(timeout); },
+         [&] { handler->UnlockLooper(); }},
+        {"BMessenger::LockTargetWithTimeout",
+         [&](bigtime_t timeout) { return messenger.LockTargetWithTimeout(timeout); },
+         [&] { looper->Unlock(); }},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        {
+            LockHolder holder(looper);
+            EXPECT_EQ(B_WOULD_BLOCK, testCase.lock(0));
+            EXPECT_EQ(B_TIMED_OUT, testCase.lock(20000));
+            EXPECT_FALSE(looper->IsLocked());
+        }
+        {
+            // A timeout that outlasts the holder gets the lock.
+            LockHolder holder(looper);
+            std::thread release([&] {
+                snooze(20000);
+                holder.Release();
+            });
+            status_t status = testCase.lock(kWait);
+            release.join();
+            EXPECT_EQ(B_OK, status);
+            if (status == B_OK)
+                testCase.unlock();
+        }
+        // A free lock, or one this thread holds already, is taken at once.
+        ASSERT_EQ(B_OK, testCase.lock(0));
+        EXPECT_EQ(B_OK, testCase.lock(0));
+        EXPECT_EQ(2, looper->CountLocks());
+        testCase.unlock();
+        testCase.unlock();
+    }
+    QuitLooper(looper);
+    delete handler;
+}
+
+// Looking up a looper that is gone, by its token or by its address, leaves the registry as it
+// was: a lookup that made an empty entry would trip every later walk of the registry.
+TEST(LooperTest, LookingUpAGoneLooperLeavesTheRegistryAsItWas)
+{
+    using BPrivate::LooperPrivate;
+    const int32 registered = LooperPrivate::CountLoopers();
+    RecordingLooper* looper = new RecordingLooper("gone");
+    BHandler* handler = new BHandler("left behind");
+    looper->AddHandler(handler);
+    EXPECT_EQ(registered + 1, LooperPrivate::CountLoopers());
+    const int64 token = LooperPrivate::TokenOf(looper);
+    BMessenger toLooper(looper);
+    BMessenger toHandler(handler);
+    looper->Quit();
+    EXPECT_EQ(registered, LooperPrivate::CountLoopers());
+
+    EXPECT_EQ(0, LooperPrivate::TokenOf(looper));
+    EXPECT_EQ(nullptr, LooperPrivate::StateOf(token));
+    EXPECT_EQ(nullptr, LooperPrivate::StateOf(looper));
+    EXPECT_EQ(NULL, LooperPrivate::LooperOf(token));
+    std::unique_ptr<BMessage> message(new BMessage('gone'));
+    EXPECT_EQ(B_BAD_PORT_ID, LooperPrivate::Post(token, message.get(),
+                                                 LooperPrivate::HandlerTokenOf(handler), false));
+    EXPECT_EQ(B_BAD_PORT_ID, LooperPrivate::Post(looper, message.get(), true));
+    EXPECT_EQ(B_BAD_PORT_ID, LooperPrivate::PostFirst(looper, message.get()));
+    status_t result;
+    BMessenger byAddress(NULL, looper, &result);
+    EXPECT_EQ(B_BAD_VALUE, result);
+    for (const BMessenger* messenger : {&toLooper, &toHandler}) {
+        EXPECT_FALSE(messenger->IsValid());
+        EXPECT_EQ(NULL, messenger->Target(NULL));
+        EXPECT_FALSE(messenger->LockTarget());
+        EXPECT_EQ(B_BAD_PORT_ID, messenger->SendMessage('gone'));
+        BMessage reply;
+        EXPECT_EQ(B_BAD_PORT_ID, messenger->SendMessage('gone', &reply));
+    }
+    EXPECT_EQ(registered, LooperPrivate::CountLoopers());
+    EXPECT_EQ(NULL, BLooper::LooperForThread(find_thread(NULL)));
     delete handler;
 }
 
