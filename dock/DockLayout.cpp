@@ -28,7 +28,7 @@ void DockLayout::_Fit(float room)
     float minimum = fVertical ? kMinHandleHeight : kMinHandleLength;
     fShownCount = fTabCount;
     fHandle = full;
-    if (_LengthFor(fTabCount, full, false) > room) {
+    if (fTabCount > 0 && _LengthFor(fTabCount, full, false) > room) {
         // Every handle a little shorter, as long as none gets shorter than the minimum.
         float gaps = std::max<int32>(fTabCount - 1, 0) * kGap;
         fHandle = std::floor((room - 2 * kInset - gaps) / fTabCount);

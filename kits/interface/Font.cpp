@@ -104,8 +104,8 @@ status_t BFont::SetFamilyAndStyle(const font_family family, const font_style sty
         // Programs written for the platform ask for its plain style as "Roman" or "Book".
         if (strcmp(style, "Bold") == 0)
             styleCode = kBoldStyle;
-        else if (strcmp(style, "Regular") != 0 && strcmp(style, "Roman") != 0 &&
-                 strcmp(style, "Book") != 0)
+        else if (strcmp(style, "Book") != 0 && strcmp(style, "Roman") != 0 &&
+                 strcmp(style, "Regular") != 0)
             return B_NAME_NOT_FOUND;
     }
     SetFamilyAndStyle(_Code(familyCode, styleCode));

@@ -170,7 +170,7 @@ TEST_F(BescriptTest, BadCommandLinesGetAUsageMessage)
     EXPECT_NE(help.output.find("--value"), std::string::npos);
 }
 
-TEST(BescriptTimeoutTest, AGetWhoseReplyHasNoValueFails)
+TEST(BescriptRepliesTest, AGetWhoseReplyHasNoValueFails)
 {
     UsePrivateRoster();
     TemporaryFolder folder;
