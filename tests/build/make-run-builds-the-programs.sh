@@ -7,7 +7,8 @@ source_dir=$1
 build_dir=$2
 
 # The build line of `make run`, as make would run it (-n runs nothing).
-build_line=$(make --no-print-directory -n -C "$source_dir" run | grep -E '^cmake --build ' || true)
+build_line=$(make --no-print-directory -n -C "$source_dir" run |
+  grep -E '^cmake --build ' || true)
 if [[ -z "$build_line" ]]; then
   echo "FAIL: make -n run shows no 'cmake --build' line" >&2
   exit 1
@@ -25,7 +26,8 @@ for program in vantrel-preferences vantrel-dock bescript; do
     status=1
   fi
 done
-extra=$(grep -E '(^| )[^ ]*(tests|bench|fuzz)/[^ ]*\.(cpp|o)( |$)' <<< "$commands" | head -3 || true)
+extra=$(grep -E '(^| )[^ ]*(tests|bench|fuzz)/[^ ]*\.(cpp|o)( |$)' <<< "$commands" |
+  head -3 || true)
 if [[ -n "$extra" ]]; then
   echo "FAIL: make run builds more than the programs, for example:" >&2
   echo "$extra" | cut -c1-200 >&2
