@@ -11,10 +11,14 @@ build:
 	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
 	cmake --build build -j $(JOBS)
 
+# Only the programs that scripts/run.sh starts (and what they link), not the tests and
+# benchmarks: a first `make run` shows the window as soon as those are built.
+RUN_PROGRAMS = vantrel-preferences vantrel-dock bescript
+
 run:
 	@scripts/deps.sh run
 	cmake -S . -B build $(CMAKE_FLAGS) >/dev/null
-	cmake --build build -j $(JOBS)
+	cmake --build build -j $(JOBS) --target $(RUN_PROGRAMS)
 	scripts/run.sh
 
 # The whole suite, the X server tests again under a window manager, the whole suite again

@@ -1,6 +1,7 @@
 #include "DockView.h"
 
 #include <InterfaceDefs.h>
+#include <Screen.h>
 
 #include "DockLayout.h"
 #include "DockModel.h"
@@ -32,10 +33,30 @@ void DockView::Draw(BRect updateRect)
         SetHighColor(tint_color(background, B_DARKEN_2_TINT));
         StrokeRect(bounds);
     }
-    DockLayout layout(fModel->Location().String(), fModel->CountTabs());
-    for (int32 index = 0; index < fModel->CountTabs(); index++) {
+    DockLayout layout(fModel->Location().String(), fModel->CountTabs(), BScreen(Window()).Frame());
+    for (int32 index = 0; index < layout.CountShownHandles(); index++) {
         _DrawHandle(layout.HandleFrame(index), fModel->TabName(index).String(),
                     fModel->TabFrameColor(index));
+    }
+    if (layout.Overflows())
+        _DrawOverflowMark(layout.OverflowFrame(), layout.IsVertical(), TextColorOn(background));
+}
+
+// Two arrowheads pointing along the bar, past its end: more tabs than the bar can show.
+void DockView::_DrawOverflowMark(BRect frame, bool vertical, rgb_color color)
+{
+    SetHighColor(color);
+    BPoint center((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+    for (float offset : {-3.0f, 3.0f}) {
+        if (vertical) {
+            float tip = center.y + offset + 2;
+            FillTriangle(BPoint(center.x - 5, tip - 4), BPoint(center.x + 5, tip - 4),
+                         BPoint(center.x, tip + 1));
+        } else {
+            float tip = center.x + offset + 2;
+            FillTriangle(BPoint(tip - 4, center.y - 5), BPoint(tip - 4, center.y + 5),
+                         BPoint(tip + 1, center.y));
+        }
     }
 }
 

@@ -1,5 +1,5 @@
-// Draws the dock: its background colour, an outer frame when asked for, and each tab as a
-// handle in its frame colour with its name on it.
+// Draws the dock: its background colour, an outer frame when asked for, each tab as a
+// handle in its frame colour with its name on it, and a mark for the tabs that do not fit.
 #ifndef DOCK_VIEW_H
 #define DOCK_VIEW_H
 
@@ -17,6 +17,7 @@ public:
 
 private:
     void _DrawHandle(BRect frame, const char* name, rgb_color color);
+    void _DrawOverflowMark(BRect frame, bool vertical, rgb_color color);
 
     const DockModel* fModel;
 };

@@ -22,8 +22,8 @@ const uint32 kWindowFlags = B_NOT_MOVABLE | B_NOT_RESIZABLE | B_NOT_CLOSABLE | B
 
 BRect FrameFor(const DockModel& model)
 {
-    DockLayout layout(model.Location().String(), model.CountTabs());
-    return layout.WindowFrame(BScreen().Frame());
+    return DockLayout(model.Location().String(), model.CountTabs(), BScreen().Frame())
+        .WindowFrame();
 }
 
 window_feel FeelFor(const DockModel& model)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `make run`: the stand-in dock (unless a dock answers already) and the preferences window.
-# Builds nothing; `make run` builds first.
+# Builds nothing; `make run` builds first (these three programs, RUN_PROGRAMS in the Makefile).
 #
 # With a display (DISPLAY set, BE_DISPLAY not "offscreen") the window opens there and the
 # script returns when it is closed. Without one the window runs on the offscreen display for

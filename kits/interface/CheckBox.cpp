@@ -15,7 +15,7 @@ BCheckBox::~BCheckBox() {}
 void BCheckBox::AttachedToWindow()
 {
     BControl::AttachedToWindow();
-    ControlLook::Default().FitMarkControl(this, Label());
+    ControlLook::Default().FitMarkControlHeight(this);
 }
 
 void BCheckBox::Draw(BRect updateRect)

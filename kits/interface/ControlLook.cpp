@@ -251,21 +251,24 @@ void ControlLook::GetMarkControlPreferredSize(BView* view, const char* label, fl
                                               float* height) const
 {
     if (width != NULL) {
+        // Just wide enough that DrawMarkControl draws the whole label.
+        BRect box;
+        BPoint baseline;
+        MarkControlLayout(view, BRect(0, 0, 0, 0), &box, &baseline);
         float labelWidth = label != NULL ? std::ceil(view->StringWidth(label)) : 0;
-        *width = 1 + MarkBoxSize() + MarkLabelGap() + labelWidth + 1;
+        *width = baseline.x + labelWidth;
     }
     if (height != NULL)
         *height = MarkControlHeight(view) - 1;
 }
 
-void ControlLook::FitMarkControl(BView* view, const char* label) const
+void ControlLook::FitMarkControlHeight(BView* view) const
 {
-    float width;
     float height;
-    GetMarkControlPreferredSize(view, label, &width, &height);
+    GetMarkControlPreferredSize(view, NULL, NULL, &height);
     BRect bounds = view->Bounds();
-    if (bounds.Width() < width || bounds.Height() < height)
-        view->ResizeTo(std::max(bounds.Width(), width), std::max(bounds.Height(), height));
+    if (bounds.Height() < height)
+        view->ResizeTo(bounds.Width(), height);
 }
 
 void ControlLook::DrawMarkControl(BView* view, const char* label, uint32 flags, bool radio) const

@@ -22,8 +22,10 @@ enum
     kBoldStyle = 1
 };
 
-const char* const kFamilyNames[] = {"DejaVu Sans", "DejaVu Sans Mono"};
-const char* const kStyleNames[] = {"Book", "Bold"};
+// The families the font engine loads (Helvetica's and Courier's metrics, as the platform's
+// own fonts have).
+const char* const kFamilyNames[] = {"Liberation Sans", "Liberation Mono"};
+const char* const kStyleNames[] = {"Regular", "Bold"};
 
 // The platform's defaults: the plain font at 10 points, bold and fixed at 12.
 const float kPlainSize = 10.0f;
@@ -99,6 +101,7 @@ status_t BFont::SetFamilyAndStyle(const font_family family, const font_style sty
     }
     uint32 styleCode = kBookStyle;
     if (style != NULL) {
+        // Programs written for the platform ask for its plain style as "Roman" or "Book".
         if (strcmp(style, "Bold") == 0)
             styleCode = kBoldStyle;
         else if (strcmp(style, "Book") != 0 && strcmp(style, "Roman") != 0 &&

@@ -16,7 +16,7 @@ BRadioButton::~BRadioButton() {}
 void BRadioButton::AttachedToWindow()
 {
     BControl::AttachedToWindow();
-    ControlLook::Default().FitMarkControl(this, Label());
+    ControlLook::Default().FitMarkControlHeight(this);
 }
 
 void BRadioButton::Draw(BRect updateRect)

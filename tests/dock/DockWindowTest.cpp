@@ -81,8 +81,28 @@ protected:
     // Inside a handle, clear of its border, rounded corners and label.
     static BPoint InHandle(int32 index)
     {
-        BRect handle = DockLayout("bottom", 3).HandleFrame(index);
+        BRect handle = DockLayout("bottom", 3, BScreen().Frame()).HandleFrame(index);
         return BPoint(handle.left + 5, handle.top + handle.Height() / 2);
+    }
+
+    // The handles a person sees along the bar: runs of pixels other than the background on
+    // a line through every handle, clear of the labels, the outer frame and the mark.
+    int32 CountVisibleHandles(bool vertical)
+    {
+        BRect bounds = fWindow->Bounds();
+        rgb_color background = Pixel(BPoint(1, 1));
+        float across = DockLayout::kInset + 2;
+        float end = (vertical ? bounds.bottom : bounds.right) - 1;
+        int32 runs = 0;
+        bool inRun = false;
+        for (float along = 1; along <= end; along++) {
+            BPoint where = vertical ? BPoint(across, along) : BPoint(along, across);
+            bool handle = Pixel(where) != background;
+            if (handle && !inRun)
+                runs++;
+            inRun = handle;
+        }
+        return runs;
     }
 
     TemporaryFolder fFolder;
@@ -97,7 +117,7 @@ TEST_F(DockWindowTest, DrawsABarWithItsTabsInTheirColours)
     Open(true);
     EXPECT_FALSE(fWindow->IsHidden());
     DockModel defaults;
-    EXPECT_EQ(fWindow->Frame(), DockLayout("bottom", 3).WindowFrame(BScreen().Frame()));
+    EXPECT_EQ(fWindow->Frame(), DockLayout("bottom", 3, BScreen().Frame()).WindowFrame());
     EXPECT_EQ(Pixel(BetweenHandles()), defaults.BackColor());
     for (int32 i = 0; i < 3; i++)
         EXPECT_EQ(Pixel(InHandle(i)), defaults.TabFrameColor(i)) << i;
@@ -118,12 +138,12 @@ TEST_F(DockWindowTest, RedrawsOnEveryChange)
 
     BRect screen = BScreen().Frame();
     ASSERT_EQ(Send(SetDock("DockLocation", BString("left"))), B_OK);
-    EXPECT_EQ(fWindow->Frame(), DockLayout("left", 3).WindowFrame(screen));
+    EXPECT_EQ(fWindow->Frame(), DockLayout("left", 3, screen).WindowFrame());
     ASSERT_EQ(Send(CreateTab()), B_OK);
-    EXPECT_EQ(fWindow->Frame(), DockLayout("left", 4).WindowFrame(screen));
+    EXPECT_EQ(fWindow->Frame(), DockLayout("left", 4, screen).WindowFrame());
     ASSERT_EQ(Send(DeleteTab(0)), B_OK);
     ASSERT_EQ(Send(DeleteTab(0)), B_OK);
-    EXPECT_EQ(fWindow->Frame(), DockLayout("left", 2).WindowFrame(screen));
+    EXPECT_EQ(fWindow->Frame(), DockLayout("left", 2, screen).WindowFrame());
 }
 
 TEST_F(DockWindowTest, RunsHiddenWithoutShow)
@@ -133,6 +153,36 @@ TEST_F(DockWindowTest, RunsHiddenWithoutShow)
     EXPECT_EQ(Send(SetDock("AutoHide", true)), B_OK);
     EXPECT_EQ(Send(GetDock("AutoHide")), B_OK);
     EXPECT_EQ(WindowTesting::FindWindow("Dock", 100000), nullptr);
+}
+
+TEST_F(DockWindowTest, ManyTabsShrinkThenOverflowOnTheScreenAtEveryEdge)
+{
+    Open(true);
+    BRect screen = BScreen().Frame();
+    int32 tabs = 3;
+    for (int32 count : {17, 60}) {
+        for (; tabs < count; tabs++)
+            ASSERT_EQ(Send(CreateTab()), B_OK);
+        for (const char* edge : {"bottom", "top", "left", "right"}) {
+            ASSERT_EQ(Send(SetDock("DockLocation", BString(edge))), B_OK);
+            DockLayout layout(edge, count, screen);
+            BRect frame = fWindow->Frame();
+            EXPECT_EQ(frame, layout.WindowFrame()) << edge << " " << count;
+            EXPECT_TRUE(screen.Contains(frame)) << edge << " " << count;
+            // 17 tabs fit on every edge once they shrink; 60 never do.
+            EXPECT_EQ(layout.Overflows(), count == 60) << edge;
+            EXPECT_EQ(CountVisibleHandles(layout.IsVertical()), layout.CountShownHandles())
+                << edge << " " << count;
+            if (!layout.Overflows()) {
+                EXPECT_EQ(layout.CountShownHandles(), count) << edge;
+                continue;
+            }
+            // The mark is drawn at the bar's end, in the colour that labels the background.
+            BRect mark = layout.OverflowFrame();
+            BPoint middle((mark.left + mark.right) / 2, (mark.top + mark.bottom) / 2);
+            EXPECT_EQ(Pixel(middle), make_color(0, 0, 0)) << edge;
+        }
+    }
 }
 
 } // namespace

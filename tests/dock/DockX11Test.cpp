@@ -77,10 +77,10 @@ TEST(DockX11Test, ShowsABarAtItsEdgeAndFollowsIt)
     // Leaving the default edge makes this dock easy to tell from others on the same server.
     BMessage reply;
     ASSERT_EQ(SendToDock(SetDock("DockLocation", BString("left")), &reply), B_OK);
-    EXPECT_TRUE(WaitForDockFrame(DockLayout("left", 3).WindowFrame(screen)));
+    EXPECT_TRUE(WaitForDockFrame(DockLayout("left", 3, screen).WindowFrame()));
     ASSERT_EQ(SendToDock(CreateTab(), &reply), B_OK);
     ASSERT_EQ(SendToDock(SetDock("DockLocation", BString("right")), &reply), B_OK);
-    EXPECT_TRUE(WaitForDockFrame(DockLayout("right", 4).WindowFrame(screen)));
+    EXPECT_TRUE(WaitForDockFrame(DockLayout("right", 4, screen).WindowFrame()));
     EXPECT_EQ(dock.Stop(SIGTERM), 0);
 }
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <GraphicsDefs.h>
+#include <Point.h>
+#include <Rect.h>
 
 #include "ScriptCommand.h"
 
@@ -101,8 +103,14 @@ TEST(ScriptCommandTest, TurnsCommandLinesIntoRequests)
 TEST(ScriptCommandTest, ValuesKeepTheirTypes)
 {
     const std::pair<const char*, type_code> cases[] = {
-        {"false", B_BOOL_TYPE},    {"-12", B_INT32_TYPE},  {"#00000000", B_RGB_COLOR_TYPE},
-        {"\"12\"", B_STRING_TYPE}, {"top", B_STRING_TYPE}, {"2147483648", B_STRING_TYPE},
+        {"false", B_BOOL_TYPE},
+        {"-12", B_INT32_TYPE},
+        {"#00000000", B_RGB_COLOR_TYPE},
+        {"\"12\"", B_STRING_TYPE},
+        {"top", B_STRING_TYPE},
+        {"2147483648", B_STRING_TYPE},
+        {"rect(0,0,10.5,-2)", B_RECT_TYPE},
+        {"point(1,2)", B_POINT_TYPE},
     };
     for (const auto& [text, type] : cases) {
         BMessage message;
@@ -149,6 +157,11 @@ TEST(ScriptCommandTest, BadCommandLinesSayWhatIsWrong)
         {{"x/y", "set", "A", "to", "rgb(1,2,3)"}, "colour"},
         {{"x/y", "set", "A", "to", "rgb(1,2,3,300)"}, "colour"},
         {{"x/y", "set", "A", "to", "#12345"}, "colour"},
+        {{"x/y", "set", "A", "to", "rect(1,2,3)"}, "four numbers"},
+        {{"x/y", "set", "A", "to", "rect(1,2,3,4"}, "four numbers"},
+        {{"x/y", "set", "A", "to", "rect(1,2,3,4)x"}, "four numbers"},
+        {{"x/y", "set", "A", "to", "rect(1,2,3,nan)"}, "four numbers"},
+        {{"x/y", "set", "A", "to", "point(1,,2)"}, "two numbers"},
         {{"x/y", "get", "A", "to", "1"}, "only set"},
         {{"x/y", "quit", "A"}, "quit"},
         {{"--timeout", "x/y", "get", "A"}, "--timeout"},
@@ -178,11 +191,15 @@ TEST(ScriptCommandTest, PrintsResponsesInTheValueNotation)
     rgb_color color = {10, 20, 30, 255};
     reply.AddData("color", B_RGB_COLOR_TYPE, &color, sizeof(color));
     reply.AddPointer("pointer", &color);
+    reply.AddRect("frame", BRect(0, 10, 400.5, 250));
+    reply.AddPoint("where-point", BPoint(-3, 4));
     const std::pair<const char*, const char*> cases[] = {
         {"flag", "true"},
         {"delay", "5000000"},
         {"where", "top"},
         {"color", "rgb(10,20,30,255)"},
+        {"frame", "rect(0,10,400.5,250)"},
+        {"where-point", "point(-3,4)"},
     };
     for (const auto& [name, expected] : cases) {
         BString text;

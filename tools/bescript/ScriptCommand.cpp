@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include <GraphicsDefs.h>
+#include <Point.h>
+#include <Rect.h>
 #include <ScriptingNotation.h>
 
 namespace {
@@ -16,6 +18,51 @@ const double kMaxTimeoutSeconds = 3600;
 bool LooksLikeColor(const char* text)
 {
     return text[0] == '#' || strncmp(text, "rgb(", 4) == 0;
+}
+
+bool StartsWith(const char* text, const char* prefix)
+{
+    return strncmp(text, prefix, strlen(prefix)) == 0;
+}
+
+// Reads NAME(N,N,...) with count finite numbers and nothing after the parenthesis; text
+// starts with "NAME(".
+bool ParseNumberList(const char* text, int count, float* numbers)
+{
+    const char* position = strchr(text, '(') + 1;
+    for (int i = 0; i < count; i++) {
+        char* end = NULL;
+        numbers[i] = strtof(position, &end);
+        char expected = i + 1 < count ? ',' : ')';
+        if (end == position || !std::isfinite(numbers[i]) || *end != expected)
+            return false;
+        position = end + 1;
+    }
+    return *position == '\0';
+}
+
+// What a value that looks like a colour, a rect or a point but is none should have been.
+const char* MalformedValueHint(const char* text)
+{
+    if (StartsWith(text, "rect("))
+        return "a rect is rect(LEFT,TOP,RIGHT,BOTTOM), four numbers";
+    if (StartsWith(text, "point("))
+        return "a point is point(X,Y), two numbers";
+    return "a colour is rgb(R,G,B,A) with parts 0 to 255, or #rrggbbaa";
+}
+
+// Numbers of a rect or point as %g writes them: whole pixels without a fraction.
+BString FormatNumberList(const char* name, const float* numbers, int count)
+{
+    BString text(name);
+    text << "(";
+    char buffer[32];
+    for (int i = 0; i < count; i++) {
+        snprintf(buffer, sizeof(buffer), "%s%g", i > 0 ? "," : "", numbers[i]);
+        text << buffer;
+    }
+    text << ")";
+    return text;
 }
 
 status_t ParseSpecifier(const std::vector<const char*>& words, ScriptSpecifier* specifier,
@@ -67,6 +114,17 @@ status_t AddScriptValue(BMessage* message, const char* name, const char* text)
             return B_BAD_VALUE;
         return message->AddData(name, B_RGB_COLOR_TYPE, &color, sizeof(color));
     }
+    float numbers[4];
+    if (StartsWith(text, "rect(")) {
+        if (!ParseNumberList(text, 4, numbers))
+            return B_BAD_VALUE;
+        return message->AddRect(name, BRect(numbers[0], numbers[1], numbers[2], numbers[3]));
+    }
+    if (StartsWith(text, "point(")) {
+        if (!ParseNumberList(text, 2, numbers))
+            return B_BAD_VALUE;
+        return message->AddPoint(name, BPoint(numbers[0], numbers[1]));
+    }
     if (length >= 2 && text[0] == '"' && text[length - 1] == '"')
         return message->AddString(name, BString(text + 1, static_cast<int32>(length - 2)));
     return message->AddString(name, text);
@@ -114,6 +172,20 @@ status_t FormatScriptValue(const BMessage& message, const char* name, BString* t
         if (size != 4)
             return B_BAD_TYPE;
         *text = BPrivate::FormatColorNotation(*static_cast<const rgb_color*>(data));
+        return B_OK;
+    }
+    case B_RECT_TYPE: {
+        BRect rect;
+        message.FindRect(name, &rect);
+        const float numbers[4] = {rect.left, rect.top, rect.right, rect.bottom};
+        *text = FormatNumberList("rect", numbers, 4);
+        return B_OK;
+    }
+    case B_POINT_TYPE: {
+        BPoint point;
+        message.FindPoint(name, &point);
+        const float numbers[2] = {point.x, point.y};
+        *text = FormatNumberList("point", numbers, 2);
         return B_OK;
     }
     default:
@@ -211,9 +283,8 @@ status_t ScriptCommand::Parse(int argc, const char* const* argv, BString* error)
         }
         if (AddScriptValue(&value, "data", argv[i + 1]) != B_OK) {
             error->SetTo("\"");
-            *error << argv[i + 1]
-                   << "\" is not a value (a colour is rgb(R,G,B,A) with parts "
-                      "0 to 255, or #rrggbbaa)";
+            *error << argv[i + 1] << "\" is not a value (" << MalformedValueHint(argv[i + 1])
+                   << ")";
             return B_BAD_VALUE;
         }
         hasValue = true;
@@ -249,10 +320,18 @@ BMessage ScriptCommand::Request() const
     return request;
 }
 
+bool ScriptCommand::AsksForAValue() const
+{
+    return command == B_GET_PROPERTY || command == B_COUNT_PROPERTIES;
+}
+
+const char* const ScriptCommand::kUsageLine =
+    "Usage: bescript [OPTION]... APP VERB [SPECIFIER [of SPECIFIER]...] [to VALUE]";
+
 void ScriptCommand::PrintUsage(FILE* stream)
 {
     fprintf(stream,
-            "Usage: bescript [OPTION]... APP VERB [SPECIFIER [of SPECIFIER]...] [to VALUE]\n"
+            "%s\n"
             "Sends one scripting request to a running application and prints the reply.\n"
             "\n"
             "  APP        a signature (application/x-vnd.Be-TSKB) or the name of a running\n"
@@ -261,9 +340,13 @@ void ScriptCommand::PrintUsage(FILE* stream)
             "  SPECIFIER  PROPERTY (direct), PROPERTY INDEX (\"tab 2\") or PROPERTY NAME\n"
             "             (\"Window Dock\", or with the name in double quotes), innermost first\n"
             "  VALUE      true or false, an integer, rgb(R,G,B,A) or #rrggbbaa for a colour,\n"
-            "             a text in double quotes, or any other text\n"
+            "             rect(LEFT,TOP,RIGHT,BOTTOM) for a frame, point(X,Y), a text in\n"
+            "             double quotes, or any other text\n"
             "\n"
-            "  --value          print only the reply's \"response\", on one line\n"
+            "  --value          print only the reply's value (its \"response\", or the\n"
+            "                   \"result\" of a view's or window's own properties) on one\n"
+            "                   line; nothing for a reply without one to a set, create,\n"
+            "                   delete or execute\n"
             "  --timeout SECS   wait at most SECS seconds for delivery and reply (default 5)\n"
             "  --help           print this and exit\n"
             "\n"
@@ -273,5 +356,6 @@ void ScriptCommand::PrintUsage(FILE* stream)
             "  bescript --value application/x-vnd.Be-TSKB count tabs of Window Dock\n"
             "\n"
             "Exit status: 0 when the reply's \"error\" is 0, 1 when it is not (or is missing),\n"
-            "2 for a bad command line, 3 when the application is not running or no reply came.\n");
+            "2 for a bad command line, 3 when the application is not running or no reply came.\n",
+            kUsageLine);
 }

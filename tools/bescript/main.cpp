@@ -41,6 +41,26 @@ int Judge(const ScriptCommand& command, const BMessage& reply)
     return kExitFailed;
 }
 
+// The reply's value on one line: its "response", or the "result" that the platform's own
+// suites (applications, windows, views, controls) answer with.
+int PrintValue(const ScriptCommand& command, const BMessage& reply)
+{
+    const char* field = reply.HasData("response", B_ANY_TYPE) ? "response" : "result";
+    BString value;
+    status_t status = FormatScriptValue(reply, field, &value);
+    if (status == B_NAME_NOT_FOUND && !command.AsksForAValue())
+        return kExitSuccess;
+    if (status != B_OK) {
+        if (status == B_BAD_TYPE)
+            fprintf(stderr, "bescript: the reply's \"%s\" has a type without a notation\n", field);
+        else
+            fprintf(stderr, "bescript: the reply has no value (no \"response\" or \"result\")\n");
+        return kExitFailed;
+    }
+    printf("%s\n", value.String());
+    return kExitSuccess;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -48,8 +68,7 @@ int main(int argc, char** argv)
     ScriptCommand command;
     BString error;
     if (command.Parse(argc, argv, &error) != B_OK) {
-        fprintf(stderr, "bescript: %s\n", error.String());
-        ScriptCommand::PrintUsage(stderr);
+        fprintf(stderr, "bescript: %s\n%s\n", error.String(), ScriptCommand::kUsageLine);
         return kExitUsage;
     }
     if (command.help) {
@@ -97,17 +116,5 @@ int main(int argc, char** argv)
                 message != NULL ? ": " : "", message != NULL ? message : "");
         return result;
     }
-    BString value;
-    // Scripting replies of the platform's own suites carry "result" instead.
-    status = FormatScriptValue(reply, "response", &value);
-    if (status == B_NAME_NOT_FOUND)
-        status = FormatScriptValue(reply, "result", &value);
-    if (status != B_OK) {
-        fprintf(stderr, "bescript: the reply has %s\n",
-                status == B_BAD_TYPE ? "a \"response\" of a type without a notation"
-                                     : "no \"response\"");
-        return kExitFailed;
-    }
-    printf("%s\n", value.String());
-    return kExitSuccess;
+    return PrintValue(command, reply);
 }

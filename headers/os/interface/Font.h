@@ -72,7 +72,8 @@ public:
     bool operator==(const BFont& font) const;
     bool operator!=(const BFont& font) const;
 
-    // Known families: "DejaVu Sans" (styles "Book", "Bold") and "DejaVu Sans Mono".
+    // Known families: "Liberation Sans" (styles "Regular", "Bold"; "Roman" and "Book" name
+    // Regular) and "Liberation Mono".
     status_t SetFamilyAndStyle(const font_family family, const font_style style);
     void SetFamilyAndStyle(uint32 code);
     status_t SetFamilyAndFace(const font_family family, uint16 face);

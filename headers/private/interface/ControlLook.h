@@ -87,9 +87,10 @@ public:
     // The size a check box or radio button needs for its box and its label.
     void GetMarkControlPreferredSize(BView* view, const char* label, float* width,
                                      float* height) const;
-    // Grows (never shrinks) a check box or radio button to that size: a frame bottom of 0
-    // leaves the height to the font, and a label is never cut off.
-    void FitMarkControl(BView* view, const char* label) const;
+    // Grows (never shrinks) a check box or radio button to the height its font needs, so a
+    // frame bottom of 0 leaves the height to the font. The width stays as given, as on the
+    // platform, whose layouts depend on it: a label too long for it loses its end.
+    void FitMarkControlHeight(BView* view) const;
     // A whole check box (radio false) or radio button: its box, then its label.
     void DrawMarkControl(BView* view, const char* label, uint32 flags, bool radio) const;
 

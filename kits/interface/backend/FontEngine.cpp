@@ -1,6 +1,11 @@
 // Resolving the kit's fonts: a cache file under $XDG_CACHE_HOME names the font files and
 // their modification times; only when it is missing or stale is fontconfig asked, which
 // costs far more than loading the three files directly.
+//
+// The platform's programs were laid out for a sans with Helvetica's metrics: a label that
+// fits its frame there fits here only in a font of the same widths. Liberation Sans is
+// metric-compatible with Helvetica and Arial, and Liberation Mono with Courier, which the
+// platform's fixed font also follows.
 #include "CairoFonts.h"
 
 #include <cstdio>
@@ -22,11 +27,32 @@ namespace BPrivate {
 namespace {
 
 const char* const kFontPatterns[kFontFaceCount] = {
-    "DejaVu Sans:style=Book",
-    "DejaVu Sans:style=Bold",
-    "DejaVu Sans Mono:style=Book",
+    "Liberation Sans:style=Regular",
+    "Liberation Sans:style=Bold",
+    "Liberation Mono:style=Regular",
 };
 const char* const kCacheName = "vantrel-fonts-1";
+
+// The cache's first line: what was asked of fontconfig. A cache written for other fonts is
+// stale even though every file it names is still there.
+std::string _CacheKey()
+{
+    std::string key = "fonts";
+    for (const char* pattern : kFontPatterns)
+        key = key + " \"" + pattern + "\"";
+    return key;
+}
+
+bool _ReadLine(FILE* file, std::string* line)
+{
+    char buffer[4096];
+    if (fgets(buffer, sizeof(buffer), file) == NULL)
+        return false;
+    *line = buffer;
+    while (!line->empty() && (line->back() == '\n' || line->back() == '\r'))
+        line->pop_back();
+    return true;
+}
 
 struct FaceFile
 {
@@ -76,43 +102,37 @@ std::string _CachePath()
     return directory + "/" + kCacheName;
 }
 
+// A face's line: index, modification time, path. False for a line of another shape or
+// for a file that has changed since.
+bool _ParseFaceLine(const std::string& line, FaceFile* face)
+{
+    const char* text = line.c_str();
+    char* end = NULL;
+    long index = strtol(text, &end, 10);
+    if (end == text || *end != ' ' || index < 0)
+        return false;
+    const char* timeStart = end + 1;
+    long long modified = strtoll(timeStart, &end, 10);
+    if (end == timeStart || *end != ' ')
+        return false;
+    std::string path(end + 1);
+    if (path.empty() || path[0] != '/' || _ModificationTime(path) != modified)
+        return false;
+    face->path = path;
+    face->index = (int)index;
+    face->modified = modified;
+    return true;
+}
+
 bool _ReadCache(const std::string& path, FaceFile* files)
 {
     FILE* file = fopen(path.c_str(), "r");
     if (file == NULL)
         return false;
-    bool valid = true;
-    char line[4096];
-    for (int32 i = 0; i < kFontFaceCount && valid; i++) {
-        if (fgets(line, sizeof(line), file) == NULL) {
-            valid = false;
-            break;
-        }
-        // Each line: index, modification time, path.
-        char* end = NULL;
-        long index = strtol(line, &end, 10);
-        if (end == line || *end != ' ') {
-            valid = false;
-            break;
-        }
-        char* timeStart = end + 1;
-        long long modified = strtoll(timeStart, &end, 10);
-        if (end == timeStart || *end != ' ') {
-            valid = false;
-            break;
-        }
-        std::string filePath(end + 1);
-        while (!filePath.empty() && (filePath.back() == '\n' || filePath.back() == '\r'))
-            filePath.pop_back();
-        if (filePath.empty() || filePath[0] != '/' || index < 0 ||
-            _ModificationTime(filePath) != modified) {
-            valid = false;
-            break;
-        }
-        files[i].path = filePath;
-        files[i].index = (int)index;
-        files[i].modified = modified;
-    }
+    std::string line;
+    bool valid = _ReadLine(file, &line) && line == _CacheKey();
+    for (int32 i = 0; i < kFontFaceCount && valid; i++)
+        valid = _ReadLine(file, &line) && _ParseFaceLine(line, &files[i]);
     fclose(file);
     return valid;
 }
@@ -123,7 +143,7 @@ void _WriteCache(const std::string& path, const FaceFile* files)
     FILE* file = fopen(temporary.c_str(), "w");
     if (file == NULL)
         return;
-    bool ok = true;
+    bool ok = fprintf(file, "%s\n", _CacheKey().c_str()) >= 0;
     for (int32 i = 0; i < kFontFaceCount; i++) {
         if (fprintf(file, "%d %lld %s\n", files[i].index, files[i].modified,
                     files[i].path.c_str()) < 0) {

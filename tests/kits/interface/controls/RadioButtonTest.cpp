@@ -36,6 +36,20 @@ protected:
         return values;
     }
 
+    // Every pixel of the view, row by row.
+    std::vector<uint32> PixelsOf(BView* view)
+    {
+        BRect bounds = BoundsOf(view);
+        std::vector<uint32> pixels;
+        for (float y = bounds.top; y <= bounds.bottom; y++) {
+            for (float x = bounds.left; x <= bounds.right; x++) {
+                rgb_color color = Pixel(view, BPoint(x, y));
+                pixels.push_back(uint32(color.red) << 16 | uint32(color.green) << 8 | color.blue);
+            }
+        }
+        return pixels;
+    }
+
     BPoint Box(BRadioButton* radio)
     {
         BRect bounds = BoundsOf(radio);
@@ -105,19 +119,45 @@ TEST_F(RadioGroupTest, GrowsToTheLabelHeightWhenAttached)
     EXPECT_EQ(bounds.Width(), 90);
 }
 
-TEST_F(RadioGroupTest, CheckBoxGrowsToShowAWideLabel)
+TEST_F(RadioGroupTest, KeepsTheWidthItWasGivenForALongLabel)
 {
     // As the dock page builds "Auto-Hide": a narrow frame with a bottom of 0.
-    BCheckBox* check = new BCheckBox(BRect(10, 10, 75, 0), "", "Auto-Hide and more", Code(0));
-    fWindow->AddChild(check);
+    const char* label = "Auto-Hide and more";
+    BControl* controls[] = {new BCheckBox(BRect(10, 10, 75, 0), "", label, Code(0)),
+                            new BRadioButton(BRect(10, 40, 75, 0), "", label, Code(1))};
+    for (BControl* control : controls)
+        fWindow->AddChild(control);
     Show();
-    ASSERT_TRUE(fWindow->Lock());
-    BRect frame = check->Frame();
-    float label = check->StringWidth("Auto-Hide and more");
-    fWindow->Unlock();
-    EXPECT_EQ(frame.left, 10);
-    EXPECT_EQ(frame.top, 10);
-    EXPECT_GT(frame.Width(), label + 12);
-    EXPECT_GE(frame.Height(), 11);
-    EXPECT_LT(frame.Height(), 25);
+    for (BControl* control : controls) {
+        ASSERT_TRUE(fWindow->Lock());
+        BRect frame = control->Frame();
+        fWindow->Unlock();
+        EXPECT_EQ(frame.left, 10);
+        EXPECT_EQ(frame.right, 75);
+        EXPECT_GE(frame.Height(), 11);
+        EXPECT_LT(frame.Height(), 25);
+    }
+}
+
+TEST_F(RadioGroupTest, PreferredWidthShowsTheWholeLabelAndNoMore)
+{
+    BCheckBox probe(BRect(0, 0, 10, 0), "", "Auto-Hide", NULL);
+    float width;
+    float height;
+    probe.GetPreferredSize(&width, &height);
+    // At its preferred width a check box shows its label's last letter; a pixel narrower,
+    // it draws as the label without that letter would.
+    auto add = [this](float top, float right, const char* text) {
+        BCheckBox* check = new BCheckBox(BRect(0, top, right, 0), "", text, Code(0));
+        fWindow->AddChild(check);
+        return check;
+    };
+    BCheckBox* whole = add(0, width, "Auto-Hide");
+    BCheckBox* shorter = add(30, width, "Auto-Hid");
+    BCheckBox* narrow = add(60, width - 1, "Auto-Hide");
+    BCheckBox* narrowShorter = add(90, width - 1, "Auto-Hid");
+    Show();
+    EXPECT_TRUE(PixelsOf(whole) != PixelsOf(shorter)) << "the last letter is not drawn";
+    EXPECT_TRUE(PixelsOf(narrow) == PixelsOf(narrowShorter))
+        << "a pixel narrower, the whole label is still drawn";
 }

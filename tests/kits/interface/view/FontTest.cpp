@@ -18,7 +18,8 @@ TEST(Font, DefaultFontsHaveThePlatformsSizesAndFaces)
     font_family family;
     font_style style;
     be_bold_font->GetFamilyAndStyle(&family, &style);
-    EXPECT_STREQ(family, "DejaVu Sans");
+    // A sans with Helvetica's metrics, as the platform's programs were laid out for.
+    EXPECT_STREQ(family, "Liberation Sans");
     EXPECT_STREQ(style, "Bold");
     BFont font;
     EXPECT_TRUE(font == *be_plain_font);

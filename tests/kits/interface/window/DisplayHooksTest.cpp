@@ -10,6 +10,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <Font.h>
 #include <View.h>
@@ -110,15 +111,35 @@ TEST_F(DisplayHooksDeathTest, FontsAreCachedAndAStaleCacheIsReplaced)
     };
     EXPECT_EXIT(measure(), ::testing::ExitedWithCode(0), "");
     std::string first = ReadFile(cache);
-    // One line a face: index, modification time, path.
-    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 3);
-    EXPECT_NE(first.find("/DejaVuSans.ttf"), std::string::npos);
+    // The fonts asked for, then one line a face: index, modification time, path.
+    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 4);
+    EXPECT_NE(first.find("/LiberationSans-Regular.ttf"), std::string::npos);
 
-    FILE* file = fopen(cache.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    fputs("0 1 /nonexistent/font.ttf\ngarbage\n", file);
-    fclose(file);
+    auto replaceCache = [&cache](const std::string& content) {
+        FILE* file = fopen(cache.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        fputs(content.c_str(), file);
+        fclose(file);
+    };
+    replaceCache("0 1 /nonexistent/font.ttf\ngarbage\n");
     EXPECT_EXIT(measure(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile(cache), first);
+
+    // A cache from a kit that asked for other fonts, naming files that are all still there:
+    // this one's face lines, the bold face first, without the line of what was asked. The
+    // child writes it, as it runs this test again from the start.
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < first.size(); start = first.find('\n', start) + 1)
+        lines.push_back(first.substr(start, first.find('\n', start) + 1 - start));
+    ASSERT_GE(lines.size(), 3u);
+    size_t plain = lines.size() - 3;
+    std::string stale = lines[plain + 1] + lines[plain] + lines[plain + 2];
+    EXPECT_EXIT(
+        {
+            replaceCache(stale);
+            measure();
+        },
+        ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadFile(cache), first);
 
     // Nowhere to keep a cache: fontconfig every time, and the text is measured all the same.
