@@ -224,6 +224,14 @@ status_t WindowTesting::Click(BWindow* window, BPoint where, int32 clicks)
     return status;
 }
 
+status_t WindowTesting::Wheel(BWindow* window, float deltaX, float deltaY)
+{
+    BMessage message(B_MOUSE_WHEEL_CHANGED);
+    message.AddFloat("be:wheel_delta_x", deltaX);
+    message.AddFloat("be:wheel_delta_y", deltaY);
+    return _Post(_TargetOf(window), &message);
+}
+
 status_t WindowTesting::KeyPress(BWindow* window, const char* bytes, uint32 modifiers)
 {
     if (window == NULL || bytes == NULL || bytes[0] == '\0')
