@@ -427,4 +427,76 @@ TEST_F(ScrolledListDrawing, RowsAreDrawnAtEveryScrollPosition)
     }
 }
 
+// Content wider than its scroll view: columns of 5 pixels, each in a colour of its own.
+class ColumnsView : public BView
+{
+public:
+    ColumnsView(BRect frame) : BView(frame, "columns", B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW) {}
+
+    static rgb_color ColorOf(float x)
+    {
+        int32 column = (int32)floorf(x / 5);
+        return make_color((column * 37) % 256, (column * 91) % 256, 60);
+    }
+
+    void Draw(BRect updateRect) override
+    {
+        for (float x = floorf(updateRect.left / 5) * 5; x <= updateRect.right; x += 5) {
+            SetHighColor(ColorOf(x));
+            FillRect(BRect(x, updateRect.top, x + 4, updateRect.bottom));
+        }
+    }
+};
+
+using SidewaysScrolling = WindowTest;
+
+TEST_F(SidewaysScrolling, ContentIsDrawnAtEveryPosition)
+{
+    ColumnsView* columns = new ColumnsView(BRect(10, 10, 129, 59));
+    BScrollView* scroll =
+        new BScrollView("scroll", columns, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true, false);
+    BScrollBar* bar = scroll->ScrollBar(B_HORIZONTAL);
+    bar->SetRange(0, 400);
+    bar->SetSteps(5, 100);
+    fWindow->Background()->AddChild(scroll);
+    ShowAndWait();
+    BRect barBounds;
+    Locked([&] { barBounds = bar->Bounds(); });
+    BPoint rightArrow = InWindow(bar, BPoint(barBounds.right - 3, 7));
+    BPoint troughRight = InWindow(bar, BPoint(barBounds.right - 30, 7));
+    struct Step
+    {
+        const char* how;
+        std::function<void()> scroll;
+    } steps[] = {
+        {"a click on the right arrow",
+         [&] { ASSERT_EQ(B_OK, WindowTesting::Click(fWindow, rightArrow)); }},
+        {"a click in the trough",
+         [&] { ASSERT_EQ(B_OK, WindowTesting::Click(fWindow, troughRight)); }},
+        {"the wheel sideways",
+         [&] {
+             ASSERT_EQ(B_OK, WindowTesting::MouseMoved(fWindow, InWindow(bar, BPoint(50, 7)), 0));
+             ASSERT_EQ(B_OK, WindowTesting::Wheel(fWindow, 3, 0));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.how);
+        float before = -1;
+        Locked([&] { before = columns->Bounds().left; });
+        step.scroll();
+        ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(fWindow));
+        BRect bounds;
+        Locked([&] { bounds = columns->Bounds(); });
+        EXPECT_GT(bounds.left, before);
+        int32 wrong = 0;
+        for (float x = bounds.left; x <= bounds.right; x++) {
+            for (float y : {bounds.top, bounds.bottom}) {
+                if (!SameColor(Pixel(InWindow(columns, BPoint(x, y))), ColumnsView::ColorOf(x)))
+                    wrong++;
+            }
+        }
+        EXPECT_EQ(0, wrong) << "scrolled to " << bounds.left;
+    }
+}
+
 } // namespace

@@ -348,9 +348,9 @@ TEST_F(ViewDrawing, ScrolledViewsDrawAndTakeTheMouseOverTheirWholeFrame)
         BView* atFarCorner = fWindow->FindView(frame.RightBottom());
         fWindow->Unlock();
         ASSERT_EQ(WindowTesting::WaitForIdle(fWindow), B_OK);
-        SCOPED_TRACE(testing::Message() << "parent at " << c.parentScroll.x << ","
-                                        << c.parentScroll.y << ", view at " << c.viewScroll.x
-                                        << "," << c.viewScroll.y);
+        SCOPED_TRACE(testing::Message()
+                     << "parent at " << c.parentScroll.x << "," << c.parentScroll.y << ", view at "
+                     << c.viewScroll.x << "," << c.viewScroll.y);
         EXPECT_EQ(atFarCorner, scrolled);
         int32 wrong = 0;
         for (float y = frame.top; y <= frame.bottom; y++) {
