@@ -4,9 +4,11 @@
 // Tab navigation), and the standard scripting of windows.
 #include <Window.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include <AppDefs.h>
@@ -58,6 +60,37 @@ void _LookAndFeelForType(window_type type, window_look* look, window_feel* feel)
         break;
     }
 }
+
+// Feels that keep the user away from the application's other windows while shown.
+bool _BlocksOtherWindows(window_feel feel)
+{
+    return feel == B_MODAL_APP_WINDOW_FEEL || feel == B_MODAL_ALL_WINDOW_FEEL;
+}
+
+// What the user does with the mouse and the keyboard (and the close button).
+bool _IsUserInput(uint32 what)
+{
+    switch (what) {
+    case B_MOUSE_DOWN:
+    case B_MOUSE_UP:
+    case B_MOUSE_MOVED:
+    case B_MOUSE_WHEEL_CHANGED:
+    case B_KEY_DOWN:
+    case B_KEY_UP:
+    case B_UNMAPPED_KEY_DOWN:
+    case B_UNMAPPED_KEY_UP:
+    case B_QUIT_REQUESTED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The shown modal windows of the process, oldest first. As the platform's window server
+// does, input goes to the newest of them alone; a window is taken out under the lock before
+// it goes away, so a window found here can still be posted to.
+std::mutex sModalLock;
+std::vector<BWindow*> sModalWindows;
 
 } // namespace
 
@@ -111,6 +144,8 @@ BWindow::~BWindow()
         fData->idle->gone = true;
         fData->idle->condition.notify_all();
     }
+    fData->quitting = true;
+    _UpdateBlocking();
     _DestroyNative();
     BPrivate::WindowList::Remove(this);
     fTopView->_Detach();
@@ -132,6 +167,7 @@ void BWindow::Quit()
             return;
     }
     fData->quitting = true;
+    _UpdateBlocking();
     _DestroyNative();
     BPrivate::WindowList::Remove(this);
     if ((fFlags & B_QUIT_ON_WINDOW_CLOSE) != 0 && be_app != NULL)
@@ -149,6 +185,8 @@ void BWindow::Show()
     if (!Lock())
         return;
     fShowLevel--;
+    // Blocking first: whoever sees the window shown finds the others blocked already.
+    _UpdateBlocking();
     fData->showLevel = fShowLevel;
     if (fShowLevel == 0) {
         _EnsureNative();
@@ -172,6 +210,7 @@ void BWindow::Hide()
         fData->native->Hide();
     fShowLevel++;
     fData->showLevel = fShowLevel;
+    _UpdateBlocking();
     if (fMouseGrab != NULL)
         fMouseGrab = NULL;
     Unlock();
@@ -219,6 +258,18 @@ void BWindow::_DestroyNative()
     fData->native = NULL;
     native->DetachWindow();
     delete native;
+}
+
+void BWindow::_UpdateBlocking()
+{
+    bool blocking = fShowLevel <= 0 && !fData->quitting && _BlocksOtherWindows(fFeel);
+    std::lock_guard<std::mutex> guard(sModalLock);
+    auto found = std::find(sModalWindows.begin(), sModalWindows.end(), this);
+    bool registered = found != sModalWindows.end();
+    if (blocking && !registered)
+        sModalWindows.push_back(this);
+    else if (!blocking && registered)
+        sModalWindows.erase(found);
 }
 
 // #pragma mark - Hooks
@@ -499,6 +550,7 @@ window_feel BWindow::Feel() const
 status_t BWindow::SetFeel(window_feel feel)
 {
     fFeel = feel;
+    _UpdateBlocking();
     if (fData->native != NULL)
         fData->native->SetLook(fLook, fFeel, fFlags);
     return B_OK;
@@ -786,6 +838,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         }
         return;
     }
+    case BPrivate::kMsgActivateWindow:
+        Activate();
+        return;
     case BPrivate::kMsgDisplayUpdate: {
         BRect area;
         if (message->FindRect("area", &area) != B_OK)
@@ -1109,6 +1164,19 @@ void WindowPrivate::SetModalParent(BWindow* window, BWindow* parent)
 BWindow* WindowPrivate::ModalParent(const BWindow* window)
 {
     return window != NULL ? window->fData->modalParent : NULL;
+}
+
+bool WindowPrivate::AcceptsUserInput(const BWindow* window, uint32 what)
+{
+    if (!_IsUserInput(what))
+        return true;
+    std::lock_guard<std::mutex> guard(sModalLock);
+    if (sModalWindows.empty() || sModalWindows.back() == window)
+        return true;
+    // A click or a key on a blocked window brings the modal window forward instead.
+    if (what == B_MOUSE_DOWN || what == B_KEY_DOWN)
+        sModalWindows.back()->PostMessage(kMsgActivateWindow);
+    return false;
 }
 
 } // namespace BPrivate

@@ -270,4 +270,31 @@ TEST_F(RealInputTest, DeleteAsksFirstAndRemovesOnYes)
     fWindow->Unlock();
 }
 
+// The window behind the delete confirmation takes no clicks: "Create" clicked twice there,
+// then "No", leaves the dock and the list as they were, then and once the alert is gone.
+TEST_F(RealInputTest, ClicksBehindTheDeleteConfirmationDoNothing)
+{
+    ShowTabsPage();
+    ClickRow(0);
+    // Found before the window blocks in the alert, which keeps it locked meanwhile.
+    BPoint create = WindowPointOfCenter(fWindow->fCreateButton);
+    BPoint remove = WindowPointOfCenter(fWindow->fDeleteButton);
+    fDock.TakeRequests();
+
+    ASSERT_EQ(WindowTesting::MouseMoved(fWindow, remove, 0), B_OK);
+    ASSERT_EQ(WindowTesting::MouseDown(fWindow, remove), B_OK);
+    ASSERT_EQ(PostMouseUp(fWindow, remove), B_OK);
+    ASSERT_NE(WindowTesting::FindWindow("Question", 5000000), nullptr);
+    for (int i = 0; i < 2; i++)
+        EXPECT_EQ(WindowTesting::Click(fWindow, create), B_OK);
+    EXPECT_TRUE(AnswerAlert("Question", 1));
+    ASSERT_EQ(WindowTesting::WaitForIdle(fWindow), B_OK);
+
+    EXPECT_TRUE(fDock.TakeRequests().empty());
+    fWindow->Lock();
+    EXPECT_THAT(fWindow->RowNames(), ElementsAre("Tab 0", "Tab 1"));
+    EXPECT_EQ(fWindow->fTabCount, 2);
+    fWindow->Unlock();
+}
+
 } // namespace

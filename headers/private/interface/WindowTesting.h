@@ -20,6 +20,8 @@ class WindowTesting
 public:
     // Input as the display would deliver it (window coordinates); each call returns when the
     // window's looper has handled the event and redrawn, or after a timeout (B_TIMED_OUT).
+    // Input that a modal window keeps from the window is dropped, and the call returns B_OK
+    // at once.
     static status_t MouseDown(BWindow* window, BPoint where,
                               uint32 buttons = B_PRIMARY_MOUSE_BUTTON, int32 clicks = 1);
     static status_t MouseMoved(BWindow* window, BPoint where, uint32 buttons);

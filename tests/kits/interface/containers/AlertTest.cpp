@@ -211,6 +211,107 @@ TEST(AlertTest, GoFromAWindowsThreadBlocksThatThreadOnly)
         window->Quit();
 }
 
+// Counts what reaches it of the mouse and the keyboard.
+class CountingView : public BView
+{
+public:
+    CountingView(BRect frame) : BView(frame, "counting", B_FOLLOW_NONE, B_WILL_DRAW | B_NAVIGABLE)
+    {
+    }
+
+    void MouseDown(BPoint where) override { presses++; }
+    void KeyDown(const char* bytes, int32 numBytes) override { keys++; }
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == B_MOUSE_WHEEL_CHANGED)
+            wheels++;
+        BView::MessageReceived(message);
+    }
+
+    std::atomic<int32> presses{0};
+    std::atomic<int32> keys{0};
+    std::atomic<int32> wheels{0};
+};
+
+// A window whose button asks the question, as the Tabs page's Delete does, beside a button
+// whose clicks it counts and a view that counts the rest of the input.
+class BlockedWindow : public AskingWindow
+{
+public:
+    BlockedWindow()
+    {
+        fCount = new BButton(BRect(10, 10, 90, 30), "count", "Count", new BMessage('tCNT'));
+        AddChild(fCount);
+        fView = new CountingView(BRect(10, 50, 109, 149));
+        AddChild(fView);
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == 'tCNT')
+            counted++;
+        else
+            AskingWindow::MessageReceived(message);
+    }
+
+    BPoint CountButton() { return BPoint(50, 20); }
+    BPoint InView() { return BPoint(50, 100); }
+
+    BButton* fCount;
+    CountingView* fView;
+    std::atomic<int32> counted{0};
+};
+
+// While the alert is up, what the user does to the window behind it, or to the application's
+// other windows, reaches none of them, then or later; the alert itself takes its answer.
+TEST(AlertTest, AnAlertKeepsInputFromTheApplicationsOtherWindows)
+{
+    BlockedWindow* window = new BlockedWindow();
+    BlockedWindow* other = new BlockedWindow();
+    other->MoveBy(420, 0);
+    window->Show();
+    other->Show();
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window));
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(other));
+    ASSERT_TRUE(window->Lock());
+    window->fView->MakeFocus(true);
+    window->Unlock();
+
+    ASSERT_EQ(B_OK, window->PostMessage('tASK'));
+    BWindow* alert = WindowTesting::FindWindow(kTitle);
+    ASSERT_NE(nullptr, alert) << "the alert never showed";
+    for (BlockedWindow* behind : {window, other}) {
+        // Each call returns at once: the input never reaches a window to be waited for.
+        EXPECT_EQ(B_OK, WindowTesting::Click(behind, behind->CountButton()));
+        EXPECT_EQ(B_OK, WindowTesting::Click(behind, behind->CountButton()));
+        EXPECT_EQ(B_OK, WindowTesting::Click(behind, behind->InView()));
+        EXPECT_EQ(B_OK, WindowTesting::Wheel(behind, 0, 1));
+        EXPECT_EQ(B_OK, WindowTesting::KeyPress(behind, "x"));
+    }
+    ClickButton(alert, 1);
+    for (int i = 0; i < 300 && window->answer == -2; i++)
+        snooze(10000);
+    EXPECT_EQ(1, window->answer);
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window));
+
+    for (BlockedWindow* behind : {window, other}) {
+        SCOPED_TRACE(behind == window ? "the window that asked" : "another window");
+        EXPECT_EQ(0, behind->counted);
+        EXPECT_EQ(0, behind->fView->presses);
+        EXPECT_EQ(0, behind->fView->wheels);
+        EXPECT_EQ(0, behind->fView->keys);
+    }
+    // With the alert gone, the windows take input again.
+    EXPECT_EQ(B_OK, WindowTesting::Click(window, window->CountButton()));
+    EXPECT_EQ(B_OK, WindowTesting::KeyPress(window, "x"));
+    EXPECT_EQ(1, window->counted);
+    EXPECT_EQ(1, window->fView->keys);
+    for (BWindow* done : std::initializer_list<BWindow*>{window, other}) {
+        if (done->Lock())
+            done->Quit();
+    }
+}
+
 // Keeps the answers posted to it. A plain looper, so that no second window draws while
 // the alert does.
 class AnswerLooper : public BLooper
