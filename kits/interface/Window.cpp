@@ -1039,10 +1039,16 @@ bool BWindow::_HandleShortcut(BMessage* message)
     return false;
 }
 
-// Moves the focus to the next (or previous) navigable view, depth first in the order the
-// views were added; hidden views and their children are skipped. Jump navigation walks
-// the B_NAVIGABLE_JUMP views instead.
 void BWindow::_Navigate(bool backward, bool jump)
+{
+    _NavigateFrom(fFocus, backward, jump);
+}
+
+// Moves the focus from a view to the next (or previous) navigable view, depth first in the
+// order the views were added; hidden views and their children are skipped. Jump navigation
+// walks the B_NAVIGABLE_JUMP views instead. The view it starts from keeps its place in the
+// order even when it is no longer navigable itself (a control being disabled).
+void BWindow::_NavigateFrom(BView* from, bool backward, bool jump)
 {
     uint32 wanted = jump ? B_NAVIGABLE_JUMP : B_NAVIGABLE;
     std::vector<BView*> candidates;
@@ -1061,7 +1067,7 @@ void BWindow::_Navigate(bool backward, bool jump)
         stack.pop_back();
         if (view->fHideLevel > 0)
             continue;
-        if ((view->Flags() & wanted) != 0)
+        if ((view->Flags() & wanted) != 0 || view == from)
             candidates.push_back(view);
         pushChildren(view);
     }
@@ -1069,7 +1075,7 @@ void BWindow::_Navigate(bool backward, bool jump)
         return;
 
     int32 current = -1;
-    for (BView* view = fFocus; view != NULL && current < 0; view = view->fParent) {
+    for (BView* view = from; view != NULL && current < 0; view = view->fParent) {
         for (size_t i = 0; i < candidates.size(); i++) {
             if (candidates[i] == view) {
                 current = (int32)i;
@@ -1085,6 +1091,12 @@ void BWindow::_Navigate(bool backward, bool jump)
         next = backward ? count - 1 : 0;
     else
         next = (current + (backward ? count - 1 : 1)) % count;
+    if (candidates[next] == from && (from->Flags() & wanted) == 0) {
+        // Nothing else to go to.
+        if (fFocus == from)
+            from->MakeFocus(false);
+        return;
+    }
     candidates[next]->MakeFocus(true);
 }
 
@@ -1164,6 +1176,14 @@ void WindowPrivate::SetModalParent(BWindow* window, BWindow* parent)
 BWindow* WindowPrivate::ModalParent(const BWindow* window)
 {
     return window != NULL ? window->fData->modalParent : NULL;
+}
+
+void WindowPrivate::PassFocusOn(BView* view)
+{
+    BWindow* window = view != NULL ? view->Window() : NULL;
+    if (window == NULL || window->fFocus != view)
+        return;
+    window->_NavigateFrom(view, false, false);
 }
 
 bool WindowPrivate::AcceptsUserInput(const BWindow* window, uint32 what)

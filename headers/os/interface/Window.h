@@ -203,6 +203,7 @@ private:
     void _HandleKey(BMessage* message);
     bool _HandleShortcut(BMessage* message);
     void _Navigate(bool backward, bool jump);
+    void _NavigateFrom(BView* from, bool backward, bool jump);
     void _SetFrame(BRect frame, bool fromDisplay);
     bool _HandleScripting(BMessage* message);
 

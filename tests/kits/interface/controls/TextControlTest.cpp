@@ -2,6 +2,7 @@
 // the focus away, once per change; its field edits UTF-8 text a character at a time.
 #include "ControlTestSupport.h"
 
+#include <ControlLook.h>
 #include <TextControl.h>
 
 #include <string>
@@ -342,5 +343,45 @@ TEST_F(TextControlTest, ScrolledTextIsDrawnWhereItsCharactersAre)
             checked++;
         }
         EXPECT_GT(checked, 10);
+    }
+}
+
+// Tabbing through fields selects the text of each in turn; only the field with the focus
+// shows its selection, so that one field at most looks selected.
+TEST_F(TextControlTest, OnlyTheFocusedFieldShowsItsSelection)
+{
+    BTextControl* third = new BTextControl(BRect(120, 165, 300, 0), "", "Third", "216", Code(2));
+    fWindow->AddChild(third);
+    fName->SetText("216");
+    fOther->SetText("216");
+    Show();
+    BTextControl* fields[] = {fName, fOther, third};
+    const rgb_color selection = BPrivate::ControlLook::Default().SelectionColor(0);
+    auto selectedPixels = [&](BTextControl* control) {
+        BView* field = control->TextView();
+        BRect bounds = BoundsOf(field);
+        int32 count = 0;
+        for (float y = bounds.top; y <= bounds.bottom; y++) {
+            for (float x = bounds.left; x <= bounds.right; x++) {
+                rgb_color pixel = Pixel(field, BPoint(x, y));
+                count += pixel.red == selection.red && pixel.green == selection.green &&
+                                 pixel.blue == selection.blue
+                             ? 1
+                             : 0;
+            }
+        }
+        return count;
+    };
+    Focus(fName);
+    for (int32 focused : {1, 2, 0}) {
+        Key("\t");
+        ASSERT_EQ(CurrentFocus(), fields[focused]->TextView());
+        for (int32 i = 0; i < 3; i++) {
+            int32 selected = selectedPixels(fields[i]);
+            if (i == focused)
+                EXPECT_GT(selected, 10) << "field " << i << " has the focus";
+            else
+                EXPECT_EQ(selected, 0) << "field " << i << " with field " << focused << " focused";
+        }
     }
 }
