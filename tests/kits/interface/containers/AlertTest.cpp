@@ -1,6 +1,7 @@
 #include <Alert.h>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -163,6 +164,50 @@ TEST(AlertTest, ButtonsSitLeftToRightInTheAlert)
     EXPECT_LE(frames[2].right, alert->Bounds().right);
     EXPECT_LE(frames[2].bottom, alert->Bounds().bottom);
     alert->Quit();
+    EXPECT_TRUE(deleted);
+}
+
+// The default button is taller than the others by its ring; the buttons still sit on one
+// row, centred on it, and their labels show on one line.
+TEST(AlertTest, TheButtonsLabelsShareOneLine)
+{
+    std::atomic<bool> deleted(false);
+    BAlert* alert = new WatchedAlert(&deleted, "Yes", "No", NULL);
+    BRect frames[2] = {alert->ButtonAt(0)->Frame(), alert->ButtonAt(1)->Frame()};
+    EXPECT_GT(frames[1].Height(), frames[0].Height()) << "the default button's ring";
+    EXPECT_EQ(frames[0].top + frames[0].bottom, frames[1].top + frames[1].bottom);
+    float labelWidths[2] = {alert->ButtonAt(0)->StringWidth("Yes"),
+                            alert->ButtonAt(1)->StringWidth("No")};
+    ASSERT_EQ(B_OK, alert->Go(NULL));
+    BWindow* shown = WindowTesting::FindWindow(kTitle);
+    ASSERT_EQ(alert, shown);
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(alert));
+
+    // The rows of each label's ink: black pixels across the label's width, inside the face
+    // (the default button's ring is 3 pixels wider on each side).
+    int32 firstInk[2] = {-1, -1};
+    int32 lastInk[2] = {-1, -1};
+    for (int32 i = 0; i < 2; i++) {
+        float inset = i == 1 ? 6 : 3;
+        float middle = floorf((frames[i].left + frames[i].right) / 2);
+        for (float y = frames[i].top + inset; y <= frames[i].bottom - inset; y++) {
+            for (float x = middle - labelWidths[i] / 2; x <= middle + labelWidths[i] / 2; x++) {
+                rgb_color pixel;
+                ASSERT_EQ(B_OK, WindowTesting::ReadPixel(alert, BPoint(x, y), &pixel));
+                if (pixel.red < 40 && pixel.green < 40 && pixel.blue < 40) {
+                    if (firstInk[i] < 0)
+                        firstInk[i] = (int32)y;
+                    lastInk[i] = (int32)y;
+                }
+            }
+        }
+        EXPECT_GE(firstInk[i], 0) << "no label on button " << i;
+    }
+    // "Yes" and "No" stand on their baseline, and neither reaches below it.
+    EXPECT_EQ(lastInk[0], lastInk[1]) << "the labels' baselines";
+    ClickButton(alert, 1);
+    for (int i = 0; i < 200 && !deleted; i++)
+        snooze(10000);
     EXPECT_TRUE(deleted);
 }
 
