@@ -1,7 +1,8 @@
 // Windows: a looper whose thread starts at the first Show(), a top view holding the
 // application's views, the draw cycle run whenever the queue is empty, input dispatch
 // (the mouse to the deepest view under it with an implicit grab, keys to the focus view,
-// Tab navigation), and the standard scripting of windows.
+// Tab navigation), the modal windows that keep input from the others, and the standard
+// scripting of windows.
 #include <Window.h>
 
 #include <algorithm>

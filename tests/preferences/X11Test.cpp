@@ -179,10 +179,11 @@ TEST_F(PreferencesX11Test, ClicksOnTheDockPageReachTheDock)
     EXPECT_EQ(fProgram.WaitForExit(), 42);
 }
 
-// The list's leftmost column, clear of the row names' ink, shows each row's background: white, or
-// the selection's green for the selected row. Waits (a few seconds at most) until the whole
-// column is made of those and the selected row fills the given band (list coordinates from
-// the list's top, -1 for none); fails with what the column showed.
+// The list's leftmost column, clear of the row names' ink, shows each row's background:
+// white, or the selection's green for the selected row. Waits (a few seconds at most) until
+// the whole column is made of those, the selected row filling the band from selectedTop to
+// selectedBottom (from the list's top; an empty band when no selected row is in view), and
+// fails with what the column showed.
 ::testing::AssertionResult ListShows(const std::string& display, const std::string& window,
                                      BRect list, float selectedTop, float selectedBottom)
 {
