@@ -224,12 +224,12 @@ void BAlert::_Init(const char* text, const char* button0, const char* button1, c
 void BAlert::_LayOut(button_width width, button_spacing spacing)
 {
     float widths[3] = {0, 0, 0};
+    float heights[3] = {0, 0, 0};
     float buttonHeight = 0;
     float widest = 0;
     for (int32 i = 0; i < fButtonCount; i++) {
-        float preferredHeight;
-        fButtons[i]->GetPreferredSize(&widths[i], &preferredHeight);
-        buttonHeight = std::max(buttonHeight, preferredHeight);
+        fButtons[i]->GetPreferredSize(&widths[i], &heights[i]);
+        buttonHeight = std::max(buttonHeight, heights[i]);
         widest = std::max(widest, widths[i]);
     }
     float total = 0;
@@ -253,8 +253,10 @@ void BAlert::_LayOut(button_width width, button_spacing spacing)
     float right = windowWidth - kMargin;
     float top = windowHeight - kMargin - buttonHeight;
     for (int32 i = fButtonCount - 1; i >= 0; i--) {
-        fButtons[i]->ResizeTo(widths[i], buttonHeight);
-        fButtons[i]->MoveTo(right - widths[i], top);
+        // Each button keeps its own height (the default one's ring makes it taller) and sits
+        // centred on the row, so that the labels share one line.
+        fButtons[i]->ResizeTo(widths[i], heights[i]);
+        fButtons[i]->MoveTo(right - widths[i], top + floorf((buttonHeight - heights[i]) / 2));
         right -= widths[i] + kButtonSpacing;
         if (i == 1 && spacing == B_OFFSET_SPACING)
             right -= kOffsetSpacing;

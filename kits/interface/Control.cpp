@@ -3,6 +3,7 @@
 #include <ControlLook.h>
 #include <OS.h>
 #include <Window.h>
+#include <WindowPrivate.h>
 
 #include <cmath>
 #include <cstring>
@@ -29,8 +30,7 @@ BControl::BControl(BRect frame, const char* name, const char* label, BMessage* m
     : BView(frame, name, resizingMode, flags), BInvoker(message, NULL),
       fLabel(label != NULL ? label : ""), fValue(B_CONTROL_OFF), fHasLabel(label != NULL),
       fEnabled(true), fTracking(false), fPressed(false), fFocusChanging(false),
-      fNavigableWhenEnabled((flags & B_NAVIGABLE) != 0),
-      fLastTracked(0, 0)
+      fNavigableWhenEnabled((flags & B_NAVIGABLE) != 0), fLastTracked(0, 0)
 {
 }
 
@@ -162,8 +162,9 @@ void BControl::SetEnabled(bool enabled)
     if (!enabled) {
         fNavigableWhenEnabled = (Flags() & B_NAVIGABLE) != 0;
         SetFlags(Flags() & ~B_NAVIGABLE);
+        // The keyboard moves on to the next control rather than staying on one that ignores it.
         if (IsFocus())
-            BView::MakeFocus(false);
+            BPrivate::WindowPrivate::PassFocusOn(this);
         fTracking = false;
         fPressed = false;
     } else if (fNavigableWhenEnabled) {

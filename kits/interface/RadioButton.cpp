@@ -3,6 +3,8 @@
 #include <ControlLook.h>
 #include <Window.h>
 
+#include <algorithm>
+
 using BPrivate::ControlLook;
 
 BRadioButton::BRadioButton(BRect frame, const char* name, const char* label, BMessage* message,
@@ -49,10 +51,44 @@ void BRadioButton::ActivateByUser()
     Invoke();
 }
 
+void BRadioButton::KeyDown(const char* bytes, int32 numBytes)
+{
+    int32 step = 0;
+    if (numBytes == 1 && (bytes[0] == B_RIGHT_ARROW || bytes[0] == B_DOWN_ARROW))
+        step = 1;
+    else if (numBytes == 1 && (bytes[0] == B_LEFT_ARROW || bytes[0] == B_UP_ARROW))
+        step = -1;
+    if (step == 0 || !IsEnabled()) {
+        BControl::KeyDown(bytes, numBytes);
+        return;
+    }
+    // The group in the order a person reads it on the screen, whatever the order in which
+    // the buttons were added: down a column, along a row.
+    std::vector<BRadioButton*> group = _Group();
+    std::stable_sort(group.begin(), group.end(), [](BRadioButton* a, BRadioButton* b) {
+        BRect first = a->Frame();
+        BRect second = b->Frame();
+        return first.top != second.top ? first.top < second.top : first.left < second.left;
+    });
+    int32 count = (int32)group.size();
+    int32 here = 0;
+    while (here < count && group[here] != this)
+        here++;
+    for (int32 i = 1; i < count; i++) {
+        BRadioButton* next = group[(here + step * i + count * i) % count];
+        if (next->IsEnabled() && !next->IsHidden()) {
+            next->MakeFocus(true);
+            next->ActivateByUser();
+            return;
+        }
+    }
+}
+
 // The group is every radio button with the same parent; a view placed directly in a window
 // has the window's other top-level views as its siblings.
-void BRadioButton::_TurnOffSiblings()
+std::vector<BRadioButton*> BRadioButton::_Group() const
 {
+    std::vector<BRadioButton*> group;
     BView* parent = Parent();
     BWindow* window = Window();
     int32 count =
@@ -60,7 +96,16 @@ void BRadioButton::_TurnOffSiblings()
     for (int32 i = 0; i < count; i++) {
         BView* sibling = parent != NULL ? parent->ChildAt(i) : window->ChildAt(i);
         BRadioButton* radio = dynamic_cast<BRadioButton*>(sibling);
-        if (radio != NULL && radio != this)
+        if (radio != NULL)
+            group.push_back(radio);
+    }
+    return group;
+}
+
+void BRadioButton::_TurnOffSiblings()
+{
+    for (BRadioButton* radio : _Group()) {
+        if (radio != this)
             radio->SetValue(B_CONTROL_OFF);
     }
 }

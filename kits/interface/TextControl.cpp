@@ -2,6 +2,7 @@
 
 #include <ControlLook.h>
 #include <Window.h>
+#include <WindowPrivate.h>
 
 #include <algorithm>
 #include <cmath>
@@ -219,8 +220,7 @@ void BTextControl::SetEnabled(bool enabled)
 {
     if (enabled == IsEnabled())
         return;
-    if (!enabled && fTextView->IsFocus())
-        fTextView->MakeFocus(false);
+    bool passFocus = !enabled && fTextView->IsFocus();
     BControl::SetEnabled(enabled);
     uint32 flags = fTextView->Flags();
     if (enabled && fFieldNavigable)
@@ -229,6 +229,9 @@ void BTextControl::SetEnabled(bool enabled)
         fTextView->SetFlags(flags & ~B_NAVIGABLE);
     fTextView->MakeEditable(enabled);
     _UpdateTextViewLook();
+    // Once the field has left the navigation, the keyboard moves on past it.
+    if (passFocus)
+        BPrivate::WindowPrivate::PassFocusOn(fTextView);
 }
 
 void BTextControl::_UserChangedText()

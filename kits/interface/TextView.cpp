@@ -53,7 +53,8 @@ void BTextView::Draw(BRect updateRect)
     float top = fTextRect.top;
     float bottom = top + look.LineHeight(this) - 1;
     uint32 flags = fEditable ? 0 : ControlLook::kDisabled;
-    if (fSelectionStart != fSelectionEnd) {
+    // Only the focus view shows its selection, so that one field at most looks selected.
+    if (fSelectionStart != fSelectionEnd && IsFocus()) {
         SetHighColor(look.SelectionColor(flags));
         FillRect(BRect(start + _TextWidth(fSelectionStart), top,
                        start + _TextWidth(fSelectionEnd) - 1, bottom));

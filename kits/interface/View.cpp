@@ -423,7 +423,8 @@ BRect BView::ConvertFromScreen(BRect rect) const
 
 BRect BView::_VisibleInWindow() const
 {
-    BRect visible = Bounds().OffsetToCopy(_WindowOrigin());
+    // The bounds are in the view's scrolled coordinates; the origin takes them to the window.
+    BRect visible = Bounds().OffsetByCopy(_WindowOrigin());
     if (fParent != NULL)
         visible = visible & fParent->_VisibleInWindow();
     return visible;

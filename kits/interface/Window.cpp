@@ -1,12 +1,15 @@
 // Windows: a looper whose thread starts at the first Show(), a top view holding the
 // application's views, the draw cycle run whenever the queue is empty, input dispatch
 // (the mouse to the deepest view under it with an implicit grab, keys to the focus view,
-// Tab navigation), and the standard scripting of windows.
+// Tab navigation), the modal windows that keep input from the others, and the standard
+// scripting of windows.
 #include <Window.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include <AppDefs.h>
@@ -58,6 +61,37 @@ void _LookAndFeelForType(window_type type, window_look* look, window_feel* feel)
         break;
     }
 }
+
+// Feels that keep the user away from the application's other windows while shown.
+bool _BlocksOtherWindows(window_feel feel)
+{
+    return feel == B_MODAL_APP_WINDOW_FEEL || feel == B_MODAL_ALL_WINDOW_FEEL;
+}
+
+// What the user does with the mouse and the keyboard (and the close button).
+bool _IsUserInput(uint32 what)
+{
+    switch (what) {
+    case B_MOUSE_DOWN:
+    case B_MOUSE_UP:
+    case B_MOUSE_MOVED:
+    case B_MOUSE_WHEEL_CHANGED:
+    case B_KEY_DOWN:
+    case B_KEY_UP:
+    case B_UNMAPPED_KEY_DOWN:
+    case B_UNMAPPED_KEY_UP:
+    case B_QUIT_REQUESTED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The shown modal windows of the process, oldest first. As the platform's window server
+// does, input goes to the newest of them alone; a window is taken out under the lock before
+// it goes away, so a window found here can still be posted to.
+std::mutex sModalLock;
+std::vector<BWindow*> sModalWindows;
 
 } // namespace
 
@@ -111,6 +145,8 @@ BWindow::~BWindow()
         fData->idle->gone = true;
         fData->idle->condition.notify_all();
     }
+    fData->quitting = true;
+    _UpdateBlocking();
     _DestroyNative();
     BPrivate::WindowList::Remove(this);
     fTopView->_Detach();
@@ -132,6 +168,7 @@ void BWindow::Quit()
             return;
     }
     fData->quitting = true;
+    _UpdateBlocking();
     _DestroyNative();
     BPrivate::WindowList::Remove(this);
     if ((fFlags & B_QUIT_ON_WINDOW_CLOSE) != 0 && be_app != NULL)
@@ -149,6 +186,8 @@ void BWindow::Show()
     if (!Lock())
         return;
     fShowLevel--;
+    // Blocking first: whoever sees the window shown finds the others blocked already.
+    _UpdateBlocking();
     fData->showLevel = fShowLevel;
     if (fShowLevel == 0) {
         _EnsureNative();
@@ -172,6 +211,7 @@ void BWindow::Hide()
         fData->native->Hide();
     fShowLevel++;
     fData->showLevel = fShowLevel;
+    _UpdateBlocking();
     if (fMouseGrab != NULL)
         fMouseGrab = NULL;
     Unlock();
@@ -219,6 +259,18 @@ void BWindow::_DestroyNative()
     fData->native = NULL;
     native->DetachWindow();
     delete native;
+}
+
+void BWindow::_UpdateBlocking()
+{
+    bool blocking = fShowLevel <= 0 && !fData->quitting && _BlocksOtherWindows(fFeel);
+    std::lock_guard<std::mutex> guard(sModalLock);
+    auto found = std::find(sModalWindows.begin(), sModalWindows.end(), this);
+    bool registered = found != sModalWindows.end();
+    if (blocking && !registered)
+        sModalWindows.push_back(this);
+    else if (!blocking && registered)
+        sModalWindows.erase(found);
 }
 
 // #pragma mark - Hooks
@@ -499,6 +551,7 @@ window_feel BWindow::Feel() const
 status_t BWindow::SetFeel(window_feel feel)
 {
     fFeel = feel;
+    _UpdateBlocking();
     if (fData->native != NULL)
         fData->native->SetLook(fLook, fFeel, fFlags);
     return B_OK;
@@ -786,6 +839,9 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         }
         return;
     }
+    case BPrivate::kMsgActivateWindow:
+        Activate();
+        return;
     case BPrivate::kMsgDisplayUpdate: {
         BRect area;
         if (message->FindRect("area", &area) != B_OK)
@@ -984,10 +1040,16 @@ bool BWindow::_HandleShortcut(BMessage* message)
     return false;
 }
 
-// Moves the focus to the next (or previous) navigable view, depth first in the order the
-// views were added; hidden views and their children are skipped. Jump navigation walks
-// the B_NAVIGABLE_JUMP views instead.
 void BWindow::_Navigate(bool backward, bool jump)
+{
+    _NavigateFrom(fFocus, backward, jump);
+}
+
+// Moves the focus from a view to the next (or previous) navigable view, depth first in the
+// order the views were added; hidden views and their children are skipped. Jump navigation
+// walks the B_NAVIGABLE_JUMP views instead. The view it starts from keeps its place in the
+// order even when it is no longer navigable itself (a control being disabled).
+void BWindow::_NavigateFrom(BView* from, bool backward, bool jump)
 {
     uint32 wanted = jump ? B_NAVIGABLE_JUMP : B_NAVIGABLE;
     std::vector<BView*> candidates;
@@ -1006,7 +1068,7 @@ void BWindow::_Navigate(bool backward, bool jump)
         stack.pop_back();
         if (view->fHideLevel > 0)
             continue;
-        if ((view->Flags() & wanted) != 0)
+        if ((view->Flags() & wanted) != 0 || view == from)
             candidates.push_back(view);
         pushChildren(view);
     }
@@ -1014,7 +1076,7 @@ void BWindow::_Navigate(bool backward, bool jump)
         return;
 
     int32 current = -1;
-    for (BView* view = fFocus; view != NULL && current < 0; view = view->fParent) {
+    for (BView* view = from; view != NULL && current < 0; view = view->fParent) {
         for (size_t i = 0; i < candidates.size(); i++) {
             if (candidates[i] == view) {
                 current = (int32)i;
@@ -1030,6 +1092,12 @@ void BWindow::_Navigate(bool backward, bool jump)
         next = backward ? count - 1 : 0;
     else
         next = (current + (backward ? count - 1 : 1)) % count;
+    if (candidates[next] == from && (from->Flags() & wanted) == 0) {
+        // Nothing else to go to.
+        if (fFocus == from)
+            from->MakeFocus(false);
+        return;
+    }
     candidates[next]->MakeFocus(true);
 }
 
@@ -1109,6 +1177,27 @@ void WindowPrivate::SetModalParent(BWindow* window, BWindow* parent)
 BWindow* WindowPrivate::ModalParent(const BWindow* window)
 {
     return window != NULL ? window->fData->modalParent : NULL;
+}
+
+void WindowPrivate::PassFocusOn(BView* view)
+{
+    BWindow* window = view != NULL ? view->Window() : NULL;
+    if (window == NULL || window->fFocus != view)
+        return;
+    window->_NavigateFrom(view, false, false);
+}
+
+bool WindowPrivate::AcceptsUserInput(const BWindow* window, uint32 what)
+{
+    if (!_IsUserInput(what))
+        return true;
+    std::lock_guard<std::mutex> guard(sModalLock);
+    if (sModalWindows.empty() || sModalWindows.back() == window)
+        return true;
+    // A click or a key on a blocked window brings the modal window forward instead.
+    if (what == B_MOUSE_DOWN || what == B_KEY_DOWN)
+        sModalWindows.back()->PostMessage(kMsgActivateWindow);
+    return false;
 }
 
 } // namespace BPrivate

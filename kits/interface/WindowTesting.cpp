@@ -13,6 +13,7 @@
 #include <OS.h>
 #include <Window.h>
 #include <WindowList.h>
+#include <WindowPrivate.h>
 
 #include "backend/WindowData.h"
 
@@ -27,6 +28,8 @@ const bigtime_t kInputTimeout = 2000000;
 // that an event closes (an alert) is never touched afterwards.
 struct Target
 {
+    // Only compared, never touched: the window may be gone.
+    const BWindow* window = NULL;
     BMessenger messenger;
     std::shared_ptr<IdleState> idle;
     bool running = false;
@@ -37,6 +40,7 @@ Target _TargetOf(BWindow* window)
     Target target;
     if (window == NULL)
         return target;
+    target.window = window;
     target.messenger = BMessenger(window);
     target.idle = WindowTesting::_IdleStateOf(window);
     target.running = WindowTesting::_IsRunning(window);
@@ -86,6 +90,9 @@ status_t _Post(const Target& target, BMessage* message)
 {
     if (target.idle == NULL)
         return B_BAD_VALUE;
+    // Input that a modal window keeps from this one never reaches it, as on the display.
+    if (!WindowPrivate::AcceptsUserInput(target.window, message->what))
+        return B_OK;
     message->AddInt64("when", system_time());
     status_t status = target.messenger.SendMessage(message);
     if (status != B_OK)
@@ -215,13 +222,27 @@ status_t WindowTesting::MouseUp(BWindow* window, BPoint where)
 status_t WindowTesting::Click(BWindow* window, BPoint where, int32 clicks)
 {
     Target target = _TargetOf(window);
+    // A window too busy to keep up (one blocked in an alert) still gets the whole click, as
+    // from the display; the first failure is what the caller hears of.
     status_t status = _MouseMoved(target, where, 0);
+    status_t pressed = _MouseDown(target, where, B_PRIMARY_MOUSE_BUTTON, clicks);
     if (status == B_OK)
-        status = _MouseDown(target, where, B_PRIMARY_MOUSE_BUTTON, clicks);
+        status = pressed;
     // A press that closed the window (an alert's button) has no release to hear.
-    if (status == B_OK && !_IsGone(target))
-        status = _MouseUp(target, where);
+    if ((pressed == B_OK || pressed == B_TIMED_OUT) && !_IsGone(target)) {
+        status_t released = _MouseUp(target, where);
+        if (status == B_OK)
+            status = released;
+    }
     return status;
+}
+
+status_t WindowTesting::Wheel(BWindow* window, float deltaX, float deltaY)
+{
+    BMessage message(B_MOUSE_WHEEL_CHANGED);
+    message.AddFloat("be:wheel_delta_x", deltaX);
+    message.AddFloat("be:wheel_delta_y", deltaY);
+    return _Post(_TargetOf(window), &message);
 }
 
 status_t WindowTesting::KeyPress(BWindow* window, const char* bytes, uint32 modifiers)

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include <xcb/xcb.h>
 
 bool HaveProgram(const char* name)
 {
@@ -31,4 +34,52 @@ bool HasWindowManager(const std::string& display)
     std::string command = "DISPLAY=" + display +
                           " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
     return system(command.c_str()) == 0;
+}
+
+unsigned int WindowPicture::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return 0xff000000;
+    return pixels[(size_t)y * width + x];
+}
+
+bool CaptureWindow(const std::string& display, const std::string& window, WindowPicture* picture)
+{
+    char* end = NULL;
+    unsigned long id = strtoul(window.c_str(), &end, 0);
+    if (window.empty() || *end != '\0')
+        return false;
+    xcb_connection_t* connection = xcb_connect(display.c_str(), NULL);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    bool captured = false;
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), NULL);
+    if (geometry != NULL) {
+        xcb_get_image_reply_t* image =
+            xcb_get_image_reply(connection,
+                                xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, id, 0, 0,
+                                              geometry->width, geometry->height, ~0u),
+                                NULL);
+        // 24-bit windows come as 32 bits a pixel, in the server's (little-endian) order.
+        size_t count = (size_t)geometry->width * geometry->height;
+        if (image != NULL && (size_t)xcb_get_image_data_length(image) >= count * 4) {
+            picture->width = geometry->width;
+            picture->height = geometry->height;
+            picture->pixels.resize(count);
+            const uint8_t* data = xcb_get_image_data(image);
+            for (size_t i = 0; i < count; i++) {
+                uint32_t value;
+                memcpy(&value, data + i * 4, 4);
+                picture->pixels[i] = value & 0xffffff;
+            }
+            captured = true;
+        }
+        free(image);
+        free(geometry);
+    }
+    xcb_disconnect(connection);
+    return captured;
 }

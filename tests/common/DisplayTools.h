@@ -3,6 +3,7 @@
 #define TEST_DISPLAY_TOOLS_H
 
 #include <string>
+#include <vector>
 
 // True when the program is on the PATH.
 bool HaveProgram(const char* name);
@@ -13,5 +14,20 @@ std::string Xdotool(const std::string& display, const std::string& arguments);
 
 // True when a window manager manages the display.
 bool HasWindowManager(const std::string& display);
+
+// A window's picture as the X server shows it, row by row, each pixel 0x00RRGGBB.
+struct WindowPicture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned int> pixels;
+
+    // The pixel at (x, y), or 0xff000000 outside the picture.
+    unsigned int At(int x, int y) const;
+};
+
+// Reads what the server shows of a window (its id as xdotool prints it) on the display; false
+// when the window is not there or not on screen. Parts covered by other windows show those.
+bool CaptureWindow(const std::string& display, const std::string& window, WindowPicture* picture);
 
 #endif // TEST_DISPLAY_TOOLS_H

@@ -135,6 +135,35 @@ TEST_F(GalleryX11Test, ClicksReachTheControlsAndTheAlert)
     ASSERT_FALSE(alert.empty());
     Xdotool(fDisplay, "mousemove --window " + alert + " 270 70 click 1");
     EXPECT_TRUE(WaitForLine("alert answered 2\n")) << "output: " << fSeen;
+
+    // The planets do not all fit their list, whose inside runs from (12, 264) to (128, 437):
+    // End scrolls to the last, and every row in view is drawn, the selected one at the
+    // bottom. The list's leftmost column, clear of the names, shows the rows' backgrounds:
+    // white, and one other colour for the selection, never the panel's grey around the list.
+    Xdotool(fDisplay, "mousemove --window " + window + " 40 272 click 1");
+    ASSERT_TRUE(WaitForLine("list selection: 0\n")) << "output: " << fSeen;
+    Xdotool(fDisplay, "windowfocus " + window + " key End");
+    ASSERT_TRUE(WaitForLine("list selection: 13\n")) << "output: " << fSeen;
+    std::string column;
+    bool drawn = false;
+    for (bigtime_t end = system_time() + kWaitLimit; !drawn && system_time() < end; snooze(50000)) {
+        WindowPicture picture;
+        if (!CaptureWindow(fDisplay, window, &picture))
+            continue;
+        const unsigned int panel = 0xd8d8d8;
+        unsigned int selected = picture.At(12, 437);
+        drawn = selected != 0xffffff && selected != panel;
+        column.clear();
+        for (int y = 264; y <= 437; y++) {
+            unsigned int pixel = picture.At(12, y);
+            if (pixel != 0xffffff && pixel != selected)
+                drawn = false;
+            char entry[32];
+            snprintf(entry, sizeof(entry), "%d:%06x ", y, pixel);
+            column += entry;
+        }
+    }
+    EXPECT_TRUE(drawn) << "the list's column: " << column;
 }
 
 } // namespace

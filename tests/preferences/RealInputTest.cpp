@@ -9,6 +9,7 @@
 #include <Button.h>
 #include <CheckBox.h>
 #include <ColorControl.h>
+#include <ControlLook.h>
 #include <InterfaceDefs.h>
 #include <ListView.h>
 #include <RadioButton.h>
@@ -267,6 +268,145 @@ TEST_F(RealInputTest, DeleteAsksFirstAndRemovesOnYes)
     fWindow->Lock();
     EXPECT_THAT(fWindow->RowNames(), ElementsAre("Tab 1"));
     EXPECT_EQ(fWindow->fTabCount, 1);
+    fWindow->Unlock();
+}
+
+// Tabbing through the background colour's fields selects the number in each in turn; only
+// the field with the focus shows its selection, never the three at once.
+TEST_F(RealInputTest, OnlyTheFocusedColourFieldLooksSelected)
+{
+    BView* fields[3];
+    const char* names[3] = {"_red", "_green", "_blue"};
+    for (int32 i = 0; i < 3; i++) {
+        BTextControl* control =
+            dynamic_cast<BTextControl*>(fWindow->fBackColorControl->FindView(names[i]));
+        ASSERT_NE(control, nullptr) << names[i];
+        fields[i] = control->TextView();
+    }
+    const rgb_color selection = BPrivate::ControlLook::Default().SelectionColor(0);
+    auto selectedPixels = [&](BView* field) {
+        fWindow->Lock();
+        BRect bounds = field->Bounds();
+        BPoint origin = WindowPoint(field, bounds.LeftTop());
+        fWindow->Unlock();
+        int32 count = 0;
+        for (float y = 0; y <= bounds.Height(); y++) {
+            for (float x = 0; x <= bounds.Width(); x++) {
+                rgb_color pixel;
+                EXPECT_EQ(WindowTesting::ReadPixel(fWindow, origin + BPoint(x, y), &pixel), B_OK);
+                count += pixel.red == selection.red && pixel.green == selection.green &&
+                                 pixel.blue == selection.blue
+                             ? 1
+                             : 0;
+            }
+        }
+        return count;
+    };
+    Click(fields[0]);
+    for (int32 focused : {1, 2}) {
+        ASSERT_EQ(WindowTesting::KeyPress(fWindow, "\t"), B_OK);
+        fWindow->Lock();
+        BView* focus = fWindow->CurrentFocus();
+        fWindow->Unlock();
+        ASSERT_EQ(focus, fields[focused]);
+        for (int32 i = 0; i < 3; i++) {
+            if (i == focused)
+                EXPECT_GT(selectedPixels(fields[i]), 10) << "the focused field " << i;
+            else
+                EXPECT_EQ(selectedPixels(fields[i]), 0) << "field " << i;
+        }
+    }
+}
+
+// The arrow keys move the dock's location along its radio buttons, writing each choice.
+TEST_F(RealInputTest, ArrowKeysChooseTheNextLocation)
+{
+    fWindow->Lock();
+    fWindow->fLeftRadio->MakeFocus(true);
+    fWindow->Unlock();
+    const char down[] = {B_DOWN_ARROW, 0};
+    const char up[] = {B_UP_ARROW, 0};
+    struct Step
+    {
+        const char* key;
+        BRadioButton* chosen;
+        const char* location;
+    } steps[] = {{down, fWindow->fRightRadio, "right"},
+                 {down, fWindow->fTopRadio, "top"},
+                 {up, fWindow->fRightRadio, "right"}};
+    for (const Step& step : steps) {
+        ASSERT_EQ(WindowTesting::KeyPress(fWindow, step.key), B_OK);
+        EXPECT_EQ(ValueOf(step.chosen), 1) << step.location;
+        EXPECT_THAT(fDock.TakeRequests(),
+                    ElementsAre(std::string("PSET DockLocation Window=Dock data=string:\"") +
+                                step.location + "\""));
+    }
+}
+
+// Deleting with the keyboard alone: once the tab is gone "Delete" is disabled, and the focus
+// it had moves on to the next view, where the keyboard goes on working.
+TEST_F(RealInputTest, TheFocusMovesOnFromDeleteOnceItIsDisabled)
+{
+    ShowTabsPage();
+    ClickRow(0);
+    BView* focus = NULL;
+    for (int i = 0; i < 20 && focus != fWindow->fDeleteButton; i++) {
+        ASSERT_EQ(WindowTesting::KeyPress(fWindow, "\t"), B_OK);
+        fWindow->Lock();
+        focus = fWindow->CurrentFocus();
+        fWindow->Unlock();
+    }
+    ASSERT_EQ(focus, fWindow->fDeleteButton);
+    fDock.TakeRequests();
+
+    // Space presses it; the window then waits in the confirmation, so nothing waits for it.
+    BMessage space(B_KEY_DOWN);
+    space.AddString("bytes", " ");
+    space.AddInt8("byte", ' ');
+    space.AddInt32("key", 0x5e);
+    space.AddInt32("raw_char", ' ');
+    space.AddInt32("modifiers", 0);
+    space.AddInt64("when", system_time());
+    ASSERT_EQ(fWindow->PostMessage(&space), B_OK);
+    EXPECT_TRUE(AnswerAlert("Question", 0));
+    ASSERT_EQ(WindowTesting::WaitForIdle(fWindow), B_OK);
+    EXPECT_THAT(fDock.TakeRequests(), ElementsAre("PDEL tab[0] Window=Dock"));
+
+    fWindow->Lock();
+    focus = fWindow->CurrentFocus();
+    bool deleteEnabled = fWindow->fDeleteButton->IsEnabled();
+    bool navigable = focus != NULL && (focus->Flags() & B_NAVIGABLE) != 0;
+    fWindow->Unlock();
+    EXPECT_FALSE(deleteEnabled);
+    EXPECT_NE(focus, nullptr);
+    EXPECT_NE(focus, fWindow->fDeleteButton);
+    EXPECT_TRUE(navigable);
+}
+
+// The window behind the delete confirmation takes no clicks: "Create" clicked twice there,
+// then "No", leaves the dock and the list as they were, then and once the alert is gone.
+TEST_F(RealInputTest, ClicksBehindTheDeleteConfirmationDoNothing)
+{
+    ShowTabsPage();
+    ClickRow(0);
+    // Found before the window blocks in the alert, which keeps it locked meanwhile.
+    BPoint create = WindowPointOfCenter(fWindow->fCreateButton);
+    BPoint remove = WindowPointOfCenter(fWindow->fDeleteButton);
+    fDock.TakeRequests();
+
+    ASSERT_EQ(WindowTesting::MouseMoved(fWindow, remove, 0), B_OK);
+    ASSERT_EQ(WindowTesting::MouseDown(fWindow, remove), B_OK);
+    ASSERT_EQ(PostMouseUp(fWindow, remove), B_OK);
+    ASSERT_NE(WindowTesting::FindWindow("Question", 5000000), nullptr);
+    for (int i = 0; i < 2; i++)
+        EXPECT_EQ(WindowTesting::Click(fWindow, create), B_OK);
+    EXPECT_TRUE(AnswerAlert("Question", 1));
+    ASSERT_EQ(WindowTesting::WaitForIdle(fWindow), B_OK);
+
+    EXPECT_TRUE(fDock.TakeRequests().empty());
+    fWindow->Lock();
+    EXPECT_THAT(fWindow->RowNames(), ElementsAre("Tab 0", "Tab 1"));
+    EXPECT_EQ(fWindow->fTabCount, 2);
     fWindow->Unlock();
 }
 

@@ -1,9 +1,12 @@
 // Writes the pictures of both pages of the preferences window, loaded from whatever dock is
-// running, for the README: prefs_screenshots DOCK_PNG TABS_PNG. Runs on the offscreen display.
+// running, for the README: prefs_screenshots DOCK_PNG TABS_PNG [SCROLLED_PNG]. The third, the
+// Tabs page scrolled to its last row, wants a dock with more tabs than the list shows. Runs on
+// the offscreen display.
 #include <cstdio>
 #include <cstdlib>
 
 #include <Application.h>
+#include <InterfaceDefs.h>
 #include <ListView.h>
 #include <TabView.h>
 #include <WindowTesting.h>
@@ -33,8 +36,8 @@ BPoint Middle(BRect frame)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        fprintf(stderr, "usage: prefs_screenshots DOCK_PNG TABS_PNG\n");
+    if (argc != 3 && argc != 4) {
+        fprintf(stderr, "usage: prefs_screenshots DOCK_PNG TABS_PNG [SCROLLED_PNG]\n");
         return 2;
     }
     setenv("BE_DISPLAY", "offscreen", 1);
@@ -65,6 +68,17 @@ int main(int argc, char** argv)
     if (WindowTesting::WritePNG(window, argv[2]) != B_OK) {
         fprintf(stderr, "prefs_screenshots: cannot write %s\n", argv[2]);
         return 1;
+    }
+
+    // The list scrolled to its end as the keyboard takes it there: End selects the last row.
+    if (argc == 4) {
+        const char end[] = {B_END, 0};
+        WindowTesting::KeyPress(window, end);
+        WindowTesting::WaitForIdle(window);
+        if (WindowTesting::WritePNG(window, argv[3]) != B_OK) {
+            fprintf(stderr, "prefs_screenshots: cannot write %s\n", argv[3]);
+            return 1;
+        }
     }
 
     window->Lock();

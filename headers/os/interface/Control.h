@@ -41,7 +41,8 @@ public:
     int32 Value() const;
 
     // A disabled control takes no input and leaves keyboard navigation (B_NAVIGABLE is
-    // cleared, and given back when it is enabled again).
+    // cleared, and given back when it is enabled again); a control that has the focus when
+    // it is disabled passes it on to the next view of the navigation order.
     virtual void SetEnabled(bool enabled);
     bool IsEnabled() const;
 

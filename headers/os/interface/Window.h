@@ -189,6 +189,9 @@ private:
     BView* _ViewAt(BPoint where) const;
     void _EnsureNative();
     void _DestroyNative();
+    // Makes this window one of the modal windows that block the others while it is shown
+    // with a modal feel, and takes it out otherwise.
+    void _UpdateBlocking();
     void _ViewDetached(BView* view);
     void _InvalidateInWindow(BRect rect);
     void _DrawInvalid();
@@ -200,6 +203,7 @@ private:
     void _HandleKey(BMessage* message);
     bool _HandleShortcut(BMessage* message);
     void _Navigate(bool backward, bool jump);
+    void _NavigateFrom(BView* from, bool backward, bool jump);
     void _SetFrame(BRect frame, bool fromDisplay);
     bool _HandleScripting(BMessage* message);
 

@@ -13,6 +13,18 @@ public:
     // parent. Call before the first Show(); NULL makes it independent again.
     static void SetModalParent(BWindow* window, BWindow* parent);
     static BWindow* ModalParent(const BWindow* window);
+
+    // Moves the keyboard focus from view, which has it and is about to stop taking input (a
+    // control being disabled), to the next view of the window's navigation order, as Tab
+    // would; to no view when there is no other.
+    static void PassFocusOn(BView* view);
+
+    // Whether a message of this kind from the user (the mouse, the keyboard, the close
+    // button) may reach the window now: not while a modal window of the application other
+    // than this one is shown. The displays drop what may not, so that nothing the user did
+    // behind a modal window is replayed once it closes; a click or a key on a blocked window
+    // brings the modal window forward. Safe from any thread; window is only compared.
+    static bool AcceptsUserInput(const BWindow* window, uint32 what);
 };
 
 } // namespace BPrivate

@@ -20,11 +20,16 @@ class WindowTesting
 public:
     // Input as the display would deliver it (window coordinates); each call returns when the
     // window's looper has handled the event and redrawn, or after a timeout (B_TIMED_OUT).
+    // Input that a modal window keeps from the window is dropped, and the call returns B_OK
+    // at once.
     static status_t MouseDown(BWindow* window, BPoint where,
                               uint32 buttons = B_PRIMARY_MOUSE_BUTTON, int32 clicks = 1);
     static status_t MouseMoved(BWindow* window, BPoint where, uint32 buttons);
     static status_t MouseUp(BWindow* window, BPoint where);
     static status_t Click(BWindow* window, BPoint where, int32 clicks = 1);
+    // The mouse wheel turned by that many notches (positive: towards the user, or right),
+    // over wherever the mouse last was.
+    static status_t Wheel(BWindow* window, float deltaX, float deltaY);
     // One key press and release; bytes is the UTF-8 text or a B_* key code (B_TAB, B_ENTER,
     // B_LEFT_ARROW...), modifiers B_SHIFT_KEY, B_CONTROL_KEY...
     static status_t KeyPress(BWindow* window, const char* bytes, uint32 modifiers = 0);

@@ -10,6 +10,7 @@
 
 #include <Message.h>
 #include <Window.h>
+#include <WindowPrivate.h>
 
 namespace BPrivate {
 
@@ -51,7 +52,9 @@ status_t NativeWindow::PostToWindow(BMessage* message)
     status_t status = B_ERROR;
     {
         std::lock_guard<std::mutex> guard(fLock);
-        if (fWindow != NULL)
+        if (fWindow != NULL && !WindowPrivate::AcceptsUserInput(fWindow, message->what))
+            status = B_OK;
+        else if (fWindow != NULL)
             status = fWindow->PostMessage(message);
     }
     delete message;

@@ -78,7 +78,8 @@ public:
     virtual void Present(cairo_surface_t* surface, BRect area) = 0;
 
     // Posts input to the window's looper; safe from any thread. Takes ownership of message.
-    // B_ERROR once the window has detached.
+    // B_ERROR once the window has detached. Input that a modal window keeps from the window
+    // is dropped (WindowPrivate::AcceptsUserInput).
     status_t PostToWindow(BMessage* message);
     void DetachWindow();
     BWindow* Window() const { return fWindow; }

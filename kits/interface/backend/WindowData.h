@@ -25,7 +25,9 @@ class NativeWindow;
 // test that waits for the window to be idle ("be:idle" int64, the waiter's ticket).
 enum
 {
-    kMsgWindowWake = '_WWK'
+    kMsgWindowWake = '_WWK',
+    // Asks a window to Activate() itself: a modal window whose blocked windows were clicked.
+    kMsgActivateWindow = '_WAC'
 };
 
 struct Shortcut

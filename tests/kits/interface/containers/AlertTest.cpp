@@ -1,6 +1,7 @@
 #include <Alert.h>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -166,6 +167,50 @@ TEST(AlertTest, ButtonsSitLeftToRightInTheAlert)
     EXPECT_TRUE(deleted);
 }
 
+// The default button is taller than the others by its ring; the buttons still sit on one
+// row, centred on it, and their labels show on one line.
+TEST(AlertTest, TheButtonsLabelsShareOneLine)
+{
+    std::atomic<bool> deleted(false);
+    BAlert* alert = new WatchedAlert(&deleted, "Yes", "No", NULL);
+    BRect frames[2] = {alert->ButtonAt(0)->Frame(), alert->ButtonAt(1)->Frame()};
+    EXPECT_GT(frames[1].Height(), frames[0].Height()) << "the default button's ring";
+    EXPECT_EQ(frames[0].top + frames[0].bottom, frames[1].top + frames[1].bottom);
+    float labelWidths[2] = {alert->ButtonAt(0)->StringWidth("Yes"),
+                            alert->ButtonAt(1)->StringWidth("No")};
+    ASSERT_EQ(B_OK, alert->Go(NULL));
+    BWindow* shown = WindowTesting::FindWindow(kTitle);
+    ASSERT_EQ(alert, shown);
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(alert));
+
+    // The rows of each label's ink: black pixels across the label's width, inside the face
+    // (the default button's ring is 3 pixels wider on each side).
+    int32 firstInk[2] = {-1, -1};
+    int32 lastInk[2] = {-1, -1};
+    for (int32 i = 0; i < 2; i++) {
+        float inset = i == 1 ? 6 : 3;
+        float middle = floorf((frames[i].left + frames[i].right) / 2);
+        for (float y = frames[i].top + inset; y <= frames[i].bottom - inset; y++) {
+            for (float x = middle - labelWidths[i] / 2; x <= middle + labelWidths[i] / 2; x++) {
+                rgb_color pixel;
+                ASSERT_EQ(B_OK, WindowTesting::ReadPixel(alert, BPoint(x, y), &pixel));
+                if (pixel.red < 40 && pixel.green < 40 && pixel.blue < 40) {
+                    if (firstInk[i] < 0)
+                        firstInk[i] = (int32)y;
+                    lastInk[i] = (int32)y;
+                }
+            }
+        }
+        EXPECT_GE(firstInk[i], 0) << "no label on button " << i;
+    }
+    // "Yes" and "No" stand on their baseline, and neither reaches below it.
+    EXPECT_EQ(lastInk[0], lastInk[1]) << "the labels' baselines";
+    ClickButton(alert, 1);
+    for (int i = 0; i < 200 && !deleted; i++)
+        snooze(10000);
+    EXPECT_TRUE(deleted);
+}
+
 // Asks its question from its own thread, as a window's handler does, and keeps the answer.
 class AskingWindow : public BWindow
 {
@@ -209,6 +254,107 @@ TEST(AlertTest, GoFromAWindowsThreadBlocksThatThreadOnly)
     ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window)) << "the window runs on";
     if (window->Lock())
         window->Quit();
+}
+
+// Counts what reaches it of the mouse and the keyboard.
+class CountingView : public BView
+{
+public:
+    CountingView(BRect frame) : BView(frame, "counting", B_FOLLOW_NONE, B_WILL_DRAW | B_NAVIGABLE)
+    {
+    }
+
+    void MouseDown(BPoint where) override { presses++; }
+    void KeyDown(const char* bytes, int32 numBytes) override { keys++; }
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == B_MOUSE_WHEEL_CHANGED)
+            wheels++;
+        BView::MessageReceived(message);
+    }
+
+    std::atomic<int32> presses{0};
+    std::atomic<int32> keys{0};
+    std::atomic<int32> wheels{0};
+};
+
+// A window whose button asks the question, as the Tabs page's Delete does, beside a button
+// whose clicks it counts and a view that counts the rest of the input.
+class BlockedWindow : public AskingWindow
+{
+public:
+    BlockedWindow()
+    {
+        fCount = new BButton(BRect(10, 10, 90, 30), "count", "Count", new BMessage('tCNT'));
+        AddChild(fCount);
+        fView = new CountingView(BRect(10, 50, 109, 149));
+        AddChild(fView);
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == 'tCNT')
+            counted++;
+        else
+            AskingWindow::MessageReceived(message);
+    }
+
+    BPoint CountButton() { return BPoint(50, 20); }
+    BPoint InView() { return BPoint(50, 100); }
+
+    BButton* fCount;
+    CountingView* fView;
+    std::atomic<int32> counted{0};
+};
+
+// While the alert is up, what the user does to the window behind it, or to the application's
+// other windows, reaches none of them, then or later; the alert itself takes its answer.
+TEST(AlertTest, AnAlertKeepsInputFromTheApplicationsOtherWindows)
+{
+    BlockedWindow* window = new BlockedWindow();
+    BlockedWindow* other = new BlockedWindow();
+    other->MoveBy(420, 0);
+    window->Show();
+    other->Show();
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window));
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(other));
+    ASSERT_TRUE(window->Lock());
+    window->fView->MakeFocus(true);
+    window->Unlock();
+
+    ASSERT_EQ(B_OK, window->PostMessage('tASK'));
+    BWindow* alert = WindowTesting::FindWindow(kTitle);
+    ASSERT_NE(nullptr, alert) << "the alert never showed";
+    for (BlockedWindow* behind : {window, other}) {
+        // Each call returns at once: the input never reaches a window to be waited for.
+        EXPECT_EQ(B_OK, WindowTesting::Click(behind, behind->CountButton()));
+        EXPECT_EQ(B_OK, WindowTesting::Click(behind, behind->CountButton()));
+        EXPECT_EQ(B_OK, WindowTesting::Click(behind, behind->InView()));
+        EXPECT_EQ(B_OK, WindowTesting::Wheel(behind, 0, 1));
+        EXPECT_EQ(B_OK, WindowTesting::KeyPress(behind, "x"));
+    }
+    ClickButton(alert, 1);
+    for (int i = 0; i < 300 && window->answer == -2; i++)
+        snooze(10000);
+    EXPECT_EQ(1, window->answer);
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window));
+
+    for (BlockedWindow* behind : {window, other}) {
+        SCOPED_TRACE(behind == window ? "the window that asked" : "another window");
+        EXPECT_EQ(0, behind->counted);
+        EXPECT_EQ(0, behind->fView->presses);
+        EXPECT_EQ(0, behind->fView->wheels);
+        EXPECT_EQ(0, behind->fView->keys);
+    }
+    // With the alert gone, the windows take input again.
+    EXPECT_EQ(B_OK, WindowTesting::Click(window, window->CountButton()));
+    EXPECT_EQ(B_OK, WindowTesting::KeyPress(window, "x"));
+    EXPECT_EQ(1, window->counted);
+    EXPECT_EQ(1, window->fView->keys);
+    for (BWindow* done : std::initializer_list<BWindow*>{window, other}) {
+        if (done->Lock())
+            done->Quit();
+    }
 }
 
 // Keeps the answers posted to it. A plain looper, so that no second window draws while

@@ -1,6 +1,9 @@
 #include <ScrollView.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <ListView.h>
 
@@ -259,6 +262,241 @@ TEST_F(ScrollingTest, KeyboardSelectionScrollsTheRowIntoView)
     Locked([&] { rowHeight = fList->ItemAt(0)->Height(); });
     EXPECT_EQ(26 * rowHeight - 100, Top());
     EXPECT_EQ(Top(), fBar->Value());
+}
+
+// A row painted all over in a colour of its own, or in yellow while selected, so that a
+// pixel tells which row the list shows there.
+class NumberedRow : public BListItem
+{
+public:
+    explicit NumberedRow(int32 index) : fIndex(index) {}
+
+    static rgb_color ColorOf(int32 index, bool selected)
+    {
+        return selected ? make_color(255, 255, 0) : make_color(index * 8, 250 - index * 8, 100);
+    }
+
+    void DrawItem(BView* owner, BRect frame, bool complete) override
+    {
+        owner->SetHighColor(ColorOf(fIndex, IsSelected()));
+        owner->FillRect(frame);
+    }
+
+private:
+    int32 fIndex;
+};
+
+class ScrolledListDrawing : public ScrollingTest
+{
+public:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        fList = new BListView(BRect(10, 10, 109, 109), "list");
+        for (int32 i = 0; i < 30; i++)
+            fList->AddItem(new NumberedRow(i));
+        fScroll = new BScrollView("scroll", fList, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, false, true);
+        fWindow->Background()->AddChild(fScroll);
+        fBar = fScroll->ScrollBar(B_VERTICAL);
+        ShowAndWait();
+    }
+
+    // Every row that the list's bounds meet shows its own colour at the left, the middle
+    // and the right of the part of it that is in view.
+    void ExpectVisibleRowsDrawn()
+    {
+        BRect bounds;
+        std::vector<BRect> frames;
+        std::vector<bool> selected;
+        Locked([&] {
+            bounds = fList->Bounds();
+            for (int32 i = 0; i < fList->CountItems(); i++) {
+                frames.push_back(fList->ItemFrame(i));
+                selected.push_back(fList->IsItemSelected(i));
+            }
+        });
+        int32 shown = 0;
+        for (int32 i = 0; i < (int32)frames.size(); i++) {
+            BRect visible = frames[i] & bounds;
+            if (!visible.IsValid())
+                continue;
+            shown++;
+            float y = floorf((visible.top + visible.bottom) / 2);
+            for (float x : {bounds.left, bounds.left + 50, bounds.right}) {
+                rgb_color expected = NumberedRow::ColorOf(i, selected[i]);
+                EXPECT_TRUE(ColorIs(Pixel(InWindow(fList, BPoint(x, y))), expected.red,
+                                    expected.green, expected.blue))
+                    << "row " << i << " at x " << x - bounds.left << ", list scrolled to "
+                    << bounds.top;
+            }
+        }
+        EXPECT_GT(shown, 5);
+    }
+
+    // A point of the list's visible area, from its top left corner, in the window.
+    BPoint InList(float x, float y)
+    {
+        BRect bounds;
+        Locked([&] { bounds = fList->Bounds(); });
+        return InWindow(fList, bounds.LeftTop() + BPoint(x, y));
+    }
+
+    BRect BarBounds()
+    {
+        BRect bounds;
+        Locked([&] { bounds = fBar->Bounds(); });
+        return bounds;
+    }
+};
+
+// Each way a person scrolls a list leaves it drawn at the place it came to: the rows below
+// the first screenful included, and a row selected with the keyboard in view.
+TEST_F(ScrolledListDrawing, RowsAreDrawnAtEveryScrollPosition)
+{
+    const char down[] = {B_DOWN_ARROW, 0};
+    const char end[] = {B_END, 0};
+    const char home[] = {B_HOME, 0};
+    auto dragKnobToTheEnd = [](ScrolledListDrawing* test) {
+        // The knob starts right below the up arrow, which is as long as the bar is wide.
+        BRect bar = test->BarBounds();
+        BPoint knob = test->InBar(7, bar.top + bar.Width() + 4);
+        BPoint below = test->InBar(7, bar.bottom + 40);
+        ASSERT_EQ(B_OK, WindowTesting::MouseDown(test->fWindow, knob));
+        ASSERT_EQ(B_OK, WindowTesting::MouseMoved(test->fWindow, below, B_PRIMARY_MOUSE_BUTTON));
+        ASSERT_EQ(B_OK, WindowTesting::MouseUp(test->fWindow, below));
+    };
+    auto clickUpArrow = [](ScrolledListDrawing* test) {
+        for (int i = 0; i < 3; i++)
+            ASSERT_EQ(B_OK, WindowTesting::Click(test->fWindow, test->InBar(7, 3)));
+    };
+    // The knob is at the bottom by now.
+    auto clickTroughAboveTheKnob = [](ScrolledListDrawing* test) {
+        BRect bar = test->BarBounds();
+        ASSERT_EQ(B_OK,
+                  WindowTesting::Click(test->fWindow, test->InBar(7, bar.top + bar.Width() + 4)));
+    };
+    auto wheelUp = [](ScrolledListDrawing* test) {
+        ASSERT_EQ(B_OK, WindowTesting::MouseMoved(test->fWindow, test->InList(20, 20), 0));
+        ASSERT_EQ(B_OK, WindowTesting::Wheel(test->fWindow, 0, -2));
+    };
+    auto homeFromARowInView = [home](ScrolledListDrawing* test) {
+        ASSERT_EQ(B_OK, WindowTesting::Click(test->fWindow, test->InList(20, 50)));
+        ASSERT_EQ(B_OK, WindowTesting::KeyPress(test->fWindow, home));
+    };
+    auto downToRow20 = [down](ScrolledListDrawing* test) {
+        for (int i = 0; i < 20; i++)
+            ASSERT_EQ(B_OK, WindowTesting::KeyPress(test->fWindow, down));
+        int32 selection = -1;
+        test->Locked([&] { selection = test->fList->CurrentSelection(); });
+        EXPECT_EQ(20, selection);
+    };
+    auto pressEnd = [end](ScrolledListDrawing* test) {
+        ASSERT_EQ(B_OK, WindowTesting::KeyPress(test->fWindow, end));
+    };
+    struct Case
+    {
+        const char* how;
+        std::function<void(ScrolledListDrawing*)> scroll;
+    } cases[] = {
+        {"the knob dragged to the end", dragKnobToTheEnd},
+        {"three clicks on the up arrow", clickUpArrow},
+        {"a click in the trough above the knob", clickTroughAboveTheKnob},
+        {"the wheel turned up", wheelUp},
+        {"a click on a row, then Home", homeFromARowInView},
+        {"Down from the first row to row 20", downToRow20},
+        {"End", pressEnd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        float before = Top();
+        c.scroll(this);
+        ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(fWindow));
+        EXPECT_NE(before, Top()) << "the list did not scroll";
+        ExpectVisibleRowsDrawn();
+        int32 selected = -1;
+        BRect selectedFrame, bounds;
+        Locked([&] {
+            selected = fList->CurrentSelection();
+            selectedFrame = fList->ItemFrame(selected);
+            bounds = fList->Bounds();
+        });
+        if (selected >= 0) {
+            EXPECT_TRUE(bounds.Contains(selectedFrame))
+                << "row " << selected << " is selected out of view";
+        }
+    }
+}
+
+// Content wider than its scroll view: columns of 5 pixels, each in a colour of its own.
+class ColumnsView : public BView
+{
+public:
+    ColumnsView(BRect frame) : BView(frame, "columns", B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW) {}
+
+    static rgb_color ColorOf(float x)
+    {
+        int32 column = (int32)floorf(x / 5);
+        return make_color((column * 37) % 256, (column * 91) % 256, 60);
+    }
+
+    void Draw(BRect updateRect) override
+    {
+        for (float x = floorf(updateRect.left / 5) * 5; x <= updateRect.right; x += 5) {
+            SetHighColor(ColorOf(x));
+            FillRect(BRect(x, updateRect.top, x + 4, updateRect.bottom));
+        }
+    }
+};
+
+using SidewaysScrolling = WindowTest;
+
+TEST_F(SidewaysScrolling, ContentIsDrawnAtEveryPosition)
+{
+    ColumnsView* columns = new ColumnsView(BRect(10, 10, 129, 59));
+    BScrollView* scroll =
+        new BScrollView("scroll", columns, B_FOLLOW_LEFT | B_FOLLOW_TOP, 0, true, false);
+    BScrollBar* bar = scroll->ScrollBar(B_HORIZONTAL);
+    bar->SetRange(0, 400);
+    bar->SetSteps(5, 100);
+    fWindow->Background()->AddChild(scroll);
+    ShowAndWait();
+    BRect barBounds;
+    Locked([&] { barBounds = bar->Bounds(); });
+    BPoint rightArrow = InWindow(bar, BPoint(barBounds.right - 3, 7));
+    BPoint troughRight = InWindow(bar, BPoint(barBounds.right - 30, 7));
+    struct Step
+    {
+        const char* how;
+        std::function<void()> scroll;
+    } steps[] = {
+        {"a click on the right arrow",
+         [&] { ASSERT_EQ(B_OK, WindowTesting::Click(fWindow, rightArrow)); }},
+        {"a click in the trough",
+         [&] { ASSERT_EQ(B_OK, WindowTesting::Click(fWindow, troughRight)); }},
+        {"the wheel sideways",
+         [&] {
+             ASSERT_EQ(B_OK, WindowTesting::MouseMoved(fWindow, InWindow(bar, BPoint(50, 7)), 0));
+             ASSERT_EQ(B_OK, WindowTesting::Wheel(fWindow, 3, 0));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.how);
+        float before = -1;
+        Locked([&] { before = columns->Bounds().left; });
+        step.scroll();
+        ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(fWindow));
+        BRect bounds;
+        Locked([&] { bounds = columns->Bounds(); });
+        EXPECT_GT(bounds.left, before);
+        int32 wrong = 0;
+        for (float x = bounds.left; x <= bounds.right; x++) {
+            for (float y : {bounds.top, bounds.bottom}) {
+                if (!SameColor(Pixel(InWindow(columns, BPoint(x, y))), ColumnsView::ColorOf(x)))
+                    wrong++;
+            }
+        }
+        EXPECT_EQ(0, wrong) << "scrolled to " << bounds.left;
+    }
 }
 
 } // namespace

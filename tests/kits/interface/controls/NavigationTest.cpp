@@ -5,6 +5,8 @@
 #include <CheckBox.h>
 #include <TextControl.h>
 
+#include <vector>
+
 using namespace ControlTest;
 
 namespace {
@@ -59,14 +61,43 @@ TEST_F(NavigationTest, TabSkipsDisabledControls)
     EXPECT_EQ(CurrentFocus(), fButton);
 }
 
-TEST_F(NavigationTest, DisablingTheFocusedControlTakesTheFocusAway)
+// A control disabled while it has the focus passes it on to the next one of the navigation
+// order, round to the first, where the keyboard goes on working; with no other, to none.
+TEST_F(NavigationTest, DisablingTheFocusedControlPassesTheFocusOn)
 {
     Show();
-    Focus(fSecond);
-    SetEnabled(fSecond, false);
-    EXPECT_NE(CurrentFocus(), fSecond);
-    Key(" ");
-    EXPECT_TRUE(fWindow->Messages().empty());
+    struct Case
+    {
+        const char* how;
+        BView* focus;
+        std::vector<BControl*> disabled; // the last one has the focus when it is disabled
+        BView* next;
+        uint32 spaceCode; // what Space on the new focus posts, or 0
+    } cases[] = {
+        {"the second check box", fSecond, {fSecond}, fText->TextView(), 0},
+        {"the text control", fText->TextView(), {fText}, fButton, kFirstCode + 3},
+        {"the last control, round to the first", fButton, {fButton}, fFirst, kFirstCode + 0},
+        {"the only navigable one", fButton, {fFirst, fSecond, fText, fButton}, NULL, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Focus(c.focus);
+        for (BControl* control : c.disabled)
+            SetEnabled(control, false);
+        Idle();
+        EXPECT_EQ(CurrentFocus(), c.next);
+        fWindow->ClearMessages();
+        Key(" ");
+        std::vector<Posted> posted = fWindow->Messages();
+        if (c.spaceCode != 0) {
+            ASSERT_EQ(posted.size(), 1u);
+            EXPECT_EQ(posted[0].what, c.spaceCode);
+        } else {
+            EXPECT_TRUE(posted.empty());
+        }
+        for (BControl* control : std::initializer_list<BControl*>{fFirst, fSecond, fText, fButton})
+            SetEnabled(control, true);
+    }
 }
 
 TEST_F(NavigationTest, DisabledControlsRefuseTheFocus)

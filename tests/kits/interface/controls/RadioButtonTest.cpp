@@ -161,3 +161,47 @@ TEST_F(RadioGroupTest, PreferredWidthShowsTheWholeLabelAndNoMore)
     EXPECT_TRUE(PixelsOf(narrow) == PixelsOf(narrowShorter))
         << "a pixel narrower, the whole label is still drawn";
 }
+
+// With the focus, the arrow keys move round the group in the order it shows on the screen,
+// whatever the order the buttons were added in, choosing each button they come to (and
+// posting its message), skipping a disabled one and never leaving the group.
+TEST_F(RadioGroupTest, ArrowKeysMoveToTheNextButtonOfTheGroupAndChooseIt)
+{
+    BRadioButton* radios[4];
+    BRadioButton* others[4];
+    BView* group = AddGroup(0, radios, 0);
+    AddGroup(200, others, 10);
+    // Added top, left, right, bottom, as the Dock page adds its location buttons.
+    for (int32 i : {1, 2, 3})
+        group->RemoveChild(radios[i]);
+    for (int32 i : {2, 3, 1})
+        group->AddChild(radios[i]);
+    radios[2]->SetEnabled(false);
+    Show();
+    Click(radios[0], Box(radios[0]));
+    Focus(radios[0]);
+    fWindow->ClearMessages();
+    const char down[] = {B_DOWN_ARROW, 0};
+    const char up[] = {B_UP_ARROW, 0};
+    const char right[] = {B_RIGHT_ARROW, 0};
+    const char left[] = {B_LEFT_ARROW, 0};
+    struct Step
+    {
+        const char* key;
+        int32 chosen;
+    } steps[] = {
+        {down, 1}, {right, 3}, {down, 0}, {up, 3}, {left, 1}, {left, 0},
+    };
+    for (const Step& step : steps) {
+        Key(step.key);
+        std::vector<int32> expected(4, 0);
+        expected[step.chosen] = 1;
+        EXPECT_EQ(Values(radios), expected) << "after the key to " << step.chosen;
+        EXPECT_EQ(CurrentFocus(), radios[step.chosen]);
+        std::vector<Posted> posted = fWindow->Messages();
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].what, kFirstCode + step.chosen);
+        fWindow->ClearMessages();
+    }
+    EXPECT_EQ(Values(others), (std::vector<int32>{0, 0, 0, 0}));
+}

@@ -2,9 +2,11 @@
 // the focus away, once per change; its field edits UTF-8 text a character at a time.
 #include "ControlTestSupport.h"
 
+#include <ControlLook.h>
 #include <TextControl.h>
 
 #include <string>
+#include <vector>
 
 using namespace ControlTest;
 
@@ -283,4 +285,103 @@ TEST_F(TextControlTest, TabbingIntoAFieldSelectsItsText)
     ASSERT_EQ(CurrentFocus(), fOther->TextView());
     Type("new");
     EXPECT_EQ(TextOf(fOther), "new");
+}
+
+// A field scrolled sideways draws each character where the field says it is: every "W" in
+// full view shows ink, and the gaps between them stay clear, at the end of a long text, back
+// at its start, and part way along.
+TEST_F(TextControlTest, ScrolledTextIsDrawnWhereItsCharactersAre)
+{
+    Show();
+    Focus(fName);
+    std::string text;
+    for (int i = 0; i < 20; i++)
+        text += "W  ";
+    Type(text.c_str());
+    BTextView* field = fName->TextView();
+    struct Case
+    {
+        const char* where;
+        const char* key;
+        int presses;
+    } cases[] = {
+        {"at the end", NULL, 0}, {"back at the start", "\x01", 1}, {"part way", "\x1d", 36}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        for (int i = 0; i < c.presses; i++)
+            Key(c.key);
+        ASSERT_TRUE(fWindow->Lock());
+        BRect textRect = field->TextRect();
+        int32 caret;
+        field->GetSelection(&caret, NULL);
+        float caretX = field->PointAt(caret).x;
+        std::vector<float> edges;
+        for (int32 offset = 0; offset <= field->TextLength(); offset++)
+            edges.push_back(field->PointAt(offset).x);
+        fWindow->Unlock();
+        ASSERT_GT(edges.back() - edges.front(), textRect.Width()) << "the text is not too long";
+
+        int32 checked = 0;
+        for (size_t i = 0; i + 1 < edges.size(); i++) {
+            float left = edges[i];
+            float right = edges[i + 1] - 1;
+            if (left < textRect.left || right > textRect.right)
+                continue;
+            bool isW = text[i] == 'W';
+            int32 ink = 0;
+            // A glyph's edge may bleed a pixel into its neighbours; the caret is ink too.
+            for (float x = isW ? left : left + 1; x <= (isW ? right : right - 1); x++) {
+                if (!isW && fabsf(x - caretX) <= 1)
+                    continue;
+                for (float y = textRect.top; y <= textRect.bottom; y++)
+                    ink += IsDark(Pixel(field, BPoint(x, y))) ? 1 : 0;
+            }
+            if (isW)
+                EXPECT_GT(ink, 0) << "no ink on the W at offset " << i;
+            else
+                EXPECT_EQ(ink, 0) << "ink in the gap at offset " << i;
+            checked++;
+        }
+        EXPECT_GT(checked, 10);
+    }
+}
+
+// Tabbing through fields selects the text of each in turn; only the field with the focus
+// shows its selection, so that one field at most looks selected.
+TEST_F(TextControlTest, OnlyTheFocusedFieldShowsItsSelection)
+{
+    BTextControl* third = new BTextControl(BRect(120, 165, 300, 0), "", "Third", "216", Code(2));
+    fWindow->AddChild(third);
+    fName->SetText("216");
+    fOther->SetText("216");
+    Show();
+    BTextControl* fields[] = {fName, fOther, third};
+    const rgb_color selection = BPrivate::ControlLook::Default().SelectionColor(0);
+    auto selectedPixels = [&](BTextControl* control) {
+        BView* field = control->TextView();
+        BRect bounds = BoundsOf(field);
+        int32 count = 0;
+        for (float y = bounds.top; y <= bounds.bottom; y++) {
+            for (float x = bounds.left; x <= bounds.right; x++) {
+                rgb_color pixel = Pixel(field, BPoint(x, y));
+                count += pixel.red == selection.red && pixel.green == selection.green &&
+                                 pixel.blue == selection.blue
+                             ? 1
+                             : 0;
+            }
+        }
+        return count;
+    };
+    Focus(fName);
+    for (int32 focused : {1, 2, 0}) {
+        Key("\t");
+        ASSERT_EQ(CurrentFocus(), fields[focused]->TextView());
+        for (int32 i = 0; i < 3; i++) {
+            int32 selected = selectedPixels(fields[i]);
+            if (i == focused)
+                EXPECT_GT(selected, 10) << "field " << i << " has the focus";
+            else
+                EXPECT_EQ(selected, 0) << "field " << i << " with field " << focused << " focused";
+        }
+    }
 }

@@ -2,6 +2,7 @@
 // and the draw cycle after Invalidate().
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -302,6 +303,65 @@ TEST_F(ViewDrawing, ScrollingMovesTheContent)
     EXPECT_EQ(Pixel(10, 10), kWhite);
     EXPECT_EQ(Pixel(5, 2), kRed);
     EXPECT_EQ(Count(kRed), 4);
+}
+
+// A view away from the window's corner, and a child of a scrolled parent, draw over their
+// whole frames at every scroll position, and the mouse finds them anywhere in those frames.
+TEST_F(ViewDrawing, ScrolledViewsDrawAndTakeTheMouseOverTheirWholeFrame)
+{
+    // The content is a checkerboard of 4-pixel cells in the view's own coordinates, so that
+    // every pixel tells which content point it shows.
+    auto checker = [](BPoint point) {
+        int32 cell = (int32)floorf(point.x / 4) + (int32)floorf(point.y / 4);
+        return (cell & 1) != 0 ? kRed : kBlue;
+    };
+    auto paint = [checker](BView* view) {
+        BRect bounds = view->Bounds();
+        for (float y = floorf(bounds.top / 4) * 4; y <= bounds.bottom; y += 4) {
+            for (float x = floorf(bounds.left / 4) * 4; x <= bounds.right; x += 4) {
+                view->SetHighColor(checker(BPoint(x, y)));
+                view->FillRect(BRect(x, y, x + 3, y + 3));
+            }
+        }
+    };
+    BView* parent = new BView(BRect(2, 3, 37, 27), "parent", B_FOLLOW_NONE, 0);
+    PaintView* scrolled = new PaintView(BRect(8, 5, 27, 20), paint);
+    parent->AddChild(scrolled);
+    fWindow->AddChild(parent);
+    ShowAndWait();
+
+    struct Case
+    {
+        BPoint parentScroll;
+        BPoint viewScroll;
+    } cases[] = {
+        {BPoint(0, 0), BPoint(0, 10)},  {BPoint(0, 0), BPoint(7, 3)},
+        {BPoint(0, 0), BPoint(0, 250)}, {BPoint(0, 0), BPoint(-5, -6)},
+        {BPoint(3, 2), BPoint(0, 0)},   {BPoint(3, 2), BPoint(9, 40)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(fWindow->Lock());
+        parent->ScrollTo(c.parentScroll);
+        scrolled->ScrollTo(c.viewScroll);
+        // Where the view's frame lies in the window, and its content point at that corner.
+        BRect frame = scrolled->Frame().OffsetByCopy(parent->Frame().LeftTop() - c.parentScroll);
+        BView* atFarCorner = fWindow->FindView(frame.RightBottom());
+        fWindow->Unlock();
+        ASSERT_EQ(WindowTesting::WaitForIdle(fWindow), B_OK);
+        SCOPED_TRACE(testing::Message()
+                     << "parent at " << c.parentScroll.x << "," << c.parentScroll.y << ", view at "
+                     << c.viewScroll.x << "," << c.viewScroll.y);
+        EXPECT_EQ(atFarCorner, scrolled);
+        int32 wrong = 0;
+        for (float y = frame.top; y <= frame.bottom; y++) {
+            for (float x = frame.left; x <= frame.right; x++) {
+                BPoint content = BPoint(x, y) - frame.LeftTop() + c.viewScroll;
+                if (Pixel(x, y) != checker(content))
+                    wrong++;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "of " << (frame.IntegerWidth() + 1) * (frame.IntegerHeight() + 1);
+    }
 }
 
 TEST_F(ViewDrawing, DrawStringPutsTextAboveTheBaselineAndMovesThePen)
