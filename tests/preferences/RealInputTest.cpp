@@ -2,6 +2,7 @@
 // shown window on the offscreen display, so that the controls, the messages they post and the
 // window's handlers are tested together.
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -284,18 +285,30 @@ TEST_F(RealInputTest, OnlyTheFocusedColourFieldLooksSelected)
         fields[i] = control->TextView();
     }
     const rgb_color selection = BPrivate::ControlLook::Default().SelectionColor(0);
+    // Counts the 2 x 2 blocks of the selection's colour: a highlight is a filled area, while a
+    // smoothed glyph can have a lone pixel of that grey.
     auto selectedPixels = [&](BView* field) {
         fWindow->Lock();
         BRect bounds = field->Bounds();
         BPoint origin = WindowPoint(field, bounds.LeftTop());
         fWindow->Unlock();
-        int32 count = 0;
-        for (float y = 0; y <= bounds.Height(); y++) {
-            for (float x = 0; x <= bounds.Width(); x++) {
+        int32 width = (int32)bounds.Width() + 1;
+        int32 height = (int32)bounds.Height() + 1;
+        std::vector<bool> selected(width * height);
+        for (int32 y = 0; y < height; y++) {
+            for (int32 x = 0; x < width; x++) {
                 rgb_color pixel;
                 EXPECT_EQ(WindowTesting::ReadPixel(fWindow, origin + BPoint(x, y), &pixel), B_OK);
-                count += pixel.red == selection.red && pixel.green == selection.green &&
-                                 pixel.blue == selection.blue
+                selected[y * width + x] = pixel.red == selection.red &&
+                                          pixel.green == selection.green &&
+                                          pixel.blue == selection.blue;
+            }
+        }
+        int32 count = 0;
+        for (int32 y = 0; y + 1 < height; y++) {
+            for (int32 x = 0; x + 1 < width; x++) {
+                count += selected[y * width + x] && selected[y * width + x + 1] &&
+                                 selected[(y + 1) * width + x] && selected[(y + 1) * width + x + 1]
                              ? 1
                              : 0;
             }

@@ -183,8 +183,9 @@ TEST(AlertTest, TheButtonsLabelsShareOneLine)
     ASSERT_EQ(alert, shown);
     ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(alert));
 
-    // The rows of each label's ink: black pixels across the label's width, inside the face
-    // (the default button's ring is 3 pixels wider on each side).
+    // The rows of each label's ink: pixels well darker than the face across the label's width,
+    // inside the face (the default button's ring is 3 pixels wider on each side). Smoothed
+    // glyphs have few pure black pixels, and which rows hold them depends on the letters.
     int32 firstInk[2] = {-1, -1};
     int32 lastInk[2] = {-1, -1};
     for (int32 i = 0; i < 2; i++) {
@@ -194,7 +195,7 @@ TEST(AlertTest, TheButtonsLabelsShareOneLine)
             for (float x = middle - labelWidths[i] / 2; x <= middle + labelWidths[i] / 2; x++) {
                 rgb_color pixel;
                 ASSERT_EQ(B_OK, WindowTesting::ReadPixel(alert, BPoint(x, y), &pixel));
-                if (pixel.red < 40 && pixel.green < 40 && pixel.blue < 40) {
+                if (pixel.red < 128 && pixel.green < 128 && pixel.blue < 128) {
                     if (firstInk[i] < 0)
                         firstInk[i] = (int32)y;
                     lastInk[i] = (int32)y;
