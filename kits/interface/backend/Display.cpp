@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <string>
 #include <unistd.h>
 
+#include <ClipboardBacking.h>
 #include <Message.h>
 #include <Window.h>
 
@@ -38,6 +41,19 @@ Display* _Choose()
     return CreateOffscreenDisplay();
 }
 
+// The stores of clipboards that live in this process, by name.
+ClipboardBacking* _LocalBacking(const char* name)
+{
+    // Never destroyed: a window thread may still paste while the process exits.
+    static std::mutex* sLock = new std::mutex;
+    static auto* sBackings = new std::map<std::string, LocalClipboardBacking*>;
+    std::lock_guard<std::mutex> guard(*sLock);
+    LocalClipboardBacking*& backing = (*sBackings)[name];
+    if (backing == NULL)
+        backing = new LocalClipboardBacking;
+    return backing;
+}
+
 } // namespace
 
 NativeWindow::NativeWindow(BWindow* window) : fWindow(window) {}
@@ -65,6 +81,20 @@ void NativeWindow::DetachWindow()
 }
 
 Display::~Display() {}
+
+ClipboardBacking* Display::SelectionBacking(SelectionKind kind)
+{
+    return _LocalBacking(kind == kPrimarySelection ? kPrimarySelectionName : "system");
+}
+
+ClipboardBacking* ClipboardBackingFor(const char* name)
+{
+    if (name == NULL || strcmp(name, "system") == 0)
+        return Display::Default()->SelectionBacking(kClipboardSelection);
+    if (strcmp(name, kPrimarySelectionName) == 0)
+        return Display::Default()->SelectionBacking(kPrimarySelection);
+    return _LocalBacking(name);
+}
 
 Display* Display::Default()
 {

@@ -34,6 +34,8 @@ class BWindow;
 
 namespace BPrivate {
 
+class ClipboardBacking;
+
 enum
 {
     // The server lost part of the window's picture (an expose): optional "area" BRect in
@@ -88,6 +90,12 @@ private:
     BWindow* fWindow;
 };
 
+enum SelectionKind
+{
+    kClipboardSelection, // the system clipboard, be_clipboard
+    kPrimarySelection    // the text last selected with the mouse
+};
+
 class Display
 {
 public:
@@ -104,6 +112,9 @@ public:
     virtual color_space ScreenColorSpace() { return B_RGB32; }
     // NULL when the native window cannot be made; the BWindow then still draws.
     virtual NativeWindow* CreateWindow(BWindow* window, const NativeWindowSettings& settings) = 0;
+    // Where the clipboard of that kind lives; these are kept in this process, a display with
+    // a window system shares them with its other programs. Lives as long as the display.
+    virtual ClipboardBacking* SelectionBacking(SelectionKind kind);
 
     // Called once a frame has reached the screen (on X: put, flushed and round-tripped).
     // The first call writes "first-frame\n" to the descriptor in BE_FIRST_FRAME_FD.
