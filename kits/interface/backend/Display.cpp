@@ -31,14 +31,25 @@ Display* _Choose()
             fprintf(stderr, "BE_DISPLAY=%s is neither \"x11\" nor \"offscreen\"\n", wanted);
     }
     const char* x11Display = getenv("DISPLAY");
-    if (forceX11 || (x11Display != NULL && x11Display[0] != '\0')) {
-        Display* display = CreateX11Display();
-        if (display != NULL)
-            return display;
-        fprintf(stderr, "cannot reach the X server \"%s\"; drawing offscreen\n",
-                x11Display != NULL ? x11Display : "");
-    }
-    return CreateOffscreenDisplay();
+    bool x11Named = x11Display != NULL && x11Display[0] != '\0';
+    if (!forceX11 && !x11Named)
+        return CreateOffscreenDisplay();
+    Display* display = CreateX11Display();
+    if (display != NULL)
+        return display;
+
+    // Drawing offscreen instead would leave a program running that nobody can see. The
+    // display is chosen from whichever thread first needs it, while other threads run:
+    // _exit() runs no destructor under their feet.
+    if (x11Named)
+        fprintf(stderr, "%s: cannot open display \"%s\"\n", program_invocation_short_name,
+                x11Display);
+    else
+        fprintf(stderr, "%s: BE_DISPLAY=x11 but DISPLAY is not set\n",
+                program_invocation_short_name);
+    fflush(stdout);
+    fflush(stderr);
+    _exit(1);
 }
 
 // The stores of clipboards that live in this process, by name.

@@ -102,8 +102,9 @@ public:
     virtual ~Display();
 
     // The process's display, chosen at the first call: BE_DISPLAY ("x11" or "offscreen"),
-    // else x11 when DISPLAY is set, else offscreen. When the X server cannot be reached the
-    // kit says so on standard error and falls back to offscreen.
+    // else x11 when DISPLAY is set, else offscreen. An X server that was asked for (DISPLAY
+    // set, or BE_DISPLAY=x11) and cannot be reached ends the process, as for any X program:
+    // one line on standard error naming the display, exit status 1.
     static Display* Default();
 
     virtual const char* Name() const = 0;
