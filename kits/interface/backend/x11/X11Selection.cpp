@@ -170,7 +170,11 @@ bool X11Selection::_Fetch(std::string* text)
     xcb_atom_t type;
     const X11Atoms& atoms = fDisplay->Atoms();
     for (xcb_atom_t target : {atoms.utf8String, (xcb_atom_t)XCB_ATOM_STRING}) {
-        if (!_Convert(target, &bytes, &type))
+        status_t status = _Convert(target, &bytes, &type);
+        // An owner that does not answer will not answer the next question either.
+        if (status == B_TIMED_OUT)
+            return false;
+        if (status != B_OK)
             continue;
         if (type == XCB_ATOM_STRING) {
             *text = UTF8FromLatin1(bytes);
@@ -185,7 +189,8 @@ bool X11Selection::_Fetch(std::string* text)
 }
 
 // Asks the owner to put the selection, as target, into our window's property, and takes it.
-bool X11Selection::_Convert(xcb_atom_t target, std::string* bytes, xcb_atom_t* type)
+// B_TIMED_OUT when the owner did not answer, B_ERROR when it refused.
+status_t X11Selection::_Convert(xcb_atom_t target, std::string* bytes, xcb_atom_t* type)
 {
     const X11Atoms& atoms = fDisplay->Atoms();
     xcb_connection_t* connection = fDisplay->Connection();
@@ -202,10 +207,12 @@ bool X11Selection::_Convert(xcb_atom_t target, std::string* bytes, xcb_atom_t* t
     std::unique_lock<std::mutex> lock(fLock);
     bool arrived = fAnswered.wait_for(lock, kAnswerTimeout, [this]() { return fArrived; });
     fAwaiting = false;
-    if (!arrived || fArrivedProperty == XCB_ATOM_NONE)
-        return false;
+    if (!arrived)
+        return B_TIMED_OUT;
+    if (fArrivedProperty == XCB_ATOM_NONE)
+        return B_ERROR;
     lock.unlock();
-    return _TakeProperty(bytes, type);
+    return _TakeProperty(bytes, type) ? B_OK : B_ERROR;
 }
 
 bool X11Selection::_TakeProperty(std::string* bytes, xcb_atom_t* type)

@@ -58,7 +58,7 @@ public:
 
 private:
     bool _Fetch(std::string* text);
-    bool _Convert(xcb_atom_t target, std::string* bytes, xcb_atom_t* type);
+    status_t _Convert(xcb_atom_t target, std::string* bytes, xcb_atom_t* type);
     bool _TakeProperty(std::string* bytes, xcb_atom_t* type);
 
     X11Display* fDisplay;

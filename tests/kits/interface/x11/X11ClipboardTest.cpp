@@ -68,6 +68,7 @@ public:
     ~XclipOwner()
     {
         if (fChild > 0) {
+            kill(fChild, SIGCONT);
             kill(fChild, SIGTERM);
             waitpid(fChild, NULL, 0);
         }
@@ -76,6 +77,8 @@ public:
     }
 
     bool IsRunning() const { return fChild > 0; }
+    // It keeps the selection, and answers nobody.
+    void Hang() { kill(fChild, SIGSTOP); }
 
 private:
     pid_t fChild = -1;
@@ -287,6 +290,23 @@ TEST_F(X11ClipboardTest, OtherProgramsTextIsPasted)
         EXPECT_TRUE(WaitForText(fWindow->fSecond, "caf\xc3\xa9"))
             << "pasted \"" << TextOf(fWindow->fSecond) << "\"";
     }
+}
+
+TEST_F(X11ClipboardTest, AnOwnerThatNeverAnswersCostsThePasteNotTheWindow)
+{
+    ASSERT_TRUE(Open("X11 hung owner"));
+    InputLock inputLock;
+    ASSERT_TRUE(inputLock.IsLocked());
+    XclipOwner owner("clipboard", "never sent");
+    ASSERT_TRUE(owner.IsRunning());
+    ASSERT_TRUE(WaitForSelection("clipboard", "never sent"));
+    owner.Hang();
+    ASSERT_TRUE(ClickAt(fWindow->fSecond, 3));
+    ASSERT_TRUE(Keys({"ctrl+v"}));
+    ASSERT_TRUE(RunXdotool({"type", "--delay", "20", "ok"}));
+    // The paste gives up after a moment; the keys that follow are typed.
+    EXPECT_TRUE(WaitForText(fWindow->fSecond, "zzzok"))
+        << "the field holds \"" << TextOf(fWindow->fSecond) << "\"";
 }
 
 TEST_F(X11ClipboardTest, MouseSelectionIsPrimaryAndTheMiddleButtonPastesIt)
