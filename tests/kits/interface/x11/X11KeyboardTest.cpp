@@ -98,11 +98,14 @@ TEST_F(X11KeyboardTest, ModifierKeysChangeOnlyTheModifiers)
     EXPECT_EQ(release.kind, KeyEvent::kModifiersOnly);
     EXPECT_EQ(release.newModifiers, leftControl);
 
-    // Both Command keys held: letting go of Ctrl leaves Alt's Command.
+    // Both Command keys held: letting go of one leaves the other's Command.
+    const uint16 controlAndAlt = (uint16)XCB_MOD_MASK_CONTROL | (uint16)XCB_MOD_MASK_1;
     KeyEvent alt = keyboard.Translate(kKeyLeftAlt, XCB_MOD_MASK_CONTROL, true);
     EXPECT_EQ(alt.newModifiers, (uint32)(leftControl | B_LEFT_COMMAND_KEY));
-    KeyEvent controlUp = keyboard.Translate(
-        kKeyLeftControl, (uint16)XCB_MOD_MASK_CONTROL | (uint16)XCB_MOD_MASK_1, false);
+    KeyEvent altUp = keyboard.Translate(kKeyLeftAlt, controlAndAlt, false);
+    EXPECT_EQ(altUp.newModifiers, leftControl);
+    keyboard.Translate(kKeyLeftAlt, XCB_MOD_MASK_CONTROL, true);
+    KeyEvent controlUp = keyboard.Translate(kKeyLeftControl, controlAndAlt, false);
     EXPECT_EQ(controlUp.newModifiers, (uint32)(B_COMMAND_KEY | B_LEFT_COMMAND_KEY));
 
     // Caps Lock toggles its flag when pressed (the state says whether it was on).
