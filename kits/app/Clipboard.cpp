@@ -54,12 +54,14 @@ const char* BClipboard::Name() const
 
 uint32 BClipboard::LocalCount() const
 {
+    std::lock_guard<std::recursive_mutex> guard(fState->lock);
     return fState->localCount;
 }
 
 uint32 BClipboard::SystemCount() const
 {
-    // The backing is found at the first use: the display is chosen then, not at start-up.
+    std::lock_guard<std::recursive_mutex> guard(fState->lock);
+    // The backing is found at the first Lock(): the display is chosen then, not at start-up.
     if (fState->backing == NULL)
         return 0;
     return fState->backing->Count();

@@ -1,7 +1,5 @@
 #include <SingleLaunch.h>
 
-#include <cstring>
-
 #include <Application.h>
 #include <Message.h>
 #include <Messenger.h>

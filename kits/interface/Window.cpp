@@ -13,6 +13,7 @@
 #include <Application.h>
 #include <Button.h>
 #include <FrameScripting.h>
+#include <LooperPrivate.h>
 #include <Message.h>
 #include <Messenger.h>
 #include <Screen.h>
@@ -115,8 +116,8 @@ void BWindow::_AddStandardShortcuts()
     AddShortcut('A', B_COMMAND_KEY, new BMessage(B_SELECT_ALL), NULL);
     if ((fFlags & B_NOT_CLOSABLE) == 0)
         AddShortcut('W', B_COMMAND_KEY, new BMessage(B_QUIT_REQUESTED));
-    // Through be_app_messenger when pressed: the window may outlive the application object,
-    // or come before it.
+    // To the application of the time of the key: the window may outlive the application
+    // object, or come before it.
     fData->shortcuts.push_back({'q', B_COMMAND_KEY, new BMessage(B_QUIT_REQUESTED), NULL, true});
 }
 
@@ -1000,7 +1001,7 @@ bool BWindow::_HandleShortcut(BMessage* message)
         return false;
 
     if (shortcut->toApplication) {
-        be_app_messenger.SendMessage(shortcut->message);
+        BPrivate::LooperPrivate::ApplicationMessenger().SendMessage(shortcut->message);
         return true;
     }
     BHandler* target = shortcut->target;

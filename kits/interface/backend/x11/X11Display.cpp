@@ -349,20 +349,11 @@ void X11Display::_Handle(xcb_generic_event_t* event)
     }
     case XCB_SELECTION_REQUEST: {
         auto request = (xcb_selection_request_event_t*)event;
-        if (X11Selection* selection = _SelectionFor(request->selection)) {
+        // Not a selection of ours: refused, or the asker would wait for nothing.
+        if (X11Selection* selection = _SelectionFor(request->selection))
             selection->HandleRequest(request);
-        } else {
-            // Not a selection of ours: refuse, or the asker waits for nothing.
-            xcb_selection_notify_event_t refusal = {};
-            refusal.response_type = XCB_SELECTION_NOTIFY;
-            refusal.time = request->time;
-            refusal.requestor = request->requestor;
-            refusal.selection = request->selection;
-            refusal.target = request->target;
-            xcb_send_event(fConnection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
-                           (const char*)&refusal);
-            xcb_flush(fConnection);
-        }
+        else
+            NotifyRequestor(fConnection, request, XCB_ATOM_NONE);
         break;
     }
     case XCB_SELECTION_CLEAR: {

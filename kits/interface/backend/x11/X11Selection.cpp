@@ -241,16 +241,23 @@ bool X11Selection::_TakeProperty(std::string* bytes, xcb_atom_t* type)
     return whole && text;
 }
 
-void X11Selection::HandleRequest(const xcb_selection_request_event_t* event)
+void NotifyRequestor(xcb_connection_t* connection, const xcb_selection_request_event_t* request,
+                     xcb_atom_t property)
 {
-    xcb_connection_t* connection = fDisplay->Connection();
     xcb_selection_notify_event_t notify = {};
     notify.response_type = XCB_SELECTION_NOTIFY;
-    notify.time = event->time;
-    notify.requestor = event->requestor;
-    notify.selection = event->selection;
-    notify.target = event->target;
-    notify.property = XCB_ATOM_NONE;
+    notify.time = request->time;
+    notify.requestor = request->requestor;
+    notify.selection = request->selection;
+    notify.target = request->target;
+    notify.property = property;
+    xcb_send_event(connection, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT,
+                   (const char*)&notify);
+    xcb_flush(connection);
+}
+
+void X11Selection::HandleRequest(const xcb_selection_request_event_t* event)
+{
     // Clients of before ICCCM name no property: the target is the property then.
     xcb_atom_t property = event->property != XCB_ATOM_NONE ? event->property : event->target;
 
@@ -264,15 +271,15 @@ void X11Selection::HandleRequest(const xcb_selection_request_event_t* event)
     }
     uint32 size = answer.format == 32 ? (uint32)answer.longs.size() : (uint32)answer.bytes.size();
     uint32 dataBytes = answer.format == 32 ? size * 4 : size;
-    if (answered && dataBytes + kChangePropertyHeaderBytes <= fDisplay->MaximumRequestBytes()) {
-        const void* data = answer.format == 32 ? (const void*)answer.longs.data()
-                                               : (const void*)answer.bytes.data();
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, event->requestor, property,
-                            answer.type, answer.format, size, data);
-        notify.property = property;
+    if (!answered || dataBytes + kChangePropertyHeaderBytes > fDisplay->MaximumRequestBytes()) {
+        NotifyRequestor(fDisplay->Connection(), event, XCB_ATOM_NONE);
+        return;
     }
-    xcb_send_event(connection, 0, event->requestor, XCB_EVENT_MASK_NO_EVENT, (const char*)&notify);
-    xcb_flush(connection);
+    const void* data =
+        answer.format == 32 ? (const void*)answer.longs.data() : (const void*)answer.bytes.data();
+    xcb_change_property(fDisplay->Connection(), XCB_PROP_MODE_REPLACE, event->requestor, property,
+                        answer.type, answer.format, size, data);
+    NotifyRequestor(fDisplay->Connection(), event, property);
 }
 
 void X11Selection::HandleClear(const xcb_selection_clear_event_t* event)

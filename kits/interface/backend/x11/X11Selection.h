@@ -36,6 +36,11 @@ struct SelectionAnswer
 bool AnswerForTarget(xcb_atom_t target, const X11Atoms& atoms, bool hasText,
                      const std::string& utf8, xcb_timestamp_t ownedSince, SelectionAnswer* answer);
 
+// Tells the program that asked for a selection where the answer is: property, or
+// XCB_ATOM_NONE for a refusal.
+void NotifyRequestor(xcb_connection_t* connection, const xcb_selection_request_event_t* request,
+                     xcb_atom_t property);
+
 // Latin-1 text (a STRING) in UTF-8.
 std::string UTF8FromLatin1(const std::string& latin1);
 
