@@ -77,13 +77,17 @@ else
       || kill "$preferences_pid" 2>/dev/null || true
   fi
   wait "$preferences_pid" || status=$?
-  if [[ -s "$snapshot" ]]; then
+  if [[ $status -eq 0 ]]; then
+    : # handed over to the preferences that run already; said below
+  elif [[ -s "$snapshot" ]]; then
     echo "The window's picture is in $snapshot"
   else
     echo "run.sh: the window wrote no picture to $snapshot." >&2
   fi
 fi
 
-# The preferences end with status 42, however their window was closed.
+# The preferences end with status 42, however their window was closed; with 0 at once when
+# they run already (they are single-launch), after bringing that window forward.
+[[ $status -eq 0 ]] && echo "The preferences were open already; their window came forward."
 [[ $status -eq 42 ]] && status=0
 exit $status

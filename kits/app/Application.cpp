@@ -11,6 +11,7 @@
 #include <Message.h>
 #include <MessagePrivate.h>
 #include <RosterPrivate.h>
+#include <SingleLaunch.h>
 #include <WindowList.h>
 
 BApplication* be_app = NULL;
@@ -85,6 +86,9 @@ void BApplication::_Init(const char* signature, status_t* error)
             delete fListener;
             fListener = NULL;
         }
+        // A single-launch application that runs already: that one comes forward instead.
+        if (fInitError == B_ALREADY_RUNNING && BPrivate::HandOverToRunningApplication(signature))
+            exit(0);
     }
     if (fInitError == B_OK) {
         be_app = this;
@@ -257,6 +261,9 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
         return;
     case B_ABOUT_REQUESTED:
         AboutRequested();
+        return;
+    case BPrivate::kMsgActivateApplication:
+        BPrivate::ActivateFrontWindow();
         return;
     case B_REFS_RECEIVED:
         RefsReceived(message);

@@ -35,8 +35,22 @@ public:
         }
         std::string before(Text());
         BTextView::KeyDown(bytes, numBytes);
-        if (before != Text())
-            fControl->_UserChangedText();
+        _NoteEdit(before);
+    }
+
+    // Cutting and pasting are the user's edits as much as typing is.
+    virtual void Cut(BClipboard* clipboard)
+    {
+        std::string before(Text());
+        BTextView::Cut(clipboard);
+        _NoteEdit(before);
+    }
+
+    virtual void Paste(BClipboard* clipboard)
+    {
+        std::string before(Text());
+        BTextView::Paste(clipboard);
+        _NoteEdit(before);
     }
 
     virtual void MouseDown(BPoint where)
@@ -65,6 +79,12 @@ public:
     }
 
 private:
+    void _NoteEdit(const std::string& before)
+    {
+        if (before != Text())
+            fControl->_UserChangedText();
+    }
+
     bool _ByKeyboard() const
     {
         BWindow* window = Window();

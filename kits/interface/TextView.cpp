@@ -1,6 +1,11 @@
 #include <TextView.h>
 
+#include <AppDefs.h>
+#include <Clipboard.h>
+#include <ClipboardBacking.h>
 #include <ControlLook.h>
+#include <Message.h>
+#include <TypeConstants.h>
 #include <Window.h>
 
 #include <algorithm>
@@ -22,6 +27,24 @@ bool IsWordByte(char byte)
 {
     unsigned char value = (unsigned char)byte;
     return value >= 0x80 || std::isalnum(value) || value == '_';
+}
+
+const char kTextField[] = "text/plain";
+
+// The view holds one line: a pasted text loses the line breaks at its end (text copied from
+// a terminal usually ends with one), and its other control characters become spaces.
+std::string OneLine(const std::string& text)
+{
+    size_t length = text.size();
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'))
+        length--;
+    std::string line = text.substr(0, length);
+    for (char& byte : line) {
+        unsigned char value = (unsigned char)byte;
+        if (value < 0x20 || value == 0x7f)
+            byte = ' ';
+    }
+    return line;
 }
 
 } // namespace
@@ -74,15 +97,29 @@ void BTextView::MouseDown(BPoint where)
     if (!IsFocus())
         MakeFocus(true);
     int32 clicks = 1;
-    if (Window() != NULL && Window()->CurrentMessage() != NULL)
+    int32 buttons = B_PRIMARY_MOUSE_BUTTON;
+    if (Window() != NULL && Window()->CurrentMessage() != NULL) {
         Window()->CurrentMessage()->FindInt32("clicks", &clicks);
+        Window()->CurrentMessage()->FindInt32("buttons", &buttons);
+    }
     int32 offset = OffsetAt(where);
+    // As in every X program, the middle button pastes the text last selected with the mouse,
+    // where it is clicked.
+    if (buttons == B_TERTIARY_MOUSE_BUTTON) {
+        if (fEditable) {
+            _MoveCaret(offset, false);
+            Paste(BPrivate::PrimarySelection());
+        }
+        return;
+    }
     if (clicks == 2) {
         _SelectWordAt(offset);
+        _EndMouseSelection();
         return;
     }
     if (clicks >= 3) {
         SelectAll();
+        _EndMouseSelection();
         return;
     }
     _MoveCaret(offset, (_CurrentModifiers() & B_SHIFT_KEY) != 0);
@@ -101,6 +138,7 @@ void BTextView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragged
         Window()->CurrentMessage()->FindInt32("buttons", &buttons);
     if (buttons == 0) {
         fTrackingMouse = false;
+        _EndMouseSelection();
         return;
     }
     _MoveCaret(OffsetAt(where), true);
@@ -108,7 +146,10 @@ void BTextView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragged
 
 void BTextView::MouseUp(BPoint where)
 {
+    if (!fTrackingMouse)
+        return;
     fTrackingMouse = false;
+    _EndMouseSelection();
 }
 
 void BTextView::KeyDown(const char* bytes, int32 numBytes)
@@ -117,11 +158,8 @@ void BTextView::KeyDown(const char* bytes, int32 numBytes)
         return;
     }
     uint32 modifiers = _CurrentModifiers();
+    // Command keys are shortcuts, not text (the window has handled those it knows).
     bool command = (modifiers & (B_COMMAND_KEY | B_CONTROL_KEY)) != 0;
-    if (command && numBytes == 1 && (bytes[0] == 'a' || bytes[0] == 'A')) {
-        SelectAll();
-        return;
-    }
     unsigned char first = (unsigned char)bytes[0];
     if (numBytes == 1 && first < 0x20) {
         switch (first) {
@@ -156,6 +194,71 @@ void BTextView::MakeFocus(bool focus)
     BView::MakeFocus(focus);
     if (Window() != NULL)
         Invalidate();
+}
+
+void BTextView::MessageReceived(BMessage* message)
+{
+    switch (message->what) {
+    case B_CUT:
+        Cut(be_clipboard);
+        return;
+    case B_COPY:
+        Copy(be_clipboard);
+        return;
+    case B_PASTE:
+        Paste(be_clipboard);
+        return;
+    case B_SELECT_ALL:
+        SelectAll();
+        return;
+    }
+    BView::MessageReceived(message);
+}
+
+void BTextView::Cut(BClipboard* clipboard)
+{
+    Copy(clipboard);
+    if (fEditable && fSelectionStart != fSelectionEnd)
+        Delete();
+}
+
+void BTextView::Copy(BClipboard* clipboard)
+{
+    if (clipboard == NULL || fSelectionStart == fSelectionEnd || !clipboard->Lock())
+        return;
+    clipboard->Clear();
+    clipboard->Data()->AddData(kTextField, B_MIME_TYPE, fText.data() + fSelectionStart,
+                               fSelectionEnd - fSelectionStart);
+    clipboard->Commit();
+    clipboard->Unlock();
+}
+
+void BTextView::Paste(BClipboard* clipboard)
+{
+    std::string text;
+    if (!fEditable || !_ClipboardText(clipboard, &text))
+        return;
+    text = OneLine(text);
+    _ReplaceSelection(text.data(), (int32)text.size());
+}
+
+bool BTextView::AcceptsPaste(BClipboard* clipboard)
+{
+    std::string text;
+    return fEditable && _ClipboardText(clipboard, &text);
+}
+
+bool BTextView::_ClipboardText(BClipboard* clipboard, std::string* text) const
+{
+    if (clipboard == NULL || !clipboard->Lock())
+        return false;
+    const void* data = NULL;
+    ssize_t size = 0;
+    bool found = clipboard->Data()->FindData(kTextField, B_MIME_TYPE, &data, &size) == B_OK;
+    if (found)
+        text->assign((const char*)data, (size_t)size);
+    clipboard->Unlock();
+    return found;
 }
 
 void BTextView::SetText(const char* text)
@@ -468,6 +571,13 @@ void BTextView::_SelectWordAt(int32 offset)
     while (end < TextLength() && IsWordByte(fText[end]))
         end++;
     Select(start, end);
+}
+
+// A selection made with the mouse becomes the primary selection, which a middle click in
+// this or any other program pastes.
+void BTextView::_EndMouseSelection()
+{
+    Copy(BPrivate::PrimarySelection());
 }
 
 // Keeps the caret inside the text rectangle by sliding the text sideways.

@@ -16,7 +16,9 @@
 #include <Application.h>
 #include <Button.h>
 #include <FrameScripting.h>
+#include <LooperPrivate.h>
 #include <Message.h>
+#include <Messenger.h>
 #include <Screen.h>
 #include <ScriptingReply.h>
 #include <TextView.h>
@@ -133,8 +135,24 @@ void BWindow::_Init(BRect frame, const char* title, window_look look, window_fee
     fTopView = new BView(Bounds(), NULL, B_FOLLOW_ALL, 0);
     fTopView->_Attach(this);
     fTopView->SetNextHandler(this);
+    _AddStandardShortcuts();
 
     BPrivate::WindowList::Add(this);
+}
+
+// The shortcuts every window has on the platform. The editing commands go to the focus view
+// (a NULL target); close asks the window, as its close button does; quit asks the application.
+void BWindow::_AddStandardShortcuts()
+{
+    AddShortcut('X', B_COMMAND_KEY, new BMessage(B_CUT), NULL);
+    AddShortcut('C', B_COMMAND_KEY, new BMessage(B_COPY), NULL);
+    AddShortcut('V', B_COMMAND_KEY, new BMessage(B_PASTE), NULL);
+    AddShortcut('A', B_COMMAND_KEY, new BMessage(B_SELECT_ALL), NULL);
+    if ((fFlags & B_NOT_CLOSABLE) == 0)
+        AddShortcut('W', B_COMMAND_KEY, new BMessage(B_QUIT_REQUESTED));
+    // To the application of the time of the key: the window may outlive the application
+    // object, or come before it.
+    fData->shortcuts.push_back({'q', B_COMMAND_KEY, new BMessage(B_QUIT_REQUESTED), NULL, true});
 }
 
 BWindow::~BWindow()
@@ -645,7 +663,7 @@ void BWindow::AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHand
     RemoveShortcut(key, modifiers);
     if (key >= 'A' && key <= 'Z')
         key += 'a' - 'A';
-    fData->shortcuts.push_back({key, modifiers | B_COMMAND_KEY, message, target});
+    fData->shortcuts.push_back({key, modifiers | B_COMMAND_KEY, message, target, false});
 }
 
 void BWindow::RemoveShortcut(uint32 key, uint32 modifiers)
@@ -998,8 +1016,10 @@ void BWindow::_HandleKey(BMessage* message)
     }
     if (_HandleShortcut(message))
         return;
-    if (bytes[0] == B_TAB && bytes[1] == '\0' &&
-        (modifiers & (B_COMMAND_KEY | B_OPTION_KEY)) == 0) {
+    // Ctrl+Tab jumps between groups: Ctrl reports the Command key as well, which on its own
+    // (Alt+Tab) or with Option leaves Tab alone.
+    bool command = (modifiers & B_COMMAND_KEY) != 0 && (modifiers & B_CONTROL_KEY) == 0;
+    if (bytes[0] == B_TAB && bytes[1] == '\0' && !command && (modifiers & B_OPTION_KEY) == 0) {
         _Navigate((modifiers & B_SHIFT_KEY) != 0, (modifiers & B_CONTROL_KEY) != 0);
         return;
     }
@@ -1028,16 +1048,39 @@ bool BWindow::_HandleShortcut(BMessage* message)
     if (rawChar >= 'A' && rawChar <= 'Z')
         rawChar += 'a' - 'A';
     uint32 wanted = modifiers & (B_COMMAND_KEY | B_SHIFT_KEY | B_CONTROL_KEY | B_OPTION_KEY);
-    for (const BPrivate::Shortcut& shortcut : fData->shortcuts) {
-        if (shortcut.key == (uint32)rawChar && shortcut.modifiers == wanted) {
-            BHandler* target = shortcut.target;
-            if (target == NULL || target->Looper() != this)
-                target = this;
-            PostMessage(shortcut.message, target);
-            return true;
-        }
+    const BPrivate::Shortcut* shortcut = _FindShortcut((uint32)rawChar, wanted);
+    // Ctrl is a Command key that also reports B_CONTROL_KEY: Ctrl+W is Command+W unless a
+    // shortcut asks for Command and Control together.
+    if (shortcut == NULL && (wanted & B_CONTROL_KEY) != 0)
+        shortcut = _FindShortcut((uint32)rawChar, wanted & ~B_CONTROL_KEY);
+    if (shortcut == NULL)
+        return false;
+
+    if (shortcut->toApplication) {
+        BPrivate::LooperPrivate::ApplicationMessenger().SendMessage(shortcut->message);
+        return true;
     }
-    return false;
+    BHandler* target = shortcut->target;
+    if (target == NULL)
+        target = fFocus != NULL ? (BHandler*)fFocus : (BHandler*)this;
+    if (target->Looper() != this) {
+        BMessenger(target).SendMessage(shortcut->message);
+        return true;
+    }
+    // Handled now rather than queued, so that it keeps its place among the keys: Ctrl+V
+    // then Enter pastes before the field is committed, however quickly they come.
+    BMessage command(*shortcut->message);
+    DispatchMessage(&command, target);
+    return true;
+}
+
+const BPrivate::Shortcut* BWindow::_FindShortcut(uint32 key, uint32 modifiers) const
+{
+    for (const BPrivate::Shortcut& shortcut : fData->shortcuts) {
+        if (shortcut.key == key && shortcut.modifiers == modifiers)
+            return &shortcut;
+    }
+    return NULL;
 }
 
 void BWindow::_Navigate(bool backward, bool jump)

@@ -420,6 +420,41 @@ TEST_F(RealInputTest, ClicksBehindTheDeleteConfirmationDoNothing)
     fWindow->Lock();
     EXPECT_THAT(fWindow->RowNames(), ElementsAre("Tab 0", "Tab 1"));
     EXPECT_EQ(fWindow->fTabCount, 2);
+// Ctrl (or Alt), the Command key of Linux keyboards, with A, C and V: select all, copy and
+// paste in the tab name, as the X display reports the left Ctrl.
+TEST_F(RealInputTest, CtrlAThenTypingRenamesATabAndCopyPasteCarriesANameOver)
+{
+    const uint32 ctrl = B_COMMAND_KEY | B_CONTROL_KEY | B_LEFT_CONTROL_KEY;
+    auto clickIntoName = [this]() {
+        fWindow->Lock();
+        BRect field = fWindow->fTabNameControl->Bounds();
+        fWindow->Unlock();
+        ClickAt(fWindow->fTabNameControl, BPoint(field.right - 20, (field.top + field.bottom) / 2));
+    };
+    ShowTabsPage();
+    ClickRow(1);
+    fDock.TakeRequests();
+    // The caret lands inside "Tab 1"; Ctrl+A used to move it to the start ("MailTab 1").
+    clickIntoName();
+    ASSERT_EQ(WindowTesting::KeyPress(fWindow, "a", ctrl), B_OK);
+    ASSERT_EQ(WindowTesting::TypeText(fWindow, "Mail"), B_OK);
+    ASSERT_EQ(WindowTesting::KeyPress(fWindow, "\n"), B_OK);
+    EXPECT_THAT(fDock.TakeRequests(),
+                ElementsAre("PSET Name tab[1] Window=Dock data=string:\"Mail\""));
+
+    clickIntoName();
+    ASSERT_EQ(WindowTesting::KeyPress(fWindow, "a", ctrl), B_OK);
+    ASSERT_EQ(WindowTesting::KeyPress(fWindow, "c", ctrl), B_OK);
+    ClickRow(0);
+    fDock.TakeRequests();
+    clickIntoName();
+    ASSERT_EQ(WindowTesting::KeyPress(fWindow, "a", ctrl), B_OK);
+    ASSERT_EQ(WindowTesting::KeyPress(fWindow, "v", ctrl), B_OK);
+    ASSERT_EQ(WindowTesting::KeyPress(fWindow, "\n"), B_OK);
+    EXPECT_THAT(fDock.TakeRequests(),
+                ElementsAre("PSET Name tab[0] Window=Dock data=string:\"Mail\""));
+    fWindow->Lock();
+    EXPECT_THAT(fWindow->RowNames(), ElementsAre("Mail", "Mail"));
     fWindow->Unlock();
 }
 

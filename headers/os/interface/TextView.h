@@ -9,6 +9,8 @@
 
 #include <string>
 
+class BClipboard;
+
 class BTextView : public BView
 {
 public:
@@ -23,6 +25,9 @@ public:
     virtual void MouseUp(BPoint where);
     virtual void KeyDown(const char* bytes, int32 numBytes);
     virtual void MakeFocus(bool focus = true);
+    // B_CUT, B_COPY and B_PASTE use be_clipboard; B_SELECT_ALL selects all. The window's
+    // standard shortcuts post them to the focus view.
+    virtual void MessageReceived(BMessage* message);
 
     // The whole text is replaced; the caret goes to the end.
     void SetText(const char* text);
@@ -40,8 +45,17 @@ public:
 
     // start and finish are pinned to the text and moved back to a character boundary.
     virtual void Select(int32 start, int32 finish);
-    void SelectAll();
+    virtual void SelectAll();
     void GetSelection(int32* start, int32* finish) const;
+
+    // Copy puts the selection on the clipboard as "text/plain"; Cut also deletes it when the
+    // view is editable. Paste replaces the selection with the clipboard's text, made one line
+    // (line breaks at its end dropped, other control characters turned into spaces).
+    virtual void Cut(BClipboard* clipboard);
+    virtual void Copy(BClipboard* clipboard);
+    virtual void Paste(BClipboard* clipboard);
+    // Whether Paste would insert anything: the view is editable and the clipboard has text.
+    virtual bool AcceptsPaste(BClipboard* clipboard);
 
     void MakeEditable(bool editable = true);
     bool IsEditable() const;
@@ -69,6 +83,8 @@ private:
     float _TextWidth(int32 length) const;
     float _TextStart() const;
     void _SelectWordAt(int32 offset);
+    void _EndMouseSelection();
+    bool _ClipboardText(BClipboard* clipboard, std::string* text) const;
     void _ScrollToCaret();
     uint32 _CurrentModifiers() const;
 

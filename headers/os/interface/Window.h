@@ -15,6 +15,7 @@ namespace BPrivate {
 class Painter;
 class WindowPrivate;
 class WindowTesting;
+struct Shortcut;
 struct WindowData;
 } // namespace BPrivate
 
@@ -151,6 +152,14 @@ public:
     BButton* DefaultButton() const;
     void SetPulseRate(bigtime_t rate);
     bigtime_t PulseRate() const;
+    // A key pressed with Command (and the given modifiers) sends a copy of the message, which
+    // the window owns. The target is the window, or the handler given; a NULL target is the
+    // focus view at the time of the key (the window when none has the focus). A target in this
+    // window gets it before the keys that follow; Ctrl, which reports B_COMMAND_KEY with
+    // B_CONTROL_KEY, matches a shortcut without B_CONTROL_KEY unless one asks for it. Every window
+    // starts with the platform's shortcuts: Command+X, C, V and A post B_CUT, B_COPY, B_PASTE
+    // and B_SELECT_ALL to the focus view, Command+W B_QUIT_REQUESTED to the window (unless it
+    // is B_NOT_CLOSABLE), Command+Q B_QUIT_REQUESTED to be_app.
     void AddShortcut(uint32 key, uint32 modifiers, BMessage* message);
     void AddShortcut(uint32 key, uint32 modifiers, BMessage* message, BHandler* target);
     void RemoveShortcut(uint32 key, uint32 modifiers);
@@ -201,7 +210,9 @@ private:
     bool _HandleInput(BMessage* message);
     void _HandleMouse(BMessage* message);
     void _HandleKey(BMessage* message);
+    void _AddStandardShortcuts();
     bool _HandleShortcut(BMessage* message);
+    const BPrivate::Shortcut* _FindShortcut(uint32 key, uint32 modifiers) const;
     void _Navigate(bool backward, bool jump);
     void _NavigateFrom(BView* from, bool backward, bool jump);
     void _SetFrame(BRect frame, bool fromDisplay);

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <string>
 #include <unistd.h>
 
+#include <ClipboardBacking.h>
 #include <Message.h>
 #include <Window.h>
 #include <WindowPrivate.h>
@@ -29,14 +32,38 @@ Display* _Choose()
             fprintf(stderr, "BE_DISPLAY=%s is neither \"x11\" nor \"offscreen\"\n", wanted);
     }
     const char* x11Display = getenv("DISPLAY");
-    if (forceX11 || (x11Display != NULL && x11Display[0] != '\0')) {
-        Display* display = CreateX11Display();
-        if (display != NULL)
-            return display;
-        fprintf(stderr, "cannot reach the X server \"%s\"; drawing offscreen\n",
-                x11Display != NULL ? x11Display : "");
-    }
-    return CreateOffscreenDisplay();
+    bool x11Named = x11Display != NULL && x11Display[0] != '\0';
+    if (!forceX11 && !x11Named)
+        return CreateOffscreenDisplay();
+    Display* display = CreateX11Display();
+    if (display != NULL)
+        return display;
+
+    // Drawing offscreen instead would leave a program running that nobody can see. The
+    // display is chosen from whichever thread first needs it, while other threads run:
+    // _exit() runs no destructor under their feet.
+    if (x11Named)
+        fprintf(stderr, "%s: cannot open display \"%s\"\n", program_invocation_short_name,
+                x11Display);
+    else
+        fprintf(stderr, "%s: BE_DISPLAY=x11 but DISPLAY is not set\n",
+                program_invocation_short_name);
+    fflush(stdout);
+    fflush(stderr);
+    _exit(1);
+}
+
+// The stores of clipboards that live in this process, by name.
+ClipboardBacking* _LocalBacking(const char* name)
+{
+    // Never destroyed: a window thread may still paste while the process exits.
+    static std::mutex* sLock = new std::mutex;
+    static auto* sBackings = new std::map<std::string, LocalClipboardBacking*>;
+    std::lock_guard<std::mutex> guard(*sLock);
+    LocalClipboardBacking*& backing = (*sBackings)[name];
+    if (backing == NULL)
+        backing = new LocalClipboardBacking;
+    return backing;
 }
 
 } // namespace
@@ -68,6 +95,20 @@ void NativeWindow::DetachWindow()
 }
 
 Display::~Display() {}
+
+ClipboardBacking* Display::SelectionBacking(SelectionKind kind)
+{
+    return _LocalBacking(kind == kPrimarySelection ? kPrimarySelectionName : "system");
+}
+
+ClipboardBacking* ClipboardBackingFor(const char* name)
+{
+    if (name == NULL || strcmp(name, "system") == 0)
+        return Display::Default()->SelectionBacking(kClipboardSelection);
+    if (strcmp(name, kPrimarySelectionName) == 0)
+        return Display::Default()->SelectionBacking(kPrimarySelection);
+    return _LocalBacking(name);
+}
 
 Display* Display::Default()
 {

@@ -34,6 +34,8 @@ class BWindow;
 
 namespace BPrivate {
 
+class ClipboardBacking;
+
 enum
 {
     // The server lost part of the window's picture (an expose): optional "area" BRect in
@@ -89,14 +91,21 @@ private:
     BWindow* fWindow;
 };
 
+enum SelectionKind
+{
+    kClipboardSelection, // the system clipboard, be_clipboard
+    kPrimarySelection    // the text last selected with the mouse
+};
+
 class Display
 {
 public:
     virtual ~Display();
 
     // The process's display, chosen at the first call: BE_DISPLAY ("x11" or "offscreen"),
-    // else x11 when DISPLAY is set, else offscreen. When the X server cannot be reached the
-    // kit says so on standard error and falls back to offscreen.
+    // else x11 when DISPLAY is set, else offscreen. An X server that was asked for (DISPLAY
+    // set, or BE_DISPLAY=x11) and cannot be reached ends the process, as for any X program:
+    // one line on standard error naming the display, exit status 1.
     static Display* Default();
 
     virtual const char* Name() const = 0;
@@ -105,6 +114,9 @@ public:
     virtual color_space ScreenColorSpace() { return B_RGB32; }
     // NULL when the native window cannot be made; the BWindow then still draws.
     virtual NativeWindow* CreateWindow(BWindow* window, const NativeWindowSettings& settings) = 0;
+    // Where the clipboard of that kind lives; these are kept in this process, a display with
+    // a window system shares them with its other programs. Lives as long as the display.
+    virtual ClipboardBacking* SelectionBacking(SelectionKind kind);
 
     // Called once a frame has reached the screen (on X: put, flushed and round-tripped).
     // The first call writes "first-frame\n" to the descriptor in BE_FIRST_FRAME_FD.

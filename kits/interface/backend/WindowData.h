@@ -35,7 +35,8 @@ struct Shortcut
     uint32 key;
     uint32 modifiers;
     BMessage* message;
-    BHandler* target;
+    BHandler* target; // NULL: the focus view
+    bool toApplication;
 };
 
 // Idle waiting: a waiter posts kMsgWindowWake with a ticket; the drain that follows the

@@ -192,12 +192,14 @@ const Entry<uint32, uint32> kKeyCodes[] = {
 };
 
 // As on the platform's PC keyboards: Alt is the Command key, the Windows (Super) keys are
-// Option, and AltGr, which types the layout's third level, is the right Option key.
+// Option, and AltGr, which types the layout's third level, is the right Option key. A Linux
+// user's hands reach for Ctrl where the platform's reach for Command (Ctrl+C, Ctrl+W...), so
+// Ctrl is a Command key too: it reports B_COMMAND_KEY with its own Control bits.
 const Entry<uint32, uint32> kModifierKeys[] = {
     {XKB_KEY_Shift_L, B_SHIFT_KEY | B_LEFT_SHIFT_KEY},
     {XKB_KEY_Shift_R, B_SHIFT_KEY | B_RIGHT_SHIFT_KEY},
-    {XKB_KEY_Control_L, B_CONTROL_KEY | B_LEFT_CONTROL_KEY},
-    {XKB_KEY_Control_R, B_CONTROL_KEY | B_RIGHT_CONTROL_KEY},
+    {XKB_KEY_Control_L, B_COMMAND_KEY | B_CONTROL_KEY | B_LEFT_CONTROL_KEY},
+    {XKB_KEY_Control_R, B_COMMAND_KEY | B_CONTROL_KEY | B_RIGHT_CONTROL_KEY},
     {XKB_KEY_Alt_L, B_COMMAND_KEY | B_LEFT_COMMAND_KEY},
     {XKB_KEY_Alt_R, B_COMMAND_KEY | B_RIGHT_COMMAND_KEY},
     {XKB_KEY_Meta_L, B_COMMAND_KEY | B_LEFT_COMMAND_KEY},
@@ -215,12 +217,24 @@ const Entry<uint32, uint32> kLockKeys[] = {
 };
 
 // The core protocol's modifier bits as X servers assign them with the usual keymaps:
-// Mod1 is Alt, Mod2 Num Lock, Mod4 Super, Mod5 AltGr; Mod3 is unused.
+// Mod1 is Alt, Mod2 Num Lock, Mod4 Super, Mod5 AltGr; Mod3 is unused. Control is a Command
+// key as well (see kModifierKeys).
 const Entry<uint16, uint32> kStateModifiers[] = {
-    {XCB_MOD_MASK_SHIFT, B_SHIFT_KEY},     {XCB_MOD_MASK_LOCK, B_CAPS_LOCK},
-    {XCB_MOD_MASK_CONTROL, B_CONTROL_KEY}, {XCB_MOD_MASK_1, B_COMMAND_KEY},
-    {XCB_MOD_MASK_2, B_NUM_LOCK},          {XCB_MOD_MASK_4, B_OPTION_KEY},
+    {XCB_MOD_MASK_SHIFT, B_SHIFT_KEY},
+    {XCB_MOD_MASK_LOCK, B_CAPS_LOCK},
+    {XCB_MOD_MASK_CONTROL, B_COMMAND_KEY | B_CONTROL_KEY},
+    {XCB_MOD_MASK_1, B_COMMAND_KEY},
+    {XCB_MOD_MASK_2, B_NUM_LOCK},
+    {XCB_MOD_MASK_4, B_OPTION_KEY},
     {XCB_MOD_MASK_5, B_OPTION_KEY},
+};
+
+// The modifier bits that choose a key's level and its text. Control is not among them: it is
+// a Command key here, so Ctrl+A types "a" as Command+A does, not the control character ^A
+// (which is B_HOME, and would move the caret).
+const uint16 kLevelMasks[] = {
+    XCB_MOD_MASK_SHIFT, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_1, XCB_MOD_MASK_2,
+    XCB_MOD_MASK_3,     XCB_MOD_MASK_4,    XCB_MOD_MASK_5,
 };
 
 // X numbers the middle button 2 and the right one 3; the platform calls the right button
@@ -286,6 +300,16 @@ uint32 LockForKeysym(uint32 keysym)
 uint32 ModifiersForX11State(uint16 state)
 {
     return FlagsForMask(kStateModifiers, state);
+}
+
+uint16 LevelModifiersForX11State(uint16 state)
+{
+    uint16 kept = 0;
+    for (uint16 mask : kLevelMasks) {
+        if ((state & mask) != 0)
+            kept |= mask;
+    }
+    return kept;
 }
 
 uint32 MouseButtonForX11Button(uint8 button)

@@ -19,7 +19,8 @@ uint8 KeyByteForKeysym(uint32 keysym);
 uint32 KeyCodeForX11Keycode(uint32 x11Keycode);
 
 // The modifier flags of the modifier key a keysym names (Shift_L gives B_SHIFT_KEY |
-// B_LEFT_SHIFT_KEY, Alt_L B_COMMAND_KEY | B_LEFT_COMMAND_KEY...), or 0 for other keys.
+// B_LEFT_SHIFT_KEY, Alt_L B_COMMAND_KEY | B_LEFT_COMMAND_KEY, Control_L B_COMMAND_KEY |
+// B_CONTROL_KEY | B_LEFT_CONTROL_KEY...), or 0 for other keys.
 uint32 ModifiersForModifierKeysym(uint32 keysym);
 
 // The lock flag (B_CAPS_LOCK, B_NUM_LOCK) that a lock key's keysym toggles, or 0.
@@ -29,6 +30,10 @@ uint32 LockForKeysym(uint32 keysym);
 // included (B_CAPS_LOCK, B_NUM_LOCK); the left and right variants are not, the X state
 // does not know them (see ModifiersForModifierKeysym).
 uint32 ModifiersForX11State(uint16 state);
+
+// The modifier part of an X event's state that picks the key's level and text: the state's
+// modifier bits without Control, which is a Command key and types no control characters.
+uint16 LevelModifiersForX11State(uint16 state);
 
 // The mouse button flag (B_PRIMARY_MOUSE_BUTTON...) of an X button number, or 0 for the
 // wheel and unknown buttons.

@@ -80,6 +80,11 @@ NormalHints NormalHintsFor(int32 x, int32 y, int32 width, int32 height, uint32 w
 
 MotifHints MotifHintsFor(uint32 look, uint32 windowFlags)
 {
+    // Fixed along both axes is not resizable at all: no resize handle, nothing to maximize.
+    const uint32 kFixedBothWays = B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE;
+    if ((windowFlags & kFixedBothWays) == kFixedBothWays)
+        windowFlags |= B_NOT_RESIZABLE;
+
     uint32 functions = kAllFunctions;
     for (const FlagEntry& entry : kRemovedFunctions) {
         if ((windowFlags & entry.windowFlag) != 0)

@@ -28,9 +28,17 @@ const AtomName kAtomNames[] = {
     {"_NET_WM_WINDOW_TYPE_DIALOG", &X11Atoms::netWmWindowTypeDialog},
     {"_NET_WM_WINDOW_TYPE_UTILITY", &X11Atoms::netWmWindowTypeUtility},
     {"_MOTIF_WM_HINTS", &X11Atoms::motifWmHints},
+    {"CLIPBOARD", &X11Atoms::clipboard},
+    {"TARGETS", &X11Atoms::targets},
+    {"TIMESTAMP", &X11Atoms::timestamp},
+    {"TEXT", &X11Atoms::text},
+    {"text/plain", &X11Atoms::textPlain},
+    {"text/plain;charset=utf-8", &X11Atoms::textPlainUtf8},
+    {"INCR", &X11Atoms::incr},
+    {"_BE_SELECTION", &X11Atoms::selectionProperty},
 };
 
-static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == 14);
+static_assert(sizeof(kAtomNames) / sizeof(kAtomNames[0]) == 22);
 
 } // namespace
 

@@ -26,6 +26,16 @@ struct X11Atoms
     xcb_atom_t netWmWindowTypeDialog = XCB_ATOM_NONE;
     xcb_atom_t netWmWindowTypeUtility = XCB_ATOM_NONE;
     xcb_atom_t motifWmHints = XCB_ATOM_NONE;
+    // The selections and the forms their content is asked for in.
+    xcb_atom_t clipboard = XCB_ATOM_NONE;
+    xcb_atom_t targets = XCB_ATOM_NONE;
+    xcb_atom_t timestamp = XCB_ATOM_NONE;
+    xcb_atom_t text = XCB_ATOM_NONE;
+    xcb_atom_t textPlain = XCB_ATOM_NONE;
+    xcb_atom_t textPlainUtf8 = XCB_ATOM_NONE;
+    xcb_atom_t incr = XCB_ATOM_NONE;
+    // The property of our own window where other programs leave what we ask them for.
+    xcb_atom_t selectionProperty = XCB_ATOM_NONE;
 };
 
 // Sends the intern requests; Collect waits for their replies. Between the two the caller
@@ -37,7 +47,7 @@ public:
     status_t Collect(xcb_connection_t* connection, X11Atoms* atoms);
 
 private:
-    static constexpr int32 kCount = 14;
+    static constexpr int32 kCount = 22;
     xcb_intern_atom_cookie_t fCookies[kCount];
     bool fSent = false;
 };

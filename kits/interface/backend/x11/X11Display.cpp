@@ -1,6 +1,7 @@
 #include "X11Display.h"
 
 #include "X11Input.h"
+#include "X11Selection.h"
 #include "X11Window.h"
 
 #include <AppDefs.h>
@@ -134,6 +135,8 @@ X11Display::~X11Display()
     if (fThread.joinable())
         fThread.detach();
     delete fInput;
+    delete fClipboard;
+    delete fPrimary;
     xcb_disconnect(fConnection);
 }
 
@@ -163,6 +166,13 @@ status_t X11Display::_Init()
     const char* firstFrame = getenv("BE_FIRST_FRAME_FD");
     fWantsFirstFrame = firstFrame != NULL && firstFrame[0] != '\0';
 
+    // Selections need an owner window: one of our own that never shows.
+    fSelectionWindow = xcb_generate_id(fConnection);
+    xcb_create_window(fConnection, XCB_COPY_FROM_PARENT, fSelectionWindow, fScreen->root, -1, -1, 1,
+                      1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, NULL);
+    fClipboard = new X11Selection(this, false);
+    fPrimary = new X11Selection(this, true);
+
     fInput = new X11Input(fConnection);
     fThread = std::thread(&X11Display::_Run, this);
     return B_OK;
@@ -181,6 +191,20 @@ NativeWindow* X11Display::CreateWindow(BWindow* window, const NativeWindowSettin
         return NULL;
     }
     return nativeWindow;
+}
+
+ClipboardBacking* X11Display::SelectionBacking(SelectionKind kind)
+{
+    return kind == kPrimarySelection ? fPrimary : fClipboard;
+}
+
+X11Selection* X11Display::_SelectionFor(xcb_atom_t selection)
+{
+    if (selection == fClipboard->Atom())
+        return fClipboard;
+    if (selection == fPrimary->Atom())
+        return fPrimary;
+    return NULL;
 }
 
 const X11Atoms& X11Display::Atoms()
@@ -291,11 +315,13 @@ void X11Display::_Handle(xcb_generic_event_t* event)
         break;
     case XCB_BUTTON_PRESS: {
         auto press = (xcb_button_press_event_t*)event;
+        fLastInputTime = press->time;
         _Post(press->event, fInput->ButtonPressed(press));
         break;
     }
     case XCB_BUTTON_RELEASE: {
         auto release = (xcb_button_release_event_t*)event;
+        fLastInputTime = release->time;
         _Post(release->event, fInput->ButtonReleased(release));
         break;
     }
@@ -311,12 +337,35 @@ void X11Display::_Handle(xcb_generic_event_t* event)
     }
     case XCB_KEY_PRESS: {
         auto key = (xcb_key_press_event_t*)event;
+        fLastInputTime = key->time;
         _Post(key->event, fInput->KeyChanged(key, true));
         break;
     }
     case XCB_KEY_RELEASE: {
         auto key = (xcb_key_release_event_t*)event;
+        fLastInputTime = key->time;
         _Post(key->event, fInput->KeyChanged(key, false));
+        break;
+    }
+    case XCB_SELECTION_REQUEST: {
+        auto request = (xcb_selection_request_event_t*)event;
+        // Not a selection of ours: refused, or the asker would wait for nothing.
+        if (X11Selection* selection = _SelectionFor(request->selection))
+            selection->HandleRequest(request);
+        else
+            NotifyRequestor(fConnection, request, XCB_ATOM_NONE);
+        break;
+    }
+    case XCB_SELECTION_CLEAR: {
+        auto clear = (xcb_selection_clear_event_t*)event;
+        if (X11Selection* selection = _SelectionFor(clear->selection))
+            selection->HandleClear(clear);
+        break;
+    }
+    case XCB_SELECTION_NOTIFY: {
+        auto notify = (xcb_selection_notify_event_t*)event;
+        if (X11Selection* selection = _SelectionFor(notify->selection))
+            selection->HandleNotify(notify);
         break;
     }
     case XCB_EXPOSE:

@@ -18,6 +18,7 @@
 namespace BPrivate {
 
 class X11Input;
+class X11Selection;
 class X11Window;
 
 class X11Display : public Display
@@ -31,6 +32,7 @@ public:
     const char* Name() const override { return "x11"; }
     BRect ScreenFrame() override;
     NativeWindow* CreateWindow(BWindow* window, const NativeWindowSettings& settings) override;
+    ClipboardBacking* SelectionBacking(SelectionKind kind) override;
 
     xcb_connection_t* Connection() const { return fConnection; }
     xcb_window_t Root() const { return fScreen->root; }
@@ -55,6 +57,12 @@ public:
     // After a window presented a frame: reports the process's first frame on screen once.
     void NoteFramePresented(X11Window* window);
 
+    // The unmapped window that owns our selections and receives what we ask others for.
+    xcb_window_t SelectionWindow() const { return fSelectionWindow; }
+    // The server time of the user's last key or button event (0 before any), which ICCCM
+    // wants selections taken and asked for with.
+    xcb_timestamp_t LastInputTime() const { return fLastInputTime.load(); }
+
 private:
     X11Display(xcb_connection_t* connection, xcb_screen_t* screen);
     status_t _Init();
@@ -65,6 +73,7 @@ private:
     void _HandleConfigure(const xcb_configure_notify_event_t* event);
     void _HandleClientMessage(const xcb_client_message_event_t* event);
     void _HandleFocus(xcb_window_t window, bool active, uint8 mode, uint8 detail);
+    X11Selection* _SelectionFor(xcb_atom_t selection);
 
     xcb_connection_t* fConnection;
     xcb_screen_t* fScreen;
@@ -88,6 +97,11 @@ private:
     // is never destroyed under it.
     std::mutex fWindowLock;
     std::unordered_map<xcb_window_t, X11Window*> fWindows;
+
+    xcb_window_t fSelectionWindow = XCB_WINDOW_NONE;
+    X11Selection* fClipboard = NULL;
+    X11Selection* fPrimary = NULL;
+    std::atomic<xcb_timestamp_t> fLastInputTime{XCB_CURRENT_TIME};
 
     X11Input* fInput = NULL;
     std::thread fThread;

@@ -33,7 +33,7 @@ struct SideEntry
 const SideEntry kSides[] = {
     {B_LEFT_SHIFT_KEY | B_RIGHT_SHIFT_KEY, B_SHIFT_KEY},
     {B_LEFT_COMMAND_KEY | B_RIGHT_COMMAND_KEY, B_COMMAND_KEY},
-    {B_LEFT_CONTROL_KEY | B_RIGHT_CONTROL_KEY, B_CONTROL_KEY},
+    {B_LEFT_CONTROL_KEY | B_RIGHT_CONTROL_KEY, B_CONTROL_KEY | B_COMMAND_KEY},
     {B_LEFT_OPTION_KEY | B_RIGHT_OPTION_KEY, B_OPTION_KEY},
 };
 
@@ -133,7 +133,8 @@ KeyEvent X11Keyboard::Translate(uint8 keycode, uint16 state, bool press)
 
     // The event's state is the keyboard's at the time of the event: its modifier bits and
     // its group (bits 13 and 14 once XKB is in use).
-    xkb_state_update_mask(fState, state & 0xff, 0, 0, 0, 0, (state >> 13) & 0x3);
+    xkb_state_update_mask(fState, LevelModifiersForX11State(state), 0, 0, 0, 0,
+                          (state >> 13) & 0x3);
     xkb_keysym_t keysym = xkb_state_key_get_one_sym(fState, keycode);
 
     uint32 modifierKey = ModifiersForModifierKeysym(keysym);

@@ -252,6 +252,9 @@ void X11Window::Activate()
     xcb_send_event(fConnection, 0, fDisplay->Root(),
                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    (const char*)&event);
+    // A window manager takes this as a request to raise; without one it raises the window.
+    const uint32 above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(fConnection, fID, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     xcb_set_input_focus(fConnection, XCB_INPUT_FOCUS_POINTER_ROOT, fID, XCB_CURRENT_TIME);
     xcb_flush(fConnection);
 }

@@ -158,7 +158,7 @@ TEST_F(ColorControlTest, TypingAComponentAndEnterChangesTheColour)
 {
     Show();
     Focus(Field("_green"));
-    Key("a", B_CONTROL_KEY);
+    Key("a", B_COMMAND_KEY | B_CONTROL_KEY);
     Type("300"); // pinned to 255
     EXPECT_EQ(fWindow->Count(kFirstCode), 0);
     Key("\n");

@@ -176,7 +176,7 @@ TEST_F(TextControlTest, EditsUtf8ACharacterAtATime)
         {"\xE2\x82\xAC", 0, "\xE2\x82\xAC", 3, 3},
         {"\x1d", 0, "\xE2\x82\xAC", 3, 3}, // right at the end
         {"\x1c", 0, "\xE2\x82\xAC", 0, 0},
-        {"a", B_CONTROL_KEY, "\xE2\x82\xAC", 0, 3}, // select all
+        {"a", B_COMMAND_KEY | B_CONTROL_KEY, "\xE2\x82\xAC", 0, 3}, // Ctrl+A selects all
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.text);

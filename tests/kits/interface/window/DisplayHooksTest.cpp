@@ -158,17 +158,19 @@ TEST_F(DisplayHooksDeathTest, TheDisplayIsChosenFromTheEnvironment)
     {
         const char* beDisplay; // NULL: unset
         const char* display;
-        const char* chosen;
+        int exitCode; // 0: the offscreen display was chosen
         const char* says;
     } cases[] = {
-        {"offscreen", ":9999", "offscreen", ""},
-        {NULL, NULL, "offscreen", ""},
-        // No X server there: the kit says so and draws offscreen.
-        {NULL, "/nonexistent/x-socket:0", "offscreen", "cannot reach the X server"},
-        {"x11", "/nonexistent/x-socket:0", "offscreen", "cannot reach the X server"},
-        {"wayland", NULL, "offscreen", "neither"},
+        {"offscreen", ":9999", 0, ""},
+        {NULL, NULL, 0, ""},
+        {"wayland", NULL, 0, "neither"},
+        // An X server that was asked for and is not there is an error, as for any X program.
+        {NULL, "/nonexistent/x-socket:0", 1, "cannot open display \"/nonexistent/x-socket:0\""},
+        {"x11", "/nonexistent/x-socket:0", 1, "cannot open display \"/nonexistent/x-socket:0\""},
+        {"x11", NULL, 1, "DISPLAY is not set"},
     };
     for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.display != NULL ? entry.display : "(no DISPLAY)");
         EXPECT_EXIT(
             {
                 if (entry.beDisplay != NULL)
@@ -179,9 +181,9 @@ TEST_F(DisplayHooksDeathTest, TheDisplayIsChosenFromTheEnvironment)
                     setenv("DISPLAY", entry.display, 1);
                 else
                     unsetenv("DISPLAY");
-                exit(strcmp(BPrivate::Display::Default()->Name(), entry.chosen) == 0 ? 0 : 1);
+                exit(strcmp(BPrivate::Display::Default()->Name(), "offscreen") == 0 ? 0 : 2);
             },
-            ::testing::ExitedWithCode(0), entry.says);
+            ::testing::ExitedWithCode(entry.exitCode), entry.says);
     }
 }
 

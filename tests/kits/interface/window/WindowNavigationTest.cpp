@@ -102,6 +102,17 @@ TEST_F(WindowNavigation, ControlTabWalksTheJumpViews)
     EXPECT_EQ(Walk(1, B_CONTROL_KEY), (std::vector<std::string>{"group2"}));
 }
 
+TEST_F(WindowNavigation, CtrlTabJumpsThoughCtrlIsACommandKey)
+{
+    // What the X display reports for the left Ctrl, and for the left Alt.
+    const uint32 ctrl = B_COMMAND_KEY | B_CONTROL_KEY | B_LEFT_CONTROL_KEY;
+    const uint32 alt = B_COMMAND_KEY | B_LEFT_COMMAND_KEY;
+    EXPECT_EQ(Walk(2, ctrl), (std::vector<std::string>{"group1", "group2"}));
+    EXPECT_EQ(Walk(1, ctrl | B_SHIFT_KEY), (std::vector<std::string>{"group1"}));
+    // Command-Tab without Control is no navigation.
+    EXPECT_EQ(Walk(1, alt), (std::vector<std::string>{"group1"}));
+}
+
 TEST_F(WindowNavigation, ViewsThatStopBeingNavigableAreSkipped)
 {
     ASSERT_TRUE(fWindow->Lock());

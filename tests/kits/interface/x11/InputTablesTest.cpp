@@ -134,8 +134,9 @@ struct ModifierKeyCase
 const ModifierKeyCase kModifierKeyCases[] = {
     {XKB_KEY_Shift_L, B_SHIFT_KEY | B_LEFT_SHIFT_KEY},
     {XKB_KEY_Shift_R, B_SHIFT_KEY | B_RIGHT_SHIFT_KEY},
-    {XKB_KEY_Control_L, B_CONTROL_KEY | B_LEFT_CONTROL_KEY},
-    {XKB_KEY_Control_R, B_CONTROL_KEY | B_RIGHT_CONTROL_KEY},
+    // Ctrl is a Command key as well, with its own Control bits.
+    {XKB_KEY_Control_L, B_COMMAND_KEY | B_CONTROL_KEY | B_LEFT_CONTROL_KEY},
+    {XKB_KEY_Control_R, B_COMMAND_KEY | B_CONTROL_KEY | B_RIGHT_CONTROL_KEY},
     {XKB_KEY_Alt_L, B_COMMAND_KEY | B_LEFT_COMMAND_KEY},
     {XKB_KEY_Alt_R, B_COMMAND_KEY | B_RIGHT_COMMAND_KEY},
     {XKB_KEY_Super_L, B_OPTION_KEY | B_LEFT_OPTION_KEY},
@@ -175,13 +176,13 @@ const StateCase kStateCases[] = {
     {0, 0},
     {XCB_MOD_MASK_SHIFT, B_SHIFT_KEY},
     {XCB_MOD_MASK_LOCK, B_CAPS_LOCK},
-    {XCB_MOD_MASK_CONTROL, B_CONTROL_KEY},
+    {XCB_MOD_MASK_CONTROL, B_COMMAND_KEY | B_CONTROL_KEY},
     {XCB_MOD_MASK_1, B_COMMAND_KEY},
     {XCB_MOD_MASK_2, B_NUM_LOCK},
     {XCB_MOD_MASK_3, 0},
     {XCB_MOD_MASK_4, B_OPTION_KEY},
     {XCB_MOD_MASK_5, B_OPTION_KEY},
-    {XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL, B_SHIFT_KEY | B_CONTROL_KEY},
+    {XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL, B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY},
     {XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_2,
      B_CONTROL_KEY | B_COMMAND_KEY | B_NUM_LOCK},
     // Buttons and the keyboard group share the state field and are no modifiers.
@@ -250,6 +251,26 @@ TEST(X11InputTablesTest, ButtonNumbersGiveButtonsOrWheelSteps)
         }
     }
     EXPECT_FALSE(WheelDeltaForX11Button(4, NULL, NULL));
+}
+
+TEST(X11InputTablesTest, ControlChoosesNoLevel)
+{
+    // The part of the state that picks a key's level and text: Control, a Command key here,
+    // must not turn Ctrl+A into the control character ^A (B_HOME).
+    const StateCase cases[] = {
+        {0, 0},
+        {XCB_MOD_MASK_CONTROL, 0},
+        {XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL, XCB_MOD_MASK_SHIFT},
+        {XCB_MOD_MASK_LOCK, XCB_MOD_MASK_LOCK},
+        {XCB_MOD_MASK_1 | XCB_MOD_MASK_2 | XCB_MOD_MASK_5,
+         XCB_MOD_MASK_1 | XCB_MOD_MASK_2 | XCB_MOD_MASK_5},
+        // Buttons and the group are not modifiers.
+        {XCB_BUTTON_MASK_1 | (1 << 13) | XCB_MOD_MASK_SHIFT, XCB_MOD_MASK_SHIFT},
+    };
+    for (const StateCase& testCase : cases) {
+        EXPECT_EQ(LevelModifiersForX11State(testCase.state), testCase.modifiers)
+            << "state 0x" << std::hex << testCase.state;
+    }
 }
 
 } // namespace

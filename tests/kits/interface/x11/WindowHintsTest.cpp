@@ -80,6 +80,9 @@ TEST(X11WindowHintsTest, MotifHintsFollowLookAndFlags)
         {B_TITLED_WINDOW_LOOK, B_NOT_ZOOMABLE, false, true, true, true},
         {B_TITLED_WINDOW_LOOK, B_NOT_RESIZABLE, false, false, true, true},
         {B_TITLED_WINDOW_LOOK, B_NOT_RESIZABLE | B_NOT_ZOOMABLE, false, false, true, true},
+        // Fixed along both axes is not resizable either.
+        {B_TITLED_WINDOW_LOOK, B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE, false, false, true, true},
+        {B_TITLED_WINDOW_LOOK, B_NOT_H_RESIZABLE, true, true, true, true},
         {B_TITLED_WINDOW_LOOK, B_NOT_CLOSABLE, true, true, false, true},
         {B_MODAL_WINDOW_LOOK, B_NOT_RESIZABLE, false, false, true, true},
         {B_BORDERED_WINDOW_LOOK, 0, true, true, true, false},

@@ -23,6 +23,7 @@ const uint8 kKeyLeft = 113;
 const uint8 kKeyF1 = 67;
 const uint8 kKeyLeftShift = 50;
 const uint8 kKeyLeftControl = 37;
+const uint8 kKeyLeftAlt = 64;
 const uint8 kKeyCapsLock = 66;
 
 class X11KeyboardTest : public X11Fixture
@@ -51,6 +52,10 @@ TEST_F(X11KeyboardTest, KeysTypeTheirTextOrTheirKeyByte)
         {kKeyLeft, 0, "\x1c", 0x61, B_LEFT_ARROW, 0},
         {kKeyF1, 0, "\x10", B_F1_KEY, B_FUNCTION_KEY, 0},
         {kKeyA, XCB_MOD_MASK_1, "a", 0x3c, 'a', B_COMMAND_KEY},
+        // Ctrl is a Command key: Ctrl+A is Command+A, not the control character ^A (B_HOME).
+        {kKeyA, XCB_MOD_MASK_CONTROL, "a", 0x3c, 'a', B_COMMAND_KEY | B_CONTROL_KEY},
+        {kKeyA, shift | XCB_MOD_MASK_CONTROL, "A", 0x3c, 'a',
+         B_SHIFT_KEY | B_COMMAND_KEY | B_CONTROL_KEY},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testing::Message() << "keycode " << (int)testCase.keycode << " state 0x"
@@ -83,14 +88,25 @@ TEST_F(X11KeyboardTest, ModifierKeysChangeOnlyTheModifiers)
     KeyEvent key = keyboard.Translate(kKeyA, XCB_MOD_MASK_SHIFT, true);
     EXPECT_EQ(key.modifiers, (uint32)(B_SHIFT_KEY | B_LEFT_SHIFT_KEY));
 
+    // Ctrl is a Command key too.
+    const uint32 leftControl = B_COMMAND_KEY | B_CONTROL_KEY | B_LEFT_CONTROL_KEY;
     KeyEvent control = keyboard.Translate(kKeyLeftControl, XCB_MOD_MASK_SHIFT, true);
-    EXPECT_EQ(control.newModifiers,
-              (uint32)(B_SHIFT_KEY | B_LEFT_SHIFT_KEY | B_CONTROL_KEY | B_LEFT_CONTROL_KEY));
+    EXPECT_EQ(control.newModifiers, (uint32)(B_SHIFT_KEY | B_LEFT_SHIFT_KEY | leftControl));
 
     KeyEvent release = keyboard.Translate(
         kKeyLeftShift, (uint16)XCB_MOD_MASK_SHIFT | (uint16)XCB_MOD_MASK_CONTROL, false);
     EXPECT_EQ(release.kind, KeyEvent::kModifiersOnly);
-    EXPECT_EQ(release.newModifiers, (uint32)(B_CONTROL_KEY | B_LEFT_CONTROL_KEY));
+    EXPECT_EQ(release.newModifiers, leftControl);
+
+    // Both Command keys held: letting go of one leaves the other's Command.
+    const uint16 controlAndAlt = (uint16)XCB_MOD_MASK_CONTROL | (uint16)XCB_MOD_MASK_1;
+    KeyEvent alt = keyboard.Translate(kKeyLeftAlt, XCB_MOD_MASK_CONTROL, true);
+    EXPECT_EQ(alt.newModifiers, (uint32)(leftControl | B_LEFT_COMMAND_KEY));
+    KeyEvent altUp = keyboard.Translate(kKeyLeftAlt, controlAndAlt, false);
+    EXPECT_EQ(altUp.newModifiers, leftControl);
+    keyboard.Translate(kKeyLeftAlt, XCB_MOD_MASK_CONTROL, true);
+    KeyEvent controlUp = keyboard.Translate(kKeyLeftControl, controlAndAlt, false);
+    EXPECT_EQ(controlUp.newModifiers, (uint32)(B_COMMAND_KEY | B_LEFT_COMMAND_KEY));
 
     // Caps Lock toggles its flag when pressed (the state says whether it was on).
     X11Keyboard locks(fConnection);

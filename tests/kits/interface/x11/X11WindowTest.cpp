@@ -10,6 +10,7 @@
 #include <Window.h>
 #include <WindowPrivate.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -288,6 +289,70 @@ TEST_F(X11WindowTest, ResizableWindowHasOpenSizeHints)
     ASSERT_GE(hints.size(), 9u);
     EXPECT_LT(hints[5], 200u);
     EXPECT_GT(hints[7], 200u);
+}
+
+// Asks the window manager to maximize a window, as its maximize button does.
+void RequestMaximize(xcb_connection_t* connection, xcb_window_t root, xcb_window_t window,
+                     xcb_atom_t state, xcb_atom_t vertical, xcb_atom_t horizontal)
+{
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = state;
+    event.data.data32[0] = 1; // add
+    event.data.data32[1] = vertical;
+    event.data.data32[2] = horizontal;
+    event.data.data32[3] = 2; // on the user's behalf
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   (const char*)&event);
+    xcb_flush(connection);
+}
+
+TEST_F(X11WindowTest, WindowManagerCannotMaximizeAFixedWindow)
+{
+    if (Property32(fScreen->root, Atom("_NET_SUPPORTING_WM_CHECK")).empty())
+        GTEST_SKIP() << "no window manager manages the server";
+    const struct
+    {
+        const char* title;
+        uint32 flags;
+        bool maximizable;
+    } cases[] = {
+        {"X11 fixed", B_NOT_RESIZABLE | B_NOT_ZOOMABLE, false},
+        {"X11 fixed both ways", B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE, false},
+        // The same request does maximize a window that may grow: the check can tell.
+        {"X11 maximizable", 0, true},
+    };
+    xcb_atom_t allowed = Atom("_NET_WM_ALLOWED_ACTIONS");
+    xcb_atom_t vertical = Atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    xcb_atom_t horizontal = Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.title);
+        xcb_window_t window = OpenWindow(BPoint(460, 500), testCase.title, testCase.flags, true);
+        ASSERT_NE(window, XCB_WINDOW_NONE);
+        std::vector<uint32> actions;
+        ASSERT_TRUE(WaitFor([&]() { return !(actions = Property32(window, allowed)).empty(); }));
+        auto offers = [&](const char* action) {
+            return std::find(actions.begin(), actions.end(), Atom(action)) != actions.end();
+        };
+        EXPECT_EQ(offers("_NET_WM_ACTION_MAXIMIZE_HORZ"), testCase.maximizable);
+        EXPECT_EQ(offers("_NET_WM_ACTION_MAXIMIZE_VERT"), testCase.maximizable);
+        EXPECT_EQ(offers("_NET_WM_ACTION_RESIZE"), testCase.maximizable);
+
+        BRect before = ScreenFrame(window);
+        RequestMaximize(fConnection, fScreen->root, window, Atom("_NET_WM_STATE"), vertical,
+                        horizontal);
+        bool grew = WaitFor([&]() { return ScreenFrame(window).Width() > before.Width(); },
+                            testCase.maximizable ? kTimeout : 300000);
+        EXPECT_EQ(grew, testCase.maximizable);
+        ASSERT_TRUE(fWindow->Lock());
+        fWindow->Quit();
+        EXPECT_TRUE(WaitFor([&]() { return fRecord.Read([&]() { return fRecord.destroyed; }); }));
+        fRecord.Read([&]() { return fRecord.destroyed = false; });
+        fWindow = NULL;
+    }
 }
 
 TEST_F(X11WindowTest, BorderedWindowHasNoDecorations)

@@ -1,0 +1,163 @@
+// Shortcuts as a Linux user presses them: Ctrl and Alt are both the platform's Command key.
+// Command+W closes a window as its close button does; a program's own shortcuts answer to
+// either key, and one that asks for Command and Control together takes Ctrl.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <InterfaceDefs.h>
+#include <Message.h>
+#include <View.h>
+#include <Window.h>
+#include <WindowTesting.h>
+
+using BPrivate::WindowTesting;
+
+namespace {
+
+const bool kOffscreen = setenv("BE_DISPLAY", "offscreen", 1) == 0;
+
+// The modifiers that the X display reports for the left Ctrl and the left Alt keys.
+const uint32 kCtrl = B_COMMAND_KEY | B_CONTROL_KEY | B_LEFT_CONTROL_KEY;
+const uint32 kAlt = B_COMMAND_KEY | B_LEFT_COMMAND_KEY;
+
+// What the windows and views of a test saw, in order, from their own threads.
+struct Journal
+{
+    std::mutex lock;
+    std::vector<std::string> entries;
+
+    void Add(const std::string& entry)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        entries.push_back(entry);
+    }
+
+    std::vector<std::string> Take()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        std::vector<std::string> taken;
+        taken.swap(entries);
+        return taken;
+    }
+};
+
+Journal sJournal;
+
+class TypistView : public BView
+{
+public:
+    TypistView() : BView(BRect(0, 0, 49, 49), "typist", B_FOLLOW_NONE, B_NAVIGABLE) {}
+
+    void KeyDown(const char* bytes, int32 numBytes) override
+    {
+        sJournal.Add("key " + std::string(bytes, numBytes));
+    }
+};
+
+class ShortcutWindow : public BWindow
+{
+public:
+    ShortcutWindow(const char* title, uint32 flags, bool agreeToQuit)
+        : BWindow(BRect(0, 0, 99, 99), title, B_TITLED_WINDOW, flags), fAgreeToQuit(agreeToQuit)
+    {
+        TypistView* typist = new TypistView;
+        AddChild(typist);
+        typist->MakeFocus();
+    }
+
+    ~ShortcutWindow() override { sJournal.Add("deleted"); }
+
+    bool QuitRequested() override
+    {
+        sJournal.Add("quit requested");
+        return fAgreeToQuit;
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        char code[5] = {(char)(message->what >> 24), (char)(message->what >> 16),
+                        (char)(message->what >> 8), (char)message->what, 0};
+        sJournal.Add(std::string("message ") + code);
+    }
+
+private:
+    bool fAgreeToQuit;
+};
+
+TEST(WindowShortcuts, CommandWClosesTheWindowAsItsCloseButtonDoes)
+{
+    const struct
+    {
+        const char* name;
+        uint32 modifiers;
+        uint32 flags;
+        bool agree;
+        std::vector<std::string> journal;
+    } cases[] = {
+        {"Ctrl+W", kCtrl, 0, true, {"quit requested", "deleted"}},
+        {"Alt+W", kAlt, 0, true, {"quit requested", "deleted"}},
+        {"Ctrl+W, refused", kCtrl, 0, false, {"quit requested"}},
+        // Without the close button there is nothing to press: the key is just a key.
+        {"Ctrl+W, not closable", kCtrl, B_NOT_CLOSABLE, true, {"key w"}},
+        {"W alone", 0, 0, true, {"key w"}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        sJournal.Take();
+        ShortcutWindow* window = new ShortcutWindow("shortcuts", testCase.flags, testCase.agree);
+        window->Show();
+        ASSERT_EQ(WindowTesting::KeyPress(window, "w", testCase.modifiers), B_OK);
+        bool gone = WindowTesting::FindWindow("shortcuts", 0) == NULL;
+        EXPECT_EQ(sJournal.Take(), testCase.journal);
+        EXPECT_EQ(gone, testCase.journal.back() == "deleted");
+        if (!gone && window->Lock())
+            window->Quit();
+    }
+}
+
+TEST(WindowShortcuts, ProgramShortcutsAnswerToCtrlAndAlt)
+{
+    ShortcutWindow* window = new ShortcutWindow("own shortcuts", 0, true);
+    window->AddShortcut('K', 0, new BMessage('kkkk'));
+    window->AddShortcut('K', B_SHIFT_KEY, new BMessage('KKKK'));
+    window->AddShortcut('J', 0, new BMessage('jjjj'));
+    window->AddShortcut('J', B_CONTROL_KEY, new BMessage('JJJJ'));
+    window->Show();
+    const struct
+    {
+        const char* bytes;
+        uint32 modifiers;
+        const char* journal;
+    } cases[] = {
+        {"k", kCtrl, "message kkkk"},
+        {"k", kAlt, "message kkkk"},
+        {"K", kCtrl | B_SHIFT_KEY, "message KKKK"},
+        // Command and Control together: Ctrl gives both, Alt only Command.
+        {"j", kCtrl, "message JJJJ"},
+        {"j", kAlt, "message jjjj"},
+        {"j", kAlt | B_CONTROL_KEY | B_LEFT_CONTROL_KEY, "message JJJJ"},
+        // Shortcuts want the Command key.
+        {"k", B_CONTROL_KEY, "key k"},
+        {"k", 0, "key k"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << testCase.bytes << " 0x" << std::hex << testCase.modifiers);
+        sJournal.Take();
+        ASSERT_EQ(WindowTesting::KeyPress(window, testCase.bytes, testCase.modifiers), B_OK);
+        EXPECT_EQ(sJournal.Take(), std::vector<std::string>{testCase.journal});
+    }
+    ASSERT_TRUE(window->Lock());
+    window->RemoveShortcut('J', B_CONTROL_KEY);
+    window->Unlock();
+    ASSERT_EQ(WindowTesting::KeyPress(window, "j", kCtrl), B_OK);
+    EXPECT_EQ(sJournal.Take(), std::vector<std::string>{"message jjjj"});
+    if (window->Lock())
+        window->Quit();
+}
+
+} // namespace
