@@ -420,6 +420,9 @@ TEST_F(RealInputTest, ClicksBehindTheDeleteConfirmationDoNothing)
     fWindow->Lock();
     EXPECT_THAT(fWindow->RowNames(), ElementsAre("Tab 0", "Tab 1"));
     EXPECT_EQ(fWindow->fTabCount, 2);
+    fWindow->Unlock();
+}
+
 // Ctrl (or Alt), the Command key of Linux keyboards, with A, C and V: select all, copy and
 // paste in the tab name, as the X display reports the left Ctrl.
 TEST_F(RealInputTest, CtrlAThenTypingRenamesATabAndCopyPasteCarriesANameOver)
