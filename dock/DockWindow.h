@@ -38,7 +38,8 @@ public:
 private:
     void _Answer(BMessage* request);
     void _ApplyReplyFaults(const Fault& fault, BMessage* reply) const;
-    void _Save();
+    // The status of the save, with its cause for the reply in *problem when it failed.
+    status_t _Save(BString* problem);
     void _FollowModel();
 
     DockModel fModel;
