@@ -50,10 +50,10 @@ public:
     // save, so a lock on it would not outlive the first change.
     BString LockPath() const;
 
-    // Makes this process the one dock that keeps the file, until the store goes or the
-    // process ends (a kill included: the system drops the lock). B_BUSY when another process
-    // holds it, with its process id in *holder (0 when it cannot be told, as from another
-    // process namespace); other failures with the cause in *problem.
+    // Makes this store the one that keeps the file, until it goes or the process ends (a
+    // kill included: the system drops the lock). B_BUSY when another store holds it (as a
+    // rule another dock's), with the holder's process id in *holder (0 when it cannot be
+    // told, as from another process namespace); other failures with the cause in *problem.
     status_t Lock(pid_t* holder, BString* problem);
     bool IsLocked() const { return fLockFd >= 0; }
 

@@ -377,15 +377,16 @@ TEST_F(FailedSaveTest, AFullFileSystem)
         B_DEVICE_FULL, [&] { unlink(filler.c_str()); }, inside + "/settings");
 }
 
-TEST_F(DockProcessTest, RemovesTheTemporariesOfItsFileThatADeadDockLeft)
+// What a dock killed half way through a save leaves: a temporary named as mkstemp() names
+// them, beside the old settings file.
+TEST_F(DockProcessTest, RemovesTheStaleTemporariesOfItsFileAtStart)
 {
-    const std::vector<std::string> kept = {"settings", "other.new-Ab12Cd", "settings.new-Ab12C"};
-    for (const std::string& name : kept)
-        WriteFile(fFolder.File(name.c_str()), "kept\n");
+    WriteFile(fFolder.File("settings"), SettingsStore::Format(DockModel()).String());
+    // Another file's temporary, and a name that no save gives.
+    for (const char* name : {"other.new-Ab12Cd", "settings.new-Ab12C"})
+        WriteFile(fFolder.File(name), "kept\n");
     for (const char* name : {"settings.new-Ab12Cd", "settings.new-0aZ9xy"})
         WriteFile(fFolder.File(name), "half a save\n");
-    // A settings file of nothing but "kept" is set aside as damaged.
-    WriteFile(fFolder.File("settings"), SettingsStore::Format(DockModel()).String());
     StartDock();
     std::vector<std::string> names = FolderEntries(fFolder.Path());
     std::sort(names.begin(), names.end());
