@@ -161,7 +161,8 @@ DockProcess::~DockProcess()
         Stop(SIGKILL);
 }
 
-bool DockProcess::Start(const TemporaryFolder& folder, std::vector<std::string> arguments)
+bool DockProcess::Start(const TemporaryFolder& folder, std::vector<std::string> arguments,
+                        bigtime_t timeout)
 {
     UsePrivateRoster();
     bool hasSettings = false;
@@ -196,7 +197,7 @@ bool DockProcess::Start(const TemporaryFolder& folder, std::vector<std::string> 
         return false;
     }
 
-    bigtime_t deadline = system_time() + 5000000;
+    bigtime_t deadline = system_time() + timeout;
     while (system_time() < deadline) {
         int status;
         if (waitpid(fPid, &status, WNOHANG) == fPid) {

@@ -42,9 +42,10 @@ public:
     ~DockProcess();
 
     // Starts build/bin/vantrel-dock with the arguments (a --settings in the folder is added
-    // unless the arguments name one) and waits until it answers, for up to 5 seconds.
+    // unless the arguments name one) and waits until it answers, for up to timeout.
     // The dock's standard error goes to a file (StandardError()).
-    bool Start(const TemporaryFolder& folder, std::vector<std::string> arguments = {});
+    bool Start(const TemporaryFolder& folder, std::vector<std::string> arguments = {},
+               bigtime_t timeout = 5000000);
 
     // Starts the dock through a launcher: a program, with its arguments, that prepares the
     // dock's surroundings and then runs the rest of its command line in its own place (as

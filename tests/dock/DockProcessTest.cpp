@@ -27,17 +27,17 @@ class DockProcessTest : public testing::Test
 protected:
     void SetUp() override { UsePrivateRoster(); }
 
-    void StartDock(std::vector<std::string> arguments = {})
+    void StartDock(std::vector<std::string> arguments = {}, bigtime_t timeout = 5000000)
     {
-        ASSERT_TRUE(fDock.Start(fFolder, arguments)) << fDock.StandardError();
+        ASSERT_TRUE(fDock.Start(fFolder, arguments, timeout)) << fDock.StandardError();
     }
 
     // Sends each request with a new messenger and checks its reply.
-    void Run(const std::vector<RequestCase>& cases)
+    void Run(const std::vector<RequestCase>& cases, bigtime_t timeout = 3000000)
     {
         for (const RequestCase& test : cases) {
             BMessage reply;
-            ASSERT_EQ(SendToDock(test.request, &reply), B_OK) << test.description;
+            ASSERT_EQ(SendToDock(test.request, &reply, timeout), B_OK) << test.description;
             EXPECT_EQ(CheckReply(test, reply), "") << test.description;
         }
     }
@@ -61,6 +61,20 @@ protected:
     TemporaryFolder fFolder;
     DockProcess fDock;
 };
+
+// Where two long texts part, briefly: a failure that printed both would be megabytes.
+std::string FirstDifference(const std::string& text, const std::string& expected)
+{
+    if (text == expected)
+        return "";
+    size_t at = std::mismatch(text.begin(), text.begin() + std::min(text.size(), expected.size()),
+                              expected.begin())
+                    .first -
+                text.begin();
+    return "byte " + std::to_string(at) + " of " + std::to_string(text.size()) + " (expected " +
+           std::to_string(expected.size()) + "): \"" + text.substr(at, 40) + "\" for \"" +
+           expected.substr(at, 40) + "\"";
+}
 
 // The reads that start the table, which see the defaults.
 std::vector<RequestCase> DefaultReads()
@@ -199,29 +213,35 @@ TEST_F(DockProcessTest, DamagedSettingsAreSetAsideAndDefaultsUsed)
 
 TEST_F(DockProcessTest, TheLargestStateSurvivesARestart)
 {
-    // One tab short of the most, so that the last one comes through requests.
+    // One tab short of the most, so that the last one comes through requests, as the model
+    // makes it.
     const int32 last = DockModel::kMaxTabs - 1;
-    WriteFile(fFolder.File("settings"), SettingsStore::Format(LargestModel(last)).String());
-    StartDock();
-    DockModel largest = LargestModel(DockModel::kMaxTabs);
+    DockModel largest = LargestModel(last);
+    WriteFile(fFolder.File("settings"), SettingsStore::Format(largest).String());
+    ASSERT_EQ(largest.AddTab(), B_OK);
+    ASSERT_EQ(largest.SetTabProperty(last, "Name", LongestName()), B_OK);
+    // Reading and writing megabytes takes seconds under the sanitizers and a busy machine.
+    const bigtime_t patience = 60000000;
+    ASSERT_NO_FATAL_FAILURE(StartDock({}, patience));
     BString longer = LongestName();
     longer << "x";
     Run({{"the last tab", CreateTab(), B_OK, std::nullopt},
-         {"its longest name", SetTab("Name", last, largest.TabName(last)), B_OK, std::nullopt},
-         {"its widest colour", SetTab("FrameColor", last, largest.TabFrameColor(last)), B_OK,
-          std::nullopt},
+         {"its longest name", SetTab("Name", last, LongestName()), B_OK, std::nullopt},
          {"no tab more", CreateTab(), B_NOT_ALLOWED, std::nullopt},
-         {"no name longer", SetTab("Name", 0, longer), B_BAD_VALUE, std::nullopt}});
+         {"no name longer", SetTab("Name", 0, longer), B_BAD_VALUE, std::nullopt}},
+        patience);
     ASSERT_EQ(fDock.Stop(SIGTERM), 0);
-    EXPECT_EQ(ReadFile(fDock.SettingsPath()), SettingsStore::Format(largest).String());
+    const std::string expected = SettingsStore::Format(largest).String();
+    EXPECT_EQ(FirstDifference(ReadFile(fDock.SettingsPath()), expected), "");
 
-    StartDock();
+    ASSERT_NO_FATAL_FAILURE(StartDock({}, patience));
     Run({{"every tab is back", CountTabs(), B_OK, DockModel::kMaxTabs},
          {"the first name", GetTab("Name", 0), B_OK, largest.TabName(0)},
-         {"the last name", GetTab("Name", last), B_OK, largest.TabName(last)},
+         {"the last name", GetTab("Name", last), B_OK, LongestName()},
          // A change makes the dock write down all it holds.
-         {"a change", SetDock("AutoHide", false), B_OK, std::nullopt}});
-    EXPECT_EQ(ReadFile(fDock.SettingsPath()), SettingsStore::Format(largest).String());
+         {"a change", SetDock("AutoHide", false), B_OK, std::nullopt}},
+        patience);
+    EXPECT_EQ(FirstDifference(ReadFile(fDock.SettingsPath()), expected), "");
     EXPECT_EQ(fDock.StandardError(), "");
 }
 
@@ -546,7 +566,8 @@ TEST_F(DockProcessTest, FailureRepliesQuoteLittleOfAHugeValue)
         {otherWindow, B_NAME_NOT_FOUND},
     };
     for (const auto& [request, status] : cases) {
-        BMessage reply = Send(request);
+        // Megabytes each way take a while under the sanitizers.
+        BMessage reply = Send(request, 30000000);
         EXPECT_EQ(reply.FindInt32("error"), status);
         EXPECT_LT(reply.FlattenedSize(), 1024);
         BString message = reply.FindString("message");

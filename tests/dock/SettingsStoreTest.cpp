@@ -220,7 +220,7 @@ TEST_F(SettingsStoreTest, TheLargestStateIsReadBack)
     Write(fPath, padded);
     EXPECT_EQ(store.Load(&read, &problem, &aside), B_BAD_DATA);
     EXPECT_NE(problem.FindFirst("larger"), B_ERROR) << problem.String();
-    EXPECT_EQ(Read(aside.String()), padded);
+    EXPECT_TRUE(Read(aside.String()) == padded) << "the file set aside is the one read";
 }
 
 // Files that exist and cannot be read: each is refused with its cause, and neither the model
