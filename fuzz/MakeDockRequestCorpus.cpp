@@ -8,22 +8,11 @@
 #include <vector>
 
 #include "DockRequests.h"
+#include "FlattenedFile.h"
 
 namespace {
 
-bool Write(const std::string& path, const BMessage& message)
-{
-    std::vector<char> flat(message.FlattenedSize());
-    if (message.Flatten(flat.data(), flat.size()) != B_OK)
-        return false;
-    FILE* file = fopen(path.c_str(), "wb");
-    if (file == NULL)
-        return false;
-    bool written = fwrite(flat.data(), 1, flat.size(), file) == flat.size();
-    return fclose(file) == 0 && written;
-}
-
-// "set Name of tab 2" as set-Name-of-tab-2.
+// The 12th case, "set Name of tab 2", as 012-set-Name-of-tab-2.msg.
 std::string FileName(int number, const std::string& description)
 {
     char prefix[16];
@@ -52,8 +41,8 @@ int main(int argc, char** argv)
         cases.push_back(bad);
     int number = 0;
     for (const RequestCase& test : cases) {
-        if (!Write(std::string(argv[1]) + "/" + FileName(++number, test.description),
-                   test.request)) {
+        if (!WriteFlattened(std::string(argv[1]) + "/" + FileName(++number, test.description),
+                            test.request)) {
             perror("make_dock_request_corpus");
             return 1;
         }

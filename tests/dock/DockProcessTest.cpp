@@ -19,6 +19,7 @@
 #include "DockProcess.h"
 #include "DockRequests.h"
 #include "SettingsStore.h"
+#include "UnreadableFiles.h"
 
 namespace {
 
@@ -249,32 +250,7 @@ TEST_F(DockProcessTest, TheLargestStateSurvivesARestart)
 // first change: the dock does not start, says why, and leaves the file as it is.
 TEST_F(DockProcessTest, RefusesToStartOnASettingsFileItCannotRead)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<void(const std::string&)> make;
-        const char* cause;
-        bool needsPermissions;
-    };
-    const Case cases[] = {
-        {"fifo", [](const std::string& path) { mkfifo(path.c_str(), 0600); }, "a FIFO", false},
-        {"folder", [](const std::string& path) { mkdir(path.c_str(), 0700); }, "a folder", false},
-        {"loop", [](const std::string& path) { symlink(path.c_str(), path.c_str()); },
-         "symbolic links", false},
-        // Reading a process's memory at address 0 fails with EIO, for root too.
-        {"unreadable", [](const std::string& path) { symlink("/proc/self/mem", path.c_str()); },
-         "Input/output error", false},
-        {"forbidden",
-         [](const std::string& path) {
-             WriteFile(path, "vantrel-dock-settings 1\n");
-             chmod(path.c_str(), 0200);
-         },
-         "Permission denied", true},
-    };
-    for (const Case& test : cases) {
-        // Root reads whatever the permissions say.
-        if (test.needsPermissions && geteuid() == 0)
-            continue;
+    for (const UnreadableFile& test : UnreadableFiles()) {
         std::string path = fFolder.File(test.name);
         test.make(path);
         struct stat before;

@@ -18,6 +18,7 @@
 #include "DockModel.h"
 #include "DockRequests.h"
 #include "SettingsStore.h"
+#include "UnreadableFiles.h"
 
 namespace {
 
@@ -227,36 +228,7 @@ TEST_F(SettingsStoreTest, TheLargestStateIsReadBack)
 // nor the folder changes.
 TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsLeftAlone)
 {
-    struct Case
-    {
-        const char* name;
-        std::function<void(const std::string&)> make;
-        status_t status;
-        const char* cause;
-        bool needsPermissions;
-    };
-    const Case cases[] = {
-        {"a FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0600); }, B_BAD_TYPE, "FIFO",
-         false},
-        {"a folder", [](const std::string& path) { mkdir(path.c_str(), 0700); }, B_IS_A_DIRECTORY,
-         "folder", false},
-        {"a link to itself", [](const std::string& path) { symlink(path.c_str(), path.c_str()); },
-         B_LINK_LIMIT, "symbolic links", false},
-        // Reading a process's memory at address 0 fails with EIO, for root too.
-        {"a read that fails",
-         [](const std::string& path) { symlink("/proc/self/mem", path.c_str()); }, B_IO_ERROR,
-         "Input/output error", false},
-        {"a file without read permission",
-         [](const std::string& path) {
-             std::ofstream(path) << "vantrel-dock-settings 1\n";
-             chmod(path.c_str(), 0200);
-         },
-         B_PERMISSION_DENIED, "Permission denied", true},
-    };
-    for (const Case& test : cases) {
-        // Root reads whatever the permissions say.
-        if (test.needsPermissions && geteuid() == 0)
-            continue;
+    for (const UnreadableFile& test : UnreadableFiles()) {
         std::string path = fFolder + "/" + test.name;
         test.make(path);
         struct stat before;
