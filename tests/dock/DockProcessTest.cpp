@@ -505,6 +505,9 @@ TEST_F(DockProcessTest, ASecondDockOnTheSameFileRefusesWhileTheFirstHoldsIt)
     StartDock();
     ASSERT_EQ(Send(SetDock("DockLocation", BString("left"))).FindInt32("error"), B_OK);
     std::string settings = ReadFile(fDock.SettingsPath());
+    // As a save of the first dock in progress would leave it: not the second one's to remove.
+    const std::string inProgress = fFolder.File("settings.new-Ab12Cd");
+    WriteFile(inProgress, "half a save\n");
     // Another roster: nothing stops the second dock but the settings file.
     TemporaryFolder roster;
     std::vector<std::string> elsewhere = {"BE_ROSTER_DIR=" + roster.Path()};
@@ -516,6 +519,7 @@ TEST_F(DockProcessTest, ASecondDockOnTheSameFileRefusesWhileTheFirstHoldsIt)
               std::string::npos)
         << second.errors;
     EXPECT_EQ(ReadFile(fDock.SettingsPath()), settings);
+    EXPECT_EQ(ReadFile(inProgress), "half a save\n");
     Run({{"the first still answers", GetDock("DockLocation"), B_OK, BString("left")}});
 
     // The system drops the lock of a dock that was killed.
