@@ -42,8 +42,8 @@ BHandler* DockApplication::_ResolveWindow(BMessage* message, int32 index, BMessa
         specifier->FindString("name", &name);
         if (name != NULL && strcmp(name, DockWindow::kName) == 0)
             return BApplication::ResolveSpecifier(message, index, specifier, what, property);
-        BString problem("the dock has no window named \"");
-        problem << (name != NULL ? name : "") << "\"";
+        BString problem("the dock has no window named ");
+        problem << DockScripting::QuoteForReply(name);
         _Refuse(message, B_NAME_NOT_FOUND, problem.String());
         return NULL;
     }

@@ -60,6 +60,10 @@ void DockOptions::PrintUsage(FILE* stream)
             "specifier or command the property does not take), B_NOT_ALLOWED (too many tabs).\n"
             "\n"
             "The dock quits on B_QUIT_REQUESTED, SIGINT and SIGTERM. A damaged settings file\n"
-            "is renamed to FILE.damaged-DATE and the dock starts from its defaults.\n",
+            "is renamed to FILE.damaged-DATE and the dock starts from its defaults; one that\n"
+            "exists and cannot be read (not a regular file, no permission, an I/O error)\n"
+            "keeps the dock from starting, so that it is never replaced. One dock at a time\n"
+            "keeps a settings file: it holds FILE.lock while it runs. A change that cannot\n"
+            "be saved still holds, and its reply's \"error\" is the save's failure.\n",
             FaultPlan::Describe());
 }

@@ -18,10 +18,53 @@ status_t Refuse(ScriptTarget* target, status_t status, const BString& problem)
     return status;
 }
 
+// How much of a text from the request a failure reply quotes: enough to recognise it, and
+// never so much that a huge rejected value travels back whole.
+const int32 kQuotedLength = 64;
+
+// The length of the longest start of text that fits kQuotedLength bytes without splitting a
+// character.
+int32 QuotedPrefixLength(const char* text, int32 length)
+{
+    if (length <= kQuotedLength)
+        return length;
+    int32 cut = kQuotedLength;
+    // UTF-8 continuation bytes are 10xxxxxx.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
+        cut--;
+    return cut;
+}
+
+// What marks a quote as cut short: the whole length, so that the reader knows what came.
+BString CutMark(int32 length)
+{
+    BString mark("... (");
+    mark << length << " bytes)";
+    return mark;
+}
+
 BString Quoted(const char* name)
 {
+    int32 length = strlen(name);
+    int32 prefix = QuotedPrefixLength(name, length);
     BString text("\"");
-    text << name << "\"";
+    text.Append(name, prefix) << "\"";
+    if (prefix < length)
+        text << CutMark(length);
+    return text;
+}
+
+// A value in the notation, a long string cut as Quoted() cuts names.
+BString DescribeValue(const PropertyValue& value)
+{
+    const BString* string = std::get_if<BString>(&value);
+    if (string == NULL)
+        return FormatValue(value);
+    int32 prefix = QuotedPrefixLength(string->String(), string->Length());
+    if (prefix == string->Length())
+        return FormatValue(value);
+    BString text = QuoteString(BString(string->String(), prefix).String());
+    text << CutMark(string->Length());
     return text;
 }
 
@@ -43,6 +86,11 @@ status_t RefuseUnlessLastAndDirect(const char* property, int32 form, int32 stack
 } // namespace
 
 DockScripting::DockScripting(DockModel* model) : fModel(model) {}
+
+BString DockScripting::QuoteForReply(const char* text)
+{
+    return Quoted(text != NULL ? text : "");
+}
 
 bool DockScripting::IsScriptingCommand(uint32 command)
 {
@@ -220,9 +268,11 @@ status_t DockScripting::_PerformGetOrSet(const ScriptTarget& target, const BMess
             status = fModel->SetTabProperty(target.tabIndex, name, value);
         }
         if (status != B_OK) {
-            problem << FormatValue(value) << " is not a value " << Quoted(name) << " can take";
+            problem << DescribeValue(value) << " is not a value " << Quoted(name) << " can take";
             if (strcmp(name, "DockLocation") == 0)
                 problem << " (top, bottom, left or right)";
+            else if (strcmp(name, "Name") == 0)
+                problem << " (at most " << DockModel::kMaxNameLength << " bytes)";
         }
     }
     if (status != B_OK) {

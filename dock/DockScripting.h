@@ -9,7 +9,9 @@
 //   Perform  carries out the command on the model and fills in the reply.
 //
 // Replies carry "error" (B_OK or the failure), for a successful get or count "response" of
-// the property's type, and for a failure a "message" text that says what was wrong.
+// the property's type, and for a failure a "message" text that says what was wrong; what
+// it quotes of the request is cut short, so that a failure reply stays small whatever was
+// sent.
 // Failures:
 //   B_NAME_NOT_FOUND     no such property
 //   B_BAD_INDEX          no tab at that index
@@ -63,6 +65,10 @@ public:
     explicit DockScripting(DockModel* model);
 
     static bool IsScriptingCommand(uint32 command);
+
+    // A text of the request in double quotes for a failure reply's "message"; one longer
+    // than a short prefix is cut, with a mark that says so and its whole length.
+    static BString QuoteForReply(const char* text);
 
     // B_OK with *target filled in, or the failure status (with target->problem).
     status_t Resolve(BMessage* request, ScriptTarget* target) const;

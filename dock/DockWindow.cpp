@@ -11,7 +11,6 @@
 #include "FaultPlan.h"
 #include "RequestLog.h"
 #include "SettingsStore.h"
-#include "StatusNames.h"
 
 const char* const DockWindow::kName = "Dock";
 
@@ -99,7 +98,11 @@ void DockWindow::_Answer(BMessage* request)
         fScripting.Perform(target, *request, &reply, &changed);
     }
     if (changed) {
-        _Save();
+        // The change holds in memory either way, and the next save that works writes it.
+        BString problem;
+        status_t saved = _Save(&problem);
+        if (saved != B_OK)
+            DockScripting::MakeFailure(saved, problem.String(), &reply);
         _FollowModel();
     }
     _ApplyReplyFaults(fault, &reply);
@@ -128,16 +131,18 @@ void DockWindow::_ApplyReplyFaults(const Fault& fault, BMessage* reply) const
         reply->AddString("response", "wrong type");
 }
 
-void DockWindow::_Save()
+status_t DockWindow::_Save(BString* problem)
 {
-    status_t status = fStore->Save(fModel);
+    BString cause;
+    status_t status = fStore->Save(fModel, &cause);
     if (status != B_OK) {
-        const char* name = NameOfStatus(status);
         fprintf(stderr,
                 "vantrel-dock: cannot save the settings to %s (%s); the change holds "
-                "until the dock quits\n",
-                fStore->Path(), name != NULL ? name : "error");
+                "until the dock quits or a later save works\n",
+                fStore->Path(), cause.String());
+        problem->SetTo("the change holds, but the settings are not saved: ") << cause;
     }
+    return status;
 }
 
 void DockWindow::_FollowModel()

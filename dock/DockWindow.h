@@ -1,6 +1,7 @@
 // The dock's window "Dock": it owns the model and answers every scripting request that the
 // application hands on to it, applying the fault plan, logging, and saving the settings
-// after each change. Shown, it is a borderless bar at the dock's screen edge that follows
+// after each change (a change that cannot be saved holds, and its reply carries the save's
+// failure). Shown, it is a borderless bar at the dock's screen edge that follows
 // every change; otherwise it runs hidden, answering all the same.
 #ifndef DOCK_WINDOW_H
 #define DOCK_WINDOW_H
@@ -38,7 +39,8 @@ public:
 private:
     void _Answer(BMessage* request);
     void _ApplyReplyFaults(const Fault& fault, BMessage* reply) const;
-    void _Save();
+    // The status of the save, with its cause for the reply in *problem when it failed.
+    status_t _Save(BString* problem);
     void _FollowModel();
 
     DockModel fModel;

@@ -36,6 +36,43 @@ const StatusName kStatusNames[] = {
     {B_DUPLICATE_REPLY, "B_DUPLICATE_REPLY"},
     {B_BAD_HANDLER, "B_BAD_HANDLER"},
     {B_BAD_SCRIPT_SYNTAX, "B_BAD_SCRIPT_SYNTAX"},
+    {B_FILE_EXISTS, "B_FILE_EXISTS"},
+    {B_ENTRY_NOT_FOUND, "B_ENTRY_NOT_FOUND"},
+    {B_NAME_TOO_LONG, "B_NAME_TOO_LONG"},
+    {B_NOT_A_DIRECTORY, "B_NOT_A_DIRECTORY"},
+    {B_DEVICE_FULL, "B_DEVICE_FULL"},
+    {B_READ_ONLY_DEVICE, "B_READ_ONLY_DEVICE"},
+    {B_IS_A_DIRECTORY, "B_IS_A_DIRECTORY"},
+    {B_NO_MORE_FDS, "B_NO_MORE_FDS"},
+    {B_LINK_LIMIT, "B_LINK_LIMIT"},
+};
+
+struct ErrnoStatus
+{
+    int error;
+    status_t status;
+};
+
+const ErrnoStatus kErrnoStatuses[] = {
+    {ENOENT, B_ENTRY_NOT_FOUND},
+    {EACCES, B_PERMISSION_DENIED},
+    {EPERM, B_PERMISSION_DENIED},
+    {ENOMEM, B_NO_MEMORY},
+    {ENAMETOOLONG, B_NAME_TOO_LONG},
+    {ENOTDIR, B_NOT_A_DIRECTORY},
+    {EISDIR, B_IS_A_DIRECTORY},
+    {ENOSPC, B_DEVICE_FULL},
+    {EDQUOT, B_DEVICE_FULL},
+    // A file grown past the process's file size limit: no more room for it either.
+    {EFBIG, B_DEVICE_FULL},
+    {EROFS, B_READ_ONLY_DEVICE},
+    {EEXIST, B_FILE_EXISTS},
+    {ELOOP, B_LINK_LIMIT},
+    {EMFILE, B_NO_MORE_FDS},
+    {ENFILE, B_NO_MORE_FDS},
+    {EBUSY, B_BUSY},
+    {EAGAIN, B_WOULD_BLOCK},
+    {EINTR, B_INTERRUPTED},
 };
 
 } // namespace
@@ -47,6 +84,15 @@ const char* NameOfStatus(status_t status)
             return entry.name;
     }
     return NULL;
+}
+
+status_t StatusFromErrno(int error)
+{
+    for (const ErrnoStatus& entry : kErrnoStatuses) {
+        if (entry.error == error)
+            return entry.status;
+    }
+    return B_IO_ERROR;
 }
 
 status_t ParseStatus(const char* text, status_t* status)

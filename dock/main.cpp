@@ -1,4 +1,5 @@
 // vantrel-dock: the stand-in dock. See DockOptions.cpp for the command line.
+#include <csignal>
 #include <cstdio>
 
 #include "DockApplication.h"
@@ -17,26 +18,55 @@ const char* Describe(status_t status)
     return name != NULL ? name : "error";
 }
 
-// A damaged or foreign file is set aside rather than refused, so that the dock always
-// starts and the old file is never lost.
-DockModel LoadSettings(const SettingsStore& store)
+// A damaged or foreign file is set aside rather than refused, so that the dock starts and
+// the old file is kept. One that exists and cannot be read is another matter: the dock
+// would replace it with the defaults at the first change, so it does not start. False when
+// it must not.
+bool LoadSettings(const SettingsStore& store, DockModel* model)
 {
-    DockModel model;
     BString problem, aside;
-    status_t status = store.Load(&model, &problem, &aside);
+    status_t status = store.Load(model, &problem, &aside);
+    if (status == B_OK || status == B_ENTRY_NOT_FOUND)
+        return true;
     if (status == B_BAD_DATA) {
         fprintf(stderr,
                 "vantrel-dock: the settings file %s is damaged or not ours (%s); %s%s, "
                 "starting from the defaults\n",
                 store.Path(), problem.String(),
                 aside.Length() > 0 ? "moved it to " : "could not move it aside", aside.String());
-    } else if (status != B_OK && status != B_ENTRY_NOT_FOUND) {
-        fprintf(stderr,
-                "vantrel-dock: cannot read the settings file %s (%s%s%s); "
-                "starting from the defaults\n",
-                store.Path(), Describe(status), problem.Length() > 0 ? ", " : "", problem.String());
+        return true;
     }
-    return model;
+    fprintf(stderr,
+            "vantrel-dock: cannot read the settings file %s (%s); not starting, so that it is "
+            "not replaced by the defaults\n",
+            store.Path(), problem.Length() > 0 ? problem.String() : Describe(status));
+    return false;
+}
+
+// Makes the settings file this dock's alone before anything reads or writes it. False, once
+// standard error says why, when the dock must not start.
+bool TakeSettings(SettingsStore* store, DockModel* model)
+{
+    pid_t holder = 0;
+    BString problem;
+    status_t status = store->Lock(&holder, &problem);
+    if (status == B_BUSY) {
+        BString who("another process");
+        if (holder > 0)
+            who.SetTo("process ") << static_cast<int32>(holder);
+        fprintf(stderr,
+                "vantrel-dock: the settings file %s is held by %s; one dock at a time keeps "
+                "it\n",
+                store->Path(), who.String());
+        return false;
+    }
+    if (status != B_OK) {
+        fprintf(stderr, "vantrel-dock: cannot lock the settings file %s (%s)\n", store->Path(),
+                problem.Length() > 0 ? problem.String() : Describe(status));
+        return false;
+    }
+    store->RemoveStaleTemporaries();
+    return LoadSettings(*store, model);
 }
 
 } // namespace
@@ -55,6 +85,9 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // Past the file size limit a save is to fail and be reported, not to end the dock.
+    signal(SIGXFSZ, SIG_IGN);
+
     RequestLog log;
     if (options.logPath.Length() > 0) {
         status_t status = log.Open(options.logPath.String());
@@ -65,7 +98,8 @@ int main(int argc, char** argv)
         }
     }
 
-    // Registering first: a second dock must not touch the running dock's settings file.
+    // Registering first: a second dock in the same roster stops here, before it touches the
+    // settings file.
     status_t status = B_OK;
     DockApplication application(&log, &status);
     if (status != B_OK) {
@@ -76,7 +110,10 @@ int main(int argc, char** argv)
 
     SettingsStore store(options.settingsPath.Length() > 0 ? options.settingsPath.String()
                                                           : SettingsStore::DefaultPath().String());
-    DockWindow* window = new DockWindow(LoadSettings(store), &store, &log, &options.faults);
+    DockModel model;
+    if (!TakeSettings(&store, &model))
+        return 1;
+    DockWindow* window = new DockWindow(model, &store, &log, &options.faults);
     window->Start(options.show);
     application.Run();
     return 0;

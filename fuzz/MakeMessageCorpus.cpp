@@ -4,23 +4,8 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
-namespace {
-
-bool Write(const std::string& path, const BMessage& message)
-{
-    std::vector<char> flat(message.FlattenedSize());
-    if (message.Flatten(flat.data(), flat.size()) != B_OK)
-        return false;
-    FILE* file = fopen(path.c_str(), "wb");
-    if (file == NULL)
-        return false;
-    bool written = fwrite(flat.data(), 1, flat.size(), file) == flat.size();
-    return fclose(file) == 0 && written;
-}
-
-} // namespace
+#include "FlattenedFile.h"
 
 int main(int argc, char** argv)
 {
@@ -59,9 +44,11 @@ int main(int argc, char** argv)
     reply.AddDouble("ratio", 0.25);
     reply.AddMessage("request", &set);
 
-    bool ok = Write(directory + "/get.msg", get) && Write(directory + "/set.msg", set) &&
-              Write(directory + "/color.msg", color) && Write(directory + "/count.msg", count) &&
-              Write(directory + "/reply.msg", reply);
+    bool ok = WriteFlattened(directory + "/get.msg", get) &&
+              WriteFlattened(directory + "/set.msg", set) &&
+              WriteFlattened(directory + "/color.msg", color) &&
+              WriteFlattened(directory + "/count.msg", count) &&
+              WriteFlattened(directory + "/reply.msg", reply);
     if (!ok) {
         perror("make_message_corpus");
         return 1;

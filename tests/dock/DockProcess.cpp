@@ -40,6 +40,32 @@ std::vector<char*> ArgumentVector(const std::string& path,
     return argv;
 }
 
+// This process's environment with the NAME=VALUE entries of changes in place of its own.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes)
+{
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; entry++) {
+        std::string text = *entry;
+        std::string name = text.substr(0, text.find('='));
+        bool changed = false;
+        for (const std::string& change : changes)
+            changed = changed || change.substr(0, change.find('=')) == name;
+        if (!changed)
+            entries.push_back(text);
+    }
+    entries.insert(entries.end(), changes.begin(), changes.end());
+    return entries;
+}
+
+std::vector<char*> PointersTo(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // The exit status of a process that ended, -1 for one that died of a signal.
 int ExitStatus(int status)
 {
@@ -135,7 +161,8 @@ DockProcess::~DockProcess()
         Stop(SIGKILL);
 }
 
-bool DockProcess::Start(const TemporaryFolder& folder, std::vector<std::string> arguments)
+bool DockProcess::Start(const TemporaryFolder& folder, std::vector<std::string> arguments,
+                        bigtime_t timeout)
 {
     UsePrivateRoster();
     bool hasSettings = false;
@@ -153,6 +180,11 @@ bool DockProcess::Start(const TemporaryFolder& folder, std::vector<std::string> 
     fErrorPath = folder.File("dock-stderr");
 
     std::string path = ProgramPath("vantrel-dock");
+    if (!fLauncher.empty()) {
+        arguments.insert(arguments.begin(), path);
+        arguments.insert(arguments.begin(), fLauncher.begin() + 1, fLauncher.end());
+        path = fLauncher.front();
+    }
     std::vector<char*> argv = ArgumentVector(path, arguments);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -165,7 +197,7 @@ bool DockProcess::Start(const TemporaryFolder& folder, std::vector<std::string> 
         return false;
     }
 
-    bigtime_t deadline = system_time() + 5000000;
+    bigtime_t deadline = system_time() + timeout;
     while (system_time() < deadline) {
         int status;
         if (waitpid(fPid, &status, WNOHANG) == fPid) {
@@ -227,7 +259,7 @@ status_t SendToDock(BMessage request, BMessage* reply, bigtime_t timeout)
 }
 
 ProgramResult RunProgram(const char* program, const std::vector<std::string>& arguments,
-                         bigtime_t timeout)
+                         bigtime_t timeout, const std::vector<std::string>& environment)
 {
     UsePrivateRoster();
     ProgramResult result;
@@ -245,8 +277,10 @@ ProgramResult RunProgram(const char* program, const std::vector<std::string>& ar
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+    std::vector<std::string> entries = EnvironmentWith(environment);
+    std::vector<char*> envp = PointersTo(entries);
     pid_t pid = -1;
-    int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(output[1]);
     close(errors[1]);

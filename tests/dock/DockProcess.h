@@ -42,9 +42,15 @@ public:
     ~DockProcess();
 
     // Starts build/bin/vantrel-dock with the arguments (a --settings in the folder is added
-    // unless the arguments name one) and waits until it answers, for up to 5 seconds.
+    // unless the arguments name one) and waits until it answers, for up to timeout.
     // The dock's standard error goes to a file (StandardError()).
-    bool Start(const TemporaryFolder& folder, std::vector<std::string> arguments = {});
+    bool Start(const TemporaryFolder& folder, std::vector<std::string> arguments = {},
+               bigtime_t timeout = 5000000);
+
+    // Starts the dock through a launcher: a program, with its arguments, that prepares the
+    // dock's surroundings and then runs the rest of its command line in its own place (as
+    // exec does), so that the process id stays the dock's.
+    void SetLauncher(std::vector<std::string> launcher) { fLauncher = std::move(launcher); }
 
     // Sends the signal and waits up to 5 seconds for the exit; returns the exit status, or
     // -1 when the dock had to be killed or died of a signal.
@@ -58,6 +64,7 @@ public:
 
 private:
     pid_t fPid;
+    std::vector<std::string> fLauncher;
     std::string fSettingsPath;
     std::string fErrorPath;
 };
@@ -74,9 +81,11 @@ struct ProgramResult
 };
 
 // Runs build/bin/<program> (or the program at an absolute path) with the arguments,
-// capturing its output, for at most timeout.
+// capturing its output, for at most timeout. environment holds NAME=VALUE entries that
+// replace or add to this process's.
 ProgramResult RunProgram(const char* program, const std::vector<std::string>& arguments,
-                         bigtime_t timeout = 10000000);
+                         bigtime_t timeout = 10000000,
+                         const std::vector<std::string>& environment = {});
 
 extern const char* const kDockSignature;
 

@@ -1,15 +1,25 @@
 // The dock as its clients meet it: a process in a private roster, reached by BMessenger.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <Message.h>
 #include <OS.h>
 
+#include "DockModel.h"
 #include "DockProcess.h"
 #include "DockRequests.h"
+#include "SettingsStore.h"
+#include "UnreadableFiles.h"
 
 namespace {
 
@@ -18,17 +28,17 @@ class DockProcessTest : public testing::Test
 protected:
     void SetUp() override { UsePrivateRoster(); }
 
-    void StartDock(std::vector<std::string> arguments = {})
+    void StartDock(std::vector<std::string> arguments = {}, bigtime_t timeout = 5000000)
     {
-        ASSERT_TRUE(fDock.Start(fFolder, arguments)) << fDock.StandardError();
+        ASSERT_TRUE(fDock.Start(fFolder, arguments, timeout)) << fDock.StandardError();
     }
 
     // Sends each request with a new messenger and checks its reply.
-    void Run(const std::vector<RequestCase>& cases)
+    void Run(const std::vector<RequestCase>& cases, bigtime_t timeout = 3000000)
     {
         for (const RequestCase& test : cases) {
             BMessage reply;
-            ASSERT_EQ(SendToDock(test.request, &reply), B_OK) << test.description;
+            ASSERT_EQ(SendToDock(test.request, &reply, timeout), B_OK) << test.description;
             EXPECT_EQ(CheckReply(test, reply), "") << test.description;
         }
     }
@@ -52,6 +62,20 @@ protected:
     TemporaryFolder fFolder;
     DockProcess fDock;
 };
+
+// Where two long texts part, briefly: a failure that printed both would be megabytes.
+std::string FirstDifference(const std::string& text, const std::string& expected)
+{
+    if (text == expected)
+        return "";
+    size_t at = std::mismatch(text.begin(), text.begin() + std::min(text.size(), expected.size()),
+                              expected.begin())
+                    .first -
+                text.begin();
+    return "byte " + std::to_string(at) + " of " + std::to_string(text.size()) + " (expected " +
+           std::to_string(expected.size()) + "): \"" + text.substr(at, 40) + "\" for \"" +
+           expected.substr(at, 40) + "\"";
+}
 
 // The reads that start the table, which see the defaults.
 std::vector<RequestCase> DefaultReads()
@@ -188,19 +212,182 @@ TEST_F(DockProcessTest, DamagedSettingsAreSetAsideAndDefaultsUsed)
     EXPECT_EQ(ReadFile(fFolder.File("settings")).rfind("# ", 0), 0u);
 }
 
-TEST_F(DockProcessTest, KeepsWorkingWhenTheSettingsCannotBeKept)
+TEST_F(DockProcessTest, TheLargestStateSurvivesARestart)
 {
-    // A folder where the file should be: it can be neither read nor replaced.
-    std::string settings = fFolder.File("settings");
-    ASSERT_EQ(mkdir(settings.c_str(), 0700), 0);
+    // One tab short of the most, so that the last one comes through requests, as the model
+    // makes it.
+    const int32 last = DockModel::kMaxTabs - 1;
+    DockModel largest = LargestModel(last);
+    WriteFile(fFolder.File("settings"), SettingsStore::Format(largest).String());
+    ASSERT_EQ(largest.AddTab(), B_OK);
+    ASSERT_EQ(largest.SetTabProperty(last, "Name", LongestName()), B_OK);
+    // Reading and writing megabytes takes seconds under the sanitizers and a busy machine.
+    const bigtime_t patience = 60000000;
+    ASSERT_NO_FATAL_FAILURE(StartDock({}, patience));
+    BString longer = LongestName();
+    longer << "x";
+    Run({{"the last tab", CreateTab(), B_OK, std::nullopt},
+         {"its longest name", SetTab("Name", last, LongestName()), B_OK, std::nullopt},
+         {"no tab more", CreateTab(), B_NOT_ALLOWED, std::nullopt},
+         {"no name longer", SetTab("Name", 0, longer), B_BAD_VALUE, std::nullopt}},
+        patience);
+    ASSERT_EQ(fDock.Stop(SIGTERM), 0);
+    const std::string expected = SettingsStore::Format(largest).String();
+    EXPECT_EQ(FirstDifference(ReadFile(fDock.SettingsPath()), expected), "");
+
+    ASSERT_NO_FATAL_FAILURE(StartDock({}, patience));
+    Run({{"every tab is back", CountTabs(), B_OK, DockModel::kMaxTabs},
+         {"the first name", GetTab("Name", 0), B_OK, largest.TabName(0)},
+         {"the last name", GetTab("Name", last), B_OK, LongestName()},
+         // A change makes the dock write down all it holds.
+         {"a change", SetDock("AutoHide", false), B_OK, std::nullopt}},
+        patience);
+    EXPECT_EQ(FirstDifference(ReadFile(fDock.SettingsPath()), expected), "");
+    EXPECT_EQ(fDock.StandardError(), "");
+}
+
+// A settings file that exists and cannot be read would be replaced by the defaults at the
+// first change: the dock does not start, says why, and leaves the file as it is.
+TEST_F(DockProcessTest, RefusesToStartOnASettingsFileItCannotRead)
+{
+    for (const UnreadableFile& test : UnreadableFiles()) {
+        std::string path = fFolder.File(test.name);
+        test.make(path);
+        struct stat before;
+        ASSERT_EQ(lstat(path.c_str(), &before), 0) << test.name;
+        ProgramResult dock = RunProgram("vantrel-dock", {"--settings", path}, 5000000);
+        EXPECT_EQ(dock.exitStatus, 1) << test.name;
+        EXPECT_EQ(std::count(dock.errors.begin(), dock.errors.end(), '\n'), 1) << dock.errors;
+        EXPECT_NE(dock.errors.find("cannot read the settings file " + path + " ("),
+                  std::string::npos)
+            << dock.errors;
+        EXPECT_NE(dock.errors.find(test.cause), std::string::npos) << dock.errors;
+        struct stat after;
+        ASSERT_EQ(lstat(path.c_str(), &after), 0) << test.name;
+        EXPECT_EQ(after.st_ino, before.st_ino) << test.name;
+        EXPECT_EQ(after.st_mode, before.st_mode) << test.name;
+    }
+    for (const std::string& name : FolderEntries(fFolder.Path()))
+        EXPECT_EQ(name.find(".damaged-"), std::string::npos) << name;
+}
+
+// Each fault makes saves fail: the two changes made under it are refused with the save's
+// status yet hold in memory, and the first change after the fault is mended writes them.
+class FailedSaveTest : public DockProcessTest
+{
+protected:
+    void ExpectSavesFailUntilMended(status_t status, const std::function<void()>& mend,
+                                    const std::string& settingsFile)
+    {
+        // A longest name grows the file by a kilobyte.
+        BMessage reply = Send(SetTab("Name", 0, LongestName('a')));
+        EXPECT_EQ(reply.FindInt32("error"), status);
+        EXPECT_NE(BString(reply.FindString("message")).FindFirst("not saved"), B_ERROR);
+        EXPECT_EQ(Send(SetDock("DockLocation", BString("top"))).FindInt32("error"), status);
+        Run({{"the change holds", GetDock("DockLocation"), B_OK, BString("top")},
+             {"and the other", GetTab("Name", 0), B_OK, LongestName('a')}});
+        EXPECT_NE(fDock.StandardError().find("cannot save the settings"), std::string::npos);
+
+        mend();
+        Run({{"the next save works", SetTab("Name", 0, BString("Mail")), B_OK, std::nullopt}});
+        std::string text = ReadFile(settingsFile);
+        EXPECT_NE(text.find("DockLocation \"top\""), std::string::npos) << text;
+        EXPECT_NE(text.find("Name \"Mail\""), std::string::npos) << text;
+    }
+};
+
+TEST_F(FailedSaveTest, AFileInTheFoldersPlace)
+{
+    std::string folder = fFolder.File("config");
+    std::string settings = folder + "/settings";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     StartDock({"--settings", settings});
-    Run(DefaultReads());
-    Run({{"the change holds", SetDock("DockLocation", BString("top")), B_OK, std::nullopt},
-         {"and is seen", GetDock("DockLocation"), B_OK, BString("top")}});
-    std::string errors = fDock.StandardError();
-    EXPECT_NE(errors.find("cannot read"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("cannot save"), std::string::npos) << errors;
-    EXPECT_EQ(fDock.Stop(SIGTERM), 0);
+    ASSERT_EQ(rename(folder.c_str(), (folder + ".away").c_str()), 0);
+    WriteFile(folder, "in the way\n");
+    ExpectSavesFailUntilMended(
+        B_NOT_A_DIRECTORY,
+        [&] {
+            unlink(folder.c_str());
+            rename((folder + ".away").c_str(), folder.c_str());
+        },
+        settings);
+}
+
+TEST_F(FailedSaveTest, AReadOnlyFolder)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+    std::string folder = fFolder.File("config");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    StartDock({"--settings", folder + "/settings"});
+    ASSERT_EQ(chmod(folder.c_str(), 0500), 0);
+    ExpectSavesFailUntilMended(
+        B_PERMISSION_DENIED, [&] { chmod(folder.c_str(), 0700); }, folder + "/settings");
+}
+
+TEST_F(FailedSaveTest, TheFileSizeLimit)
+{
+    StartDock();
+    Run({{"a first save", SetDock("AutoHide", false), B_OK, std::nullopt}});
+    struct stat info;
+    ASSERT_EQ(stat(fDock.SettingsPath().c_str(), &info), 0);
+    // Room for the file as it is, not for a longest name more.
+    rlimit limit = {static_cast<rlim_t>(info.st_size + 512),
+                    static_cast<rlim_t>(info.st_size + 512)};
+    ASSERT_EQ(prlimit(fDock.Pid(), RLIMIT_FSIZE, &limit, nullptr), 0) << strerror(errno);
+    // The limit stays; the last change makes the file small again.
+    ExpectSavesFailUntilMended(
+        B_DEVICE_FULL, [] {}, fDock.SettingsPath());
+}
+
+TEST_F(FailedSaveTest, AFullFileSystem)
+{
+    // A small file system of the dock's own, in a mount namespace of its own, so that
+    // nothing outside sees it; that takes root and a system that allows it.
+    std::string folder = fFolder.File("small");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string mount = "mount -t tmpfs -o size=64k tmpfs \"$0\"";
+    std::vector<std::string> launcher = {"/usr/bin/unshare", "--mount", "--propagation",
+                                         "private",          "/bin/sh", "-c"};
+    std::vector<std::string> probe(launcher.begin() + 1, launcher.end());
+    probe.push_back(mount);
+    probe.push_back(folder);
+    if (access(launcher[0].c_str(), X_OK) != 0 ||
+        RunProgram(launcher[0].c_str(), probe).exitStatus != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    launcher.push_back(mount + " && exec \"$@\"");
+    launcher.push_back(folder);
+    fDock.SetLauncher(launcher);
+    StartDock({"--settings", folder + "/settings"});
+    // Seen from here through the dock's own view of the files.
+    std::string inside = "/proc/" + std::to_string(fDock.Pid()) + "/root" + folder;
+    std::string filler = inside + "/filler";
+    int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0) << strerror(errno);
+    char block[4096] = {};
+    while (write(fd, block, sizeof(block)) > 0) {
+    }
+    close(fd);
+    ExpectSavesFailUntilMended(
+        B_DEVICE_FULL, [&] { unlink(filler.c_str()); }, inside + "/settings");
+}
+
+// What a dock killed half way through a save leaves: a temporary named as mkstemp() names
+// them, beside the old settings file.
+TEST_F(DockProcessTest, RemovesTheStaleTemporariesOfItsFileAtStart)
+{
+    WriteFile(fFolder.File("settings"), SettingsStore::Format(DockModel()).String());
+    // Another file's temporary, and a name that no save gives.
+    for (const char* name : {"other.new-Ab12Cd", "settings.new-Ab12C"})
+        WriteFile(fFolder.File(name), "kept\n");
+    for (const char* name : {"settings.new-Ab12Cd", "settings.new-0aZ9xy"})
+        WriteFile(fFolder.File(name), "half a save\n");
+    StartDock();
+    std::vector<std::string> names = FolderEntries(fFolder.Path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"dock-stderr", "other.new-Ab12Cd", "settings",
+                                               "settings.lock", "settings.new-Ab12C"}));
 }
 
 TEST_F(DockProcessTest, EndsWithStatusZeroOnSignalsAndQuitRequests)
@@ -311,6 +498,62 @@ TEST_F(DockProcessTest, ExplainsItsOptionsAndRefusesBadOnes)
                                                       "--log", fFolder.File("missing/log")});
     EXPECT_EQ(noLog.exitStatus, 1);
     EXPECT_NE(noLog.errors.find("cannot open the log"), std::string::npos) << noLog.errors;
+}
+
+TEST_F(DockProcessTest, ASecondDockOnTheSameFileRefusesWhileTheFirstHoldsIt)
+{
+    StartDock();
+    ASSERT_EQ(Send(SetDock("DockLocation", BString("left"))).FindInt32("error"), B_OK);
+    std::string settings = ReadFile(fDock.SettingsPath());
+    // As a save of the first dock in progress would leave it: not the second one's to remove.
+    const std::string inProgress = fFolder.File("settings.new-Ab12Cd");
+    WriteFile(inProgress, "half a save\n");
+    // Another roster: nothing stops the second dock but the settings file.
+    TemporaryFolder roster;
+    std::vector<std::string> elsewhere = {"BE_ROSTER_DIR=" + roster.Path()};
+    ProgramResult second =
+        RunProgram("vantrel-dock", {"--settings", fDock.SettingsPath()}, 5000000, elsewhere);
+    EXPECT_EQ(second.exitStatus, 1) << second.errors;
+    EXPECT_NE(second.errors.find("the settings file " + fDock.SettingsPath() +
+                                 " is held by process " + std::to_string(fDock.Pid())),
+              std::string::npos)
+        << second.errors;
+    EXPECT_EQ(ReadFile(fDock.SettingsPath()), settings);
+    EXPECT_EQ(ReadFile(inProgress), "half a save\n");
+    Run({{"the first still answers", GetDock("DockLocation"), B_OK, BString("left")}});
+
+    // The system drops the lock of a dock that was killed.
+    fDock.Stop(SIGKILL);
+    DockProcess third;
+    ASSERT_TRUE(third.Start(fFolder)) << third.StandardError();
+    Run({{"the next dock has the first one's settings", GetDock("DockLocation"), B_OK,
+          BString("left")}});
+}
+
+TEST_F(DockProcessTest, FailureRepliesQuoteLittleOfAHugeValue)
+{
+    StartDock();
+    BString huge;
+    huge.SetTo('x', 8 << 20);
+    BMessage otherWindow(B_GET_PROPERTY);
+    otherWindow.AddSpecifier("AutoHide");
+    otherWindow.AddSpecifier("Window", huge.String());
+    const std::pair<BMessage, status_t> cases[] = {
+        {SetTab("Name", 0, huge), B_BAD_VALUE},
+        {SetDock("DockLocation", huge), B_BAD_VALUE},
+        {GetDock(huge.String()), B_NAME_NOT_FOUND},
+        {GetTab(huge.String(), 0), B_NAME_NOT_FOUND},
+        {otherWindow, B_NAME_NOT_FOUND},
+    };
+    for (const auto& [request, status] : cases) {
+        // Megabytes each way take a while under the sanitizers.
+        BMessage reply = Send(request, 30000000);
+        EXPECT_EQ(reply.FindInt32("error"), status);
+        EXPECT_LT(reply.FlattenedSize(), 1024);
+        BString message = reply.FindString("message");
+        EXPECT_NE(message.FindFirst("xxxxxxxx\"... (8388608 bytes)"), B_ERROR) << message.String();
+    }
+    Run({{"nothing changed", GetTab("Name", 0), B_OK, BString("Tab 1")}});
 }
 
 TEST_F(DockProcessTest, ASecondDockLeavesTheFirstAlone)

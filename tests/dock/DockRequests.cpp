@@ -1,5 +1,6 @@
 #include "DockRequests.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -112,6 +113,35 @@ BMessage SetSameColor(bool sameColor)
     AddWindow(&message);
     message.AddBool("data", sameColor);
     return message;
+}
+
+BString LongestName(char fill)
+{
+    BString name;
+    name.SetTo(fill, DockModel::kMaxNameLength);
+    return name;
+}
+
+DockModel LargestModel(int32 tabs)
+{
+    DockModel model;
+    const rgb_color widest = {255, 255, 255, 255};
+    model.SetDockProperty("BackColor", widest);
+    model.SetDockProperty("HideEffectDelay", static_cast<int32>(60000000));
+    model.SetDockProperty("DockLocation", BString("bottom"));
+    model.RemoveAllTabs();
+    for (int32 i = 0; i < tabs; i++) {
+        model.AddTab();
+        // Each name its own, so that a tab lost or moved shows.
+        BString name = LongestName();
+        char mark[16];
+        snprintf(mark, sizeof(mark), "%d", static_cast<int>(i));
+        for (size_t at = 0; mark[at] != '\0'; at++)
+            name[at] = mark[at];
+        model.SetTabProperty(i, "Name", name);
+        model.SetTabProperty(i, "FrameColor", widest);
+    }
+    return model;
 }
 
 std::vector<RequestCase> EveryRequestForm()

@@ -10,6 +10,7 @@
 
 #include <Message.h>
 
+#include "DockModel.h"
 #include "PropertyValue.h"
 
 struct RequestCase
@@ -41,6 +42,14 @@ void AddValue(BMessage* message, const char* name, const PropertyValue& value);
 std::vector<RequestCase> EveryRequestForm();
 // Bad requests, each to fail without changing anything.
 std::vector<RequestCase> BadRequests();
+
+// The longest name a tab can have, and the longest to write down: every byte a control
+// character, which the settings file escapes in four characters.
+BString LongestName(char fill = '\x01');
+
+// The largest state the model allows, with that many tabs (DockModel::kMaxTabs at most):
+// every name at its longest, every number and colour at its widest.
+DockModel LargestModel(int32 tabs);
 
 // Empty when the reply is what the case expects, else what is wrong.
 std::string CheckReply(const RequestCase& test, const BMessage& reply);

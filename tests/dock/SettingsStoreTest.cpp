@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -10,7 +16,9 @@
 #include <vector>
 
 #include "DockModel.h"
+#include "DockRequests.h"
 #include "SettingsStore.h"
+#include "UnreadableFiles.h"
 
 namespace {
 
@@ -31,6 +39,7 @@ protected:
         ASSERT_EQ(system(command.c_str()), 0);
     }
 
+    // Sorted, so that two listings compare.
     std::vector<std::string> Entries() const
     {
         std::vector<std::string> names;
@@ -41,6 +50,7 @@ protected:
                 names.push_back(name);
         }
         closedir(folder);
+        std::sort(names.begin(), names.end());
         return names;
     }
 
@@ -184,6 +194,140 @@ TEST_F(SettingsStoreTest, DamagedFileIsSetAsideWithItsContent)
     EXPECT_EQ(store.Load(&model, &problem, &aside), B_BAD_DATA);
     EXPECT_EQ(Entries().size(), 2u);
     EXPECT_EQ(Read(aside.String()), "garbage\n");
+}
+
+TEST_F(SettingsStoreTest, TheLargestStateIsReadBack)
+{
+    DockModel largest = LargestModel(DockModel::kMaxTabs);
+    // Nothing larger is accepted.
+    EXPECT_EQ(largest.AddTab(), B_NOT_ALLOWED);
+    BString longer = LongestName();
+    longer << "x";
+    EXPECT_EQ(largest.SetTabProperty(0, "Name", longer), B_BAD_VALUE);
+
+    BString text = SettingsStore::Format(largest);
+    EXPECT_LE(static_cast<size_t>(text.Length()), SettingsStore::MaxFileSize());
+    SettingsStore store(fPath.c_str());
+    ASSERT_EQ(store.Save(largest), B_OK);
+    DockModel read;
+    BString problem, aside;
+    ASSERT_EQ(store.Load(&read, &problem, &aside), B_OK) << problem.String();
+    EXPECT_TRUE(read == largest);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"settings"});
+
+    // A file larger than any the dock writes is still not taken for one.
+    std::string padded = SettingsStore::Format(DockModel()).String();
+    padded += "#" + std::string(SettingsStore::MaxFileSize() - padded.size(), '-') + "\n";
+    Write(fPath, padded);
+    EXPECT_EQ(store.Load(&read, &problem, &aside), B_BAD_DATA);
+    EXPECT_NE(problem.FindFirst("larger"), B_ERROR) << problem.String();
+    EXPECT_TRUE(Read(aside.String()) == padded) << "the file set aside is the one read";
+}
+
+// Files that exist and cannot be read: each is refused with its cause, and neither the model
+// nor the folder changes.
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsLeftAlone)
+{
+    for (const UnreadableFile& test : UnreadableFiles()) {
+        std::string path = fFolder + "/" + test.name;
+        test.make(path);
+        struct stat before;
+        ASSERT_EQ(lstat(path.c_str(), &before), 0) << test.name;
+        std::vector<std::string> entries = Entries();
+
+        SettingsStore store(path.c_str());
+        DockModel model;
+        BString problem, aside;
+        std::future<status_t> load =
+            std::async(std::launch::async, [&] { return store.Load(&model, &problem, &aside); });
+        if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            // A writer lets a read blocked on the FIFO go on, so that the test can end.
+            close(open(path.c_str(), O_WRONLY | O_NONBLOCK));
+            ADD_FAILURE() << test.name << ": the load hangs";
+        }
+        EXPECT_EQ(load.get(), test.status) << test.name;
+        EXPECT_NE(problem.FindFirst(test.cause), B_ERROR) << test.name << ": " << problem.String();
+        EXPECT_EQ(model, DockModel()) << test.name;
+        EXPECT_EQ(Entries(), entries) << test.name << ": nothing is set aside";
+        struct stat after;
+        ASSERT_EQ(lstat(path.c_str(), &after), 0) << test.name;
+        EXPECT_EQ(after.st_ino, before.st_ino) << test.name;
+        EXPECT_EQ(after.st_mode, before.st_mode) << test.name;
+    }
+}
+
+TEST_F(SettingsStoreTest, AFailedSaveLeavesNoTemporaryAndSaysWhy)
+{
+    // A folder in the file's place cannot be replaced by a file.
+    ASSERT_EQ(mkdir(fPath.c_str(), 0700), 0);
+    SettingsStore store(fPath.c_str());
+    BString problem;
+    EXPECT_EQ(store.Save(DockModel(), &problem), B_IS_A_DIRECTORY);
+    EXPECT_NE(problem.FindFirst("Is a directory"), B_ERROR) << problem.String();
+    EXPECT_EQ(Entries(), std::vector<std::string>{"settings"});
+
+    // A file in the folder's place: the save cannot even begin.
+    ASSERT_EQ(rmdir(fPath.c_str()), 0);
+    Write(fPath, "in the way\n");
+    SettingsStore below((fPath + "/settings").c_str());
+    EXPECT_EQ(below.Save(DockModel(), &problem), B_NOT_A_DIRECTORY);
+    EXPECT_NE(problem.FindFirst("Not a directory"), B_ERROR) << problem.String();
+    EXPECT_EQ(Read(fPath), "in the way\n");
+}
+
+TEST_F(SettingsStoreTest, OneStoreAtATimeHoldsTheFile)
+{
+    auto first = std::make_unique<SettingsStore>(fPath.c_str());
+    SettingsStore second(fPath.c_str());
+    pid_t holder = -1;
+    BString problem;
+    ASSERT_EQ(first->Lock(&holder, &problem), B_OK) << problem.String();
+    EXPECT_EQ(second.Lock(&holder, &problem), B_BUSY);
+    EXPECT_EQ(holder, getpid());
+    EXPECT_FALSE(second.IsLocked());
+
+    // Saving replaces the settings file; the lock beside it holds on.
+    ASSERT_EQ(first->Save(DockModel()), B_OK);
+    EXPECT_EQ(second.Lock(&holder, &problem), B_BUSY);
+
+    first.reset();
+    EXPECT_EQ(second.Lock(&holder, &problem), B_OK) << problem.String();
+    EXPECT_TRUE(second.IsLocked());
+}
+
+TEST_F(SettingsStoreTest, OnlyTheHolderRemovesStaleTemporariesAndOnlyItsOwn)
+{
+    const std::vector<std::string> others = {
+        "other.new-Ab12Cd",     // another file's
+        "settings.new-Ab12C",   // not a name that a save gives
+        "settings.new-Ab12Cde", // nor this
+        "settings.damaged-20240101-120000",
+    };
+    const std::string stale = "settings.new-Ab12Cd";
+    Write(fPath, "kept\n");
+    for (const std::string& name : others)
+        Write(fFolder + "/" + name, "kept\n");
+    Write(fFolder + "/" + stale, "half a save\n");
+    ASSERT_EQ(mkdir((fFolder + "/settings.new-Folder").c_str(), 0700), 0);
+    std::vector<std::string> all = Entries();
+
+    SettingsStore holder(fPath.c_str()), other(fPath.c_str());
+    int32 removed = -1;
+    // Without the lock the temporary may be a live dock's save in progress.
+    EXPECT_EQ(holder.RemoveStaleTemporaries(&removed), B_NOT_ALLOWED);
+    ASSERT_EQ(holder.Lock(NULL, NULL), B_OK);
+    EXPECT_EQ(other.Lock(NULL, NULL), B_BUSY);
+    EXPECT_EQ(other.RemoveStaleTemporaries(&removed), B_NOT_ALLOWED);
+    EXPECT_EQ(removed, 0);
+    all.push_back("settings.lock");
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(Entries(), all);
+
+    EXPECT_EQ(holder.RemoveStaleTemporaries(&removed), B_OK);
+    EXPECT_EQ(removed, 1);
+    all.erase(std::find(all.begin(), all.end(), stale));
+    EXPECT_EQ(Entries(), all);
+    EXPECT_EQ(Read(fPath), "kept\n");
 }
 
 TEST_F(SettingsStoreTest, DefaultPathFollowsTheConfigFolder)
