@@ -2,6 +2,7 @@
 // before the window is first shown.
 #include "PWindow.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include <CheckBox.h>
@@ -39,8 +40,10 @@ void PWindow::Apply(const char* section, const char* property, BMessage reply, i
         _ApplyDockSetting(property, reply);
     else if (section == kTabs)
         _ApplyTabsSetting(property, reply);
-    else
+    else {
         reply.PrintToStream();
+        fflush(stdout);
+    }
 }
 
 BCheckBox* PWindow::_DockFlagCheckBox(const char* property) const

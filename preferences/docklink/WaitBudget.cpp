@@ -1,0 +1,43 @@
+#include "WaitBudget.h"
+
+#include <algorithm>
+
+#include <Errors.h>
+
+WaitBudget::WaitBudget() : fInOccasion(false), fGivenUp(false), fLeft(0) {}
+
+void WaitBudget::Begin(bigtime_t budget)
+{
+    fInOccasion = true;
+    fGivenUp = budget <= 0;
+    fLeft = budget;
+}
+
+void WaitBudget::End()
+{
+    fInOccasion = false;
+    fGivenUp = false;
+    fLeft = 0;
+}
+
+bool WaitBudget::MaySend() const
+{
+    return !fGivenUp;
+}
+
+bigtime_t WaitBudget::NextWait() const
+{
+    if (!fInOccasion)
+        return kRequestWait;
+    // A wait that ran its whole course spends exactly what is left.
+    return std::min(fLeft + kPromptAnswer, kRequestWait);
+}
+
+void WaitBudget::Count(bigtime_t waited, status_t status)
+{
+    if (!fInOccasion)
+        return;
+    fLeft -= std::max<bigtime_t>(waited - kPromptAnswer, 0);
+    if (fLeft <= 0 || status == B_CANCELED)
+        fGivenUp = true;
+}
