@@ -126,6 +126,8 @@ void PWindow::_ApplyTabsSetting(const char* property, const BMessage& reply)
 
 void PWindow::FillList(int32 count)
 {
-    for (int32 index = 0; index < count; index++)
+    // Rows for a huge count that the dock can no longer name are still made, but not once the
+    // process is quitting: nobody would see them, and making them would hold the quit up.
+    for (int32 index = 0; index < count && !fDockWaits.Quitting(); index++)
         fTabList->AddItem(new PListItem(TabFetchName(index)));
 }

@@ -4,7 +4,7 @@
 
 #include <Errors.h>
 
-WaitBudget::WaitBudget() : fInOccasion(false), fGivenUp(false), fLeft(0) {}
+WaitBudget::WaitBudget() : fInOccasion(false), fGivenUp(false), fQuitting(false), fLeft(0) {}
 
 void WaitBudget::Begin(bigtime_t budget)
 {
@@ -25,6 +25,11 @@ bool WaitBudget::MaySend() const
     return !fGivenUp;
 }
 
+bool WaitBudget::Quitting() const
+{
+    return fQuitting;
+}
+
 bigtime_t WaitBudget::NextWait() const
 {
     if (!fInOccasion)
@@ -35,6 +40,8 @@ bigtime_t WaitBudget::NextWait() const
 
 void WaitBudget::Count(bigtime_t waited, status_t status)
 {
+    if (status == B_CANCELED)
+        fQuitting = true;
     if (!fInOccasion)
         return;
     fLeft -= std::max<bigtime_t>(waited - kPromptAnswer, 0);

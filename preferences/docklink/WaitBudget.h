@@ -44,6 +44,9 @@ public:
 
     // False when the next request is not to be sent: its occasion has given up on the dock.
     bool MaySend() const;
+    // True from the first request given up because the process is quitting (SIGINT,
+    // SIGTERM) on: nobody will see what the window does from then on.
+    bool Quitting() const;
     // How long the next request may wait for its answer.
     bigtime_t NextWait() const;
     // Counts a request that waited that long and ended with that status of its send.
@@ -52,6 +55,7 @@ public:
 private:
     bool fInOccasion;
     bool fGivenUp;
+    bool fQuitting;
     bigtime_t fLeft;
 };
 

@@ -325,5 +325,10 @@ int main()
     BPrivate::WindowList::Add(window);
     window->Run();
     application.Run();
+    // Deleted, the requests it kept answer their senders B_NO_REPLY, if any still wait.
+    std::lock_guard<std::mutex> locker(sLock);
+    for (BMessage* kept : sUnanswered)
+        delete kept;
+    sUnanswered.clear();
     return 0;
 }
