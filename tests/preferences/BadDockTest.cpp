@@ -3,6 +3,7 @@
 // failure is printed when it happens, and a quit (a signal, a quit request, the close button)
 // ends the process within a second whatever the dock is doing.
 #include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ const bigtime_t kWindowBound = 3000000;
 const bigtime_t kQuitBound = 1000000;
 
 const char kWindowTitle[] = "Vantrel Preferences";
+
+// The program's environment: a ThreadSanitizer build would otherwise sleep a second at exit
+// (its atexit_sleep_ms) while the window's thread is alive, and every quit would seem slow.
+std::vector<std::string> ProgramEnvironment()
+{
+    const char* options = getenv("TSAN_OPTIONS");
+    std::string value = options != NULL ? std::string(options) + " " : std::string();
+    return {"TSAN_OPTIONS=" + value + "atexit_sleep_ms=0"};
+}
 const char kProgramSignature[] = "application/x-vnd.Vantrel-Preferences";
 
 // What the load reads, in its order.
@@ -132,7 +142,7 @@ TEST_F(BadDockTest, AgainstASilentDockTheWindowOpensSoonWithEveryFailurePrinted)
 {
     StartDock(DockState(3));
     ASSERT_EQ(fDock.AddRule(0, "*", -2, kAnswerNever), B_OK);
-    ASSERT_TRUE(fProgram.Start({}));
+    ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
     ASSERT_TRUE(fProgram.WaitForFirstFrame());
     EXPECT_LT(system_time() - fProgram.Started(), kWindowBound);
 
@@ -145,7 +155,7 @@ TEST_F(BadDockTest, AgainstADockThatAnswersLateTheLoadStopsWaitingSoon)
 {
     StartDock(DockState(3));
     ASSERT_EQ(fDock.AddRule(0, "*", -2, kAnswerLate), B_OK);
-    ASSERT_TRUE(fProgram.Start({}));
+    ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
     ASSERT_TRUE(fProgram.WaitForFirstFrame());
     EXPECT_LT(system_time() - fProgram.Started(), kWindowBound);
 
@@ -163,7 +173,7 @@ TEST_F(BadDockTest, ASignalDuringTheLoadEndsTheProgramAtOnce)
     for (QuitKind kind : {kTerminateSignal, kInterruptSignal}) {
         StartDock(DockState(3));
         ASSERT_EQ(fDock.AddRule(0, "*", -2, kAnswerNever), B_OK);
-        ASSERT_TRUE(fProgram.Start({}));
+        ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
         // The first read is waiting for its answer.
         ASSERT_EQ(fDock.WaitForRequests(1).size(), 1u);
 
@@ -183,7 +193,7 @@ TEST_F(BadDockTest, AQuitWhileAClickWaitsForTheDockEndsTheProgramWithinASecond)
     for (QuitKind kind : {kTerminateSignal, kInterruptSignal, kQuitRequest, kCloseWindow}) {
         StartDock(DockState(3));
         ASSERT_EQ(fDock.AddRule(B_SET_PROPERTY, "AlwaysOnTop", -1, kAnswerNever), B_OK);
-        ASSERT_TRUE(fProgram.Start({}));
+        ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
         ASSERT_TRUE(fProgram.WaitForFirstFrame());
         fDock.TakeRequests();
 
@@ -207,7 +217,7 @@ TEST_F(BadDockTest, AHugeTabCountFillsTheListAndASignalStillEndsTheProgramAtOnce
     BMessage state = DockState(0);
     state.AddInt32("GeneratedTabs", 200000);
     StartDock(state);
-    ASSERT_TRUE(fProgram.Start({}));
+    ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
     // The ten dock-wide reads and the count, then a good part of the names.
     int32 names = 0;
     ASSERT_EQ(fDock.WaitForRequests(11 + 2000, &names).size(), 11u);
@@ -241,7 +251,7 @@ TEST_F(BadDockTest, FailuresAndTraceLinesReachAPipeWhenTheyHappen)
     ASSERT_EQ(fDock.AddRule(B_GET_PROPERTY, "HideEffectDelay", -1, kAnswerError), B_OK);
     ASSERT_EQ(fDock.AddRule(B_SET_PROPERTY, "AlwaysOnTop", -1, kAnswerError), B_OK);
     fProgram.OutputToPipe();
-    ASSERT_TRUE(fProgram.Start({}));
+    ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
 
     // Each failure comes with the whole dump of the reply, which ends with its "error" field,
     // while the program runs on.
