@@ -102,10 +102,10 @@ Target TargetOf(const BMessage& request)
     return target;
 }
 
-BMessage GeneratedTab(int32 index)
+// A tab with every flag false and a grey frame: one the dock creates, or a generated one.
+BMessage PlainTab(const std::string& name)
 {
     BMessage tab;
-    std::string name = "Tab " + std::to_string(index);
     tab.AddString("Name", name.c_str());
     tab.AddBool("AutoHide", false);
     tab.AddBool("DrawCpuUsageBars", false);
@@ -122,7 +122,8 @@ status_t AnswerGenerated(const BMessage& request, const Target& target, BMessage
     if (target.tab >= 0 && target.property != "tab" && request.what == B_GET_PROPERTY) {
         if (target.tab >= sGeneratedTabs)
             return B_BAD_INDEX;
-        return CopyField(GeneratedTab(target.tab), target.property.c_str(), reply, "response");
+        return CopyField(PlainTab("Tab " + std::to_string(target.tab)), target.property.c_str(),
+                         reply, "response");
     }
     switch (request.what) {
     case B_COUNT_PROPERTIES:
@@ -169,15 +170,7 @@ status_t Answer(const BMessage& request, const Target& target, BMessage* reply)
     case B_CREATE_PROPERTY: {
         if (target.property != "tab" || target.tab >= 0)
             return B_BAD_SCRIPT_SYNTAX;
-        BMessage tab;
-        std::string name = "New Tab " + std::to_string(sTabs.size());
-        tab.AddString("Name", name.c_str());
-        tab.AddBool("AutoHide", false);
-        tab.AddBool("DrawCpuUsageBars", false);
-        tab.AddBool("DoAlphaBlendedActiveHandles", false);
-        rgb_color color = {128, 128, 128, 255};
-        tab.AddData("FrameColor", B_RGB_COLOR_TYPE, &color, 4, true, 1);
-        sTabs.push_back(tab);
+        sTabs.push_back(PlainTab("New Tab " + std::to_string(sTabs.size())));
         return B_OK;
     }
     case B_DELETE_PROPERTY:

@@ -43,6 +43,24 @@ protected:
         return window;
     }
 
+    // Under a window manager that wmctrl can ask to close windows: starts the dock with two
+    // tabs and the program, and gives the program's window once it is shown; leaves window
+    // empty when the test is skipped or failed.
+    void StartUnderWindowManager(std::string* window)
+    {
+        window->clear();
+        if (!HasWindowManager(fDisplay))
+            GTEST_SKIP() << "no window manager runs on " << fDisplay;
+        if (!HaveProgram("wmctrl"))
+            GTEST_SKIP() << "wmctrl is not installed";
+        ASSERT_TRUE(fDock.Start());
+        ASSERT_EQ(fDock.SetState(DockState(2)), B_OK);
+        ASSERT_TRUE(fProgram.Start({"BE_DISPLAY=x11", "DISPLAY=" + fDisplay}));
+        ASSERT_TRUE(fProgram.WaitForFirstFrame());
+        *window = FindWindow();
+        ASSERT_FALSE(window->empty()) << "no preferences window on " << fDisplay;
+    }
+
     // Waits until a request arrives at the dock (a few seconds at most); "" if none did.
     std::string NextRequest()
     {
@@ -90,16 +108,10 @@ TEST_F(PreferencesX11Test, ClicksOnTheDockPageReachTheDock)
 // window) ends the program as closing the window does.
 TEST_F(PreferencesX11Test, TheWindowManagersCloseEndsTheProgram)
 {
-    if (!HasWindowManager(fDisplay))
-        GTEST_SKIP() << "no window manager runs on " << fDisplay;
-    if (!HaveProgram("wmctrl"))
-        GTEST_SKIP() << "wmctrl is not installed";
-    ASSERT_TRUE(fDock.Start());
-    ASSERT_EQ(fDock.SetState(DockState(2)), B_OK);
-    ASSERT_TRUE(fProgram.Start({"BE_DISPLAY=x11", "DISPLAY=" + fDisplay}));
-    ASSERT_TRUE(fProgram.WaitForFirstFrame());
-    std::string window = FindWindow();
-    ASSERT_FALSE(window.empty()) << "no preferences window on " << fDisplay;
+    std::string window;
+    StartUnderWindowManager(&window);
+    if (window.empty())
+        return;
 
     std::string close = "DISPLAY=" + fDisplay + " wmctrl -i -c " + window;
     ASSERT_EQ(system(close.c_str()), 0);
@@ -110,17 +122,11 @@ TEST_F(PreferencesX11Test, TheWindowManagersCloseEndsTheProgram)
 // gives up on the dock soon enough for the close to end the program within a second.
 TEST_F(PreferencesX11Test, TheWindowManagersCloseEndsTheProgramWhileAClickWaits)
 {
-    if (!HasWindowManager(fDisplay))
-        GTEST_SKIP() << "no window manager runs on " << fDisplay;
-    if (!HaveProgram("wmctrl"))
-        GTEST_SKIP() << "wmctrl is not installed";
-    ASSERT_TRUE(fDock.Start());
-    ASSERT_EQ(fDock.SetState(DockState(2)), B_OK);
+    std::string window;
+    StartUnderWindowManager(&window);
+    if (window.empty())
+        return;
     ASSERT_EQ(fDock.AddRule(B_SET_PROPERTY, "AlwaysOnTop", -1, kAnswerNever), B_OK);
-    ASSERT_TRUE(fProgram.Start({"BE_DISPLAY=x11", "DISPLAY=" + fDisplay}));
-    ASSERT_TRUE(fProgram.WaitForFirstFrame());
-    std::string window = FindWindow();
-    ASSERT_FALSE(window.empty()) << "no preferences window on " << fDisplay;
     fDock.TakeRequests();
 
     Xdotool(fDisplay,
