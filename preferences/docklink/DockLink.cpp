@@ -21,9 +21,9 @@ bool PWindow::_SendToDock(BMessage* request, BMessage* reply)
         return false;
     }
 
-    // A new messenger each time, so that a dock restarted since the last request is found.
     bigtime_t wait = fDockWaits.NextWait();
     bigtime_t start = system_time();
+    // A new messenger each time, so that a dock restarted since the last request is found.
     BMessenger dock(kDockSignature, -1, NULL);
     status_t status = dock.SendMessage(request, reply, wait, wait);
     fDockWaits.Count(system_time() - start, status);

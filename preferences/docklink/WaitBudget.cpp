@@ -34,8 +34,8 @@ bigtime_t WaitBudget::NextWait() const
 {
     if (!fInOccasion)
         return kRequestWait;
-    // A wait that ran its whole course spends exactly what is left.
-    return std::min(fLeft + kPromptAnswer, kRequestWait);
+    // A wait that runs its whole course spends what is left, and not more.
+    return std::min(fLeft, kRequestWait);
 }
 
 void WaitBudget::Count(bigtime_t waited, status_t status)
@@ -44,7 +44,8 @@ void WaitBudget::Count(bigtime_t waited, status_t status)
         fQuitting = true;
     if (!fInOccasion)
         return;
-    fLeft -= std::max<bigtime_t>(waited - kPromptAnswer, 0);
+    // A dock that did not answer did not keep up: all of that wait counts.
+    fLeft -= std::max<bigtime_t>(status == B_OK ? waited - kPromptAnswer : waited, 0);
     if (fLeft <= 0 || status == B_CANCELED)
         fGivenUp = true;
 }

@@ -6,10 +6,11 @@
 // - one request waits at most kRequestWait for its answer;
 // - the requests made for one occasion (the start-up load, one message the window handles)
 //   share a budget of waiting. What a dock that keeps up needs, the first kPromptAnswer of
-//   each wait, costs nothing, so a huge list of tabs still loads from a healthy dock; the
-//   rest of every wait, answered or not, is taken from the budget. Once it is spent, the
-//   occasion gives up on the dock: its remaining requests fail at once, without being sent.
-//   A request given up because the process is quitting does the same.
+//   each answer, costs nothing, so a huge list of tabs still loads from a healthy dock; the
+//   rest of every answer's wait, and all of a wait that brought no answer, is taken from the
+//   budget. Once it is spent, the occasion gives up on the dock: its remaining requests fail
+//   at once, without being sent. A request given up because the process is quitting does
+//   the same.
 // Whether a request timed out or was never sent, it fails the same way, with its usual line.
 #ifndef WAIT_BUDGET_H
 #define WAIT_BUDGET_H

@@ -87,8 +87,8 @@ void PWindow::MessageReceived(BMessage* message)
         _HandleDockMessage(what, &request);
     else if (what >= MSG_TAB_FRAME_COLOR && what <= MSG_TAB_ALPHA_HANDLES)
         _HandleTabsMessage(what, &request);
-    fDockWaits.End();
     // Any other code is dropped, and not handed to BWindow either.
+    fDockWaits.End();
 }
 
 void PWindow::_HandleDockMessage(uint32 what, BMessage* request)
