@@ -31,6 +31,7 @@ const bigtime_t kWindowBound = 3000000;
 const bigtime_t kQuitBound = 1000000;
 
 const char kWindowTitle[] = "Vantrel Preferences";
+const char kProgramSignature[] = "application/x-vnd.Vantrel-Preferences";
 
 // The program's environment: a ThreadSanitizer build would otherwise sleep a second at exit
 // (its atexit_sleep_ms) while the window's thread is alive, and every quit would seem slow.
@@ -40,7 +41,6 @@ std::vector<std::string> ProgramEnvironment()
     std::string value = options != NULL ? std::string(options) + " " : std::string();
     return {"TSAN_OPTIONS=" + value + "atexit_sleep_ms=0"};
 }
-const char kProgramSignature[] = "application/x-vnd.Vantrel-Preferences";
 
 // What the load reads, in its order.
 const std::vector<std::string> kStartupReads = {
