@@ -7,7 +7,15 @@
 //       has been drawn for the first time on the offscreen display;
 //   figure startup_first_frame_100: the same on the X server of BE_BENCH_X11_DISPLAY, until
 //       the first frame is on screen;
-//   figure app_peak_rss: the program's peak resident memory (under X when there is one).
+//   figure app_peak_rss: the program's peak resident memory (under X when there is one);
+//   figure startup_load_10000_time, startup_load_40000_time, ratio startup_load_40000_linear:
+//       the load of 10,000 and 40,000 tabs, and the second over four times the first (1 when
+//       the load grows linearly with the tabs);
+//   figure startup_silent_dock: the whole process, from its start to its first frame, against
+//       a dock that accepts every request and never answers;
+//   figure load_10000_changes: 10,000 clicks on the location buttons of the program's window,
+//       each written to the dock, until the dock has all of them;
+//   figure app_rss_growth_10000: the program's resident memory after those clicks minus before.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -28,9 +36,14 @@
 #include <Message.h>
 #include <Messenger.h>
 #include <OS.h>
+#include <RadioButton.h>
+#include <RosterPrivate.h>
+#include <String.h>
+#include <View.h>
 
 #include "PWindow.h"
 #include "RecordingDock.h"
+#include "RemoteClick.h"
 #include "common/RawBaseline.h"
 
 extern char** environ;
@@ -126,7 +139,8 @@ std::string WriteSettings(int32 tabs)
     return path;
 }
 
-status_t SetRecordingState(int32 tabs)
+// The recording dock's state with that many tabs, kept or (generated) made up on request.
+status_t SetRecordingState(int32 tabs, bool generated = false)
 {
     BMessage state(kRecordingSetState);
     state.AddBool("AutoHide", true);
@@ -137,7 +151,9 @@ status_t SetRecordingState(int32 tabs)
                              "HideStandardDeskbar", "UseWindowShapping", "TabSameColor"})
         state.AddBool(flag, false);
     state.AddString("DockLocation", "bottom");
-    for (int32 i = 0; i < tabs; i++) {
+    if (generated)
+        state.AddInt32("GeneratedTabs", tabs);
+    for (int32 i = 0; i < tabs && !generated; i++) {
         BMessage tab;
         std::string name = "Tab " + std::to_string(i + 1);
         tab.AddString("Name", name.c_str());
@@ -170,11 +186,38 @@ public:
         fRecording = false;
         if (fProcess >= 0 && _WaitUntilAnswering() == tabs)
             return true;
+        return StartRecording(tabs);
+    }
+
+    // The recording dock, with that many tabs kept, or made up when generated.
+    bool StartRecording(int32 tabs, bool generated = false)
+    {
         Stop();
         fProcess = Spawn(RECORDING_DOCK_PATH, {}, {}, true);
         fRecording = true;
-        return fProcess >= 0 && _WaitUntilAnswering() >= 0 && SetRecordingState(tabs) == B_OK &&
-               CountDockTabs() == tabs;
+        if (fProcess < 0 || _WaitUntilAnswering() < 0)
+            return false;
+        return SetRecordingState(tabs, generated) == B_OK && CountDockTabs() == tabs;
+    }
+
+    // The stand-in dock told to keep every request unanswered.
+    bool StartSilent()
+    {
+        Stop();
+        fProcess = Spawn(std::string(BE_BIN_DIR) + "/vantrel-dock",
+                         {"--settings", WriteSettings(3), "--silent", "*"}, {}, true);
+        fRecording = false;
+        if (fProcess < 0)
+            return false;
+        // It answers nothing, so its socket tells when it is there.
+        BString path;
+        BPrivate::GetApplicationSocketPath(kDockSignature, &path);
+        for (bigtime_t deadline = system_time() + 5000000; system_time() < deadline;
+             snooze(10000)) {
+            if (access(path.String(), F_OK) == 0)
+                return true;
+        }
+        return false;
     }
 
     void Stop()
@@ -229,44 +272,76 @@ struct ProcessRun
     long peakKilobytes = 0; // the process's peak resident memory
 };
 
-// Starts the program, waits for its first frame, asks it to quit and collects it.
-ProcessRun RunProgram(const std::vector<std::string>& displayEnvironment)
+// The program running, with its first-frame line on a pipe.
+struct Program
 {
-    ProcessRun result;
+    pid_t process = -1;
+    bigtime_t start = 0;
+    int frames = -1;
+};
+
+bool StartProgram(const std::vector<std::string>& displayEnvironment, Program* program)
+{
     int frames[2];
     if (pipe(frames) != 0)
-        return result;
+        return false;
     std::vector<std::string> environment = displayEnvironment;
     environment.push_back("BE_FIRST_FRAME_FD=" + std::to_string(frames[1]));
-
-    bigtime_t start = system_time();
-    pid_t process = Spawn(std::string(BE_BIN_DIR) + "/vantrel-preferences", {}, environment, true);
+    program->start = system_time();
+    program->process =
+        Spawn(std::string(BE_BIN_DIR) + "/vantrel-preferences", {}, environment, true);
     close(frames[1]);
-    if (process < 0) {
-        close(frames[0]);
-        return result;
-    }
-    pollfd waiting = {frames[0], POLLIN, 0};
-    char buffer[32];
-    if (poll(&waiting, 1, 20000) > 0 && read(frames[0], buffer, sizeof(buffer)) > 0)
-        result.toFrame = double(system_time() - start);
-    close(frames[0]);
+    program->frames = frames[0];
+    return program->process >= 0;
+}
 
+// Microseconds from the start to the first frame; -1 when none came within 20 s.
+double WaitForFirstFrame(Program* program)
+{
+    pollfd waiting = {program->frames, POLLIN, 0};
+    char buffer[32];
+    double toFrame = -1;
+    if (poll(&waiting, 1, 20000) > 0 && read(program->frames, buffer, sizeof(buffer)) > 0)
+        toFrame = double(system_time() - program->start);
+    return toFrame;
+}
+
+// Asks the program to quit and collects it; gives its peak resident memory.
+long QuitProgram(Program* program)
+{
+    close(program->frames);
+    program->frames = -1;
+    if (program->process < 0)
+        return 0;
     BMessage quit(B_QUIT_REQUESTED);
     BMessage reply;
     Ask(kPreferencesSignature, &quit, &reply);
     int status = 0;
     rusage usage = {};
     bigtime_t deadline = system_time() + 10000000;
-    while (wait4(process, &status, WNOHANG, &usage) == 0) {
+    while (wait4(program->process, &status, WNOHANG, &usage) == 0) {
         if (system_time() > deadline) {
-            kill(process, SIGKILL);
-            wait4(process, &status, 0, &usage);
+            kill(program->process, SIGKILL);
+            wait4(program->process, &status, 0, &usage);
             break;
         }
         snooze(2000);
     }
-    result.peakKilobytes = usage.ru_maxrss;
+    program->process = -1;
+    return usage.ru_maxrss;
+}
+
+// Starts the program, waits for its first frame, asks it to quit and collects it.
+ProcessRun RunProgram(const std::vector<std::string>& displayEnvironment)
+{
+    ProcessRun result;
+    Program program;
+    if (!StartProgram(displayEnvironment, &program)) {
+        close(program.frames);
+        return result;
+    }
+    result.toFrame = WaitForFirstFrame(&program);
+    result.peakKilobytes = QuitProgram(&program);
     return result;
 }
 
@@ -284,6 +359,105 @@ ProcessRun MeasureProgram(const std::vector<std::string>& displayEnvironment, in
     }
     result.toFrame = MedianOf(times);
     return result;
+}
+
+// The centres of the four location buttons, in window coordinates, as the window lays them
+// out.
+class LocationButtons : public PWindow
+{
+public:
+    LocationButtons() : PWindow(BRect(0, 0, 400, 250)) {}
+
+    std::vector<BPoint> Centres() const
+    {
+        std::vector<BPoint> centres;
+        for (BView* button : {fTopRadio, fBottomRadio, fLeftRadio, fRightRadio}) {
+            BRect bounds = button->Bounds();
+            BPoint where((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+            for (BView* view = button; view != NULL; view = view->Parent())
+                view->ConvertToParent(&where);
+            centres.push_back(where);
+        }
+        return centres;
+    }
+};
+
+// The writes the recording dock received since the last call, and the last one's location.
+int32 TakeLocationWrites(BString* last)
+{
+    BMessage request(kRecordingTakeLog);
+    BMessage reply;
+    if (Ask(kDockSignature, &request, &reply) != B_OK)
+        return -1;
+    int32 writes = 0;
+    BMessage received;
+    for (int32 i = 0; reply.FindMessage("request", i, &received) == B_OK; i++) {
+        if (received.what == B_SET_PROPERTY) {
+            writes++;
+            received.FindString("data", last);
+        }
+    }
+    return writes;
+}
+
+long ResidentKilobytes(pid_t process)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0)
+            return atol(line.c_str() + 6);
+    }
+    return -1;
+}
+
+// 10,000 clicks that each change the dock's location, cycling through the four buttons.
+void MeasureChanges(Dock* dock)
+{
+    const int32 kChanges = 10000;
+    const char* const kLocations[] = {"top", "bottom", "left", "right"};
+    // The dock starts at "bottom", so that the first click, on "Top", changes it.
+    if (!dock->StartRecording(3)) {
+        printf("note load_10000_changes: the recording dock did not start\n");
+        return;
+    }
+    LocationButtons* layout = new LocationButtons();
+    std::vector<BPoint> buttons = layout->Centres();
+    layout->Quit();
+
+    Program program;
+    if (!StartProgram({"BE_DISPLAY=offscreen"}, &program) || WaitForFirstFrame(&program) < 0) {
+        printf("note load_10000_changes: the program did not show its window\n");
+        QuitProgram(&program);
+        return;
+    }
+    BString last;
+    TakeLocationWrites(&last);
+    long before = ResidentKilobytes(program.process);
+
+    bigtime_t start = system_time();
+    int32 received = 0;
+    for (int32 i = 0; i < kChanges; i++) {
+        if (RemoteClick(kPreferencesSignature, "Vantrel Preferences", buttons[i % 4]) != B_OK)
+            break;
+    }
+    for (bigtime_t deadline = system_time() + 30000000;
+         received < kChanges && system_time() < deadline; snooze(1000)) {
+        int32 writes = TakeLocationWrites(&last);
+        received += std::max<int32>(writes, 0);
+    }
+    double elapsed = double(system_time() - start);
+    long after = ResidentKilobytes(program.process);
+
+    const char* expected = kLocations[(kChanges - 1) % 4];
+    if (received == kChanges && last == expected) {
+        printf("figure load_10000_changes: %.0f ms (recording dock)\n", elapsed / 1000);
+        printf("figure app_rss_growth_10000: %ld KiB (%ld KiB before)\n", after - before, before);
+    } else {
+        printf("note load_10000_changes: the dock received %d writes, the last \"%s\"\n",
+               int(received), last.String());
+    }
+    QuitProgram(&program);
 }
 
 } // namespace
@@ -336,6 +510,22 @@ int main()
         printf("ratio startup_load_%d: %.2f\n", int(tabs), MedianOf(ratios));
     }
 
+    // Filling the list from a huge count: the load should grow as the tabs do.
+    double fill[2] = {-1, -1};
+    const int32 kFillTabs[2] = {10000, 40000};
+    for (int32 i = 0; i < 2; i++) {
+        if (!dock.StartRecording(kFillTabs[i], true))
+            continue;
+        std::vector<double> loads;
+        for (int32 round = 0; round < 3; round++)
+            loads.push_back(LoadMicroseconds(1));
+        fill[i] = MedianOf(loads);
+        printf("figure startup_load_%d_time: %.0f ms (recording dock)\n", int(kFillTabs[i]),
+               fill[i] / 1000);
+    }
+    if (fill[0] > 0 && fill[1] > 0)
+        printf("ratio startup_load_40000_linear: %.2f\n", fill[1] / (4 * fill[0]));
+
     ProcessRun offscreen, onX;
     if (dock.Start(100)) {
         offscreen = MeasureProgram({"BE_DISPLAY=offscreen"}, 5);
@@ -355,11 +545,20 @@ int main()
             printf("note startup_first_frame_100: BE_BENCH_X11_DISPLAY is not set\n");
         }
     }
+    if (dock.StartSilent()) {
+        ProcessRun silent = MeasureProgram({"BE_DISPLAY=offscreen"}, 3);
+        if (silent.toFrame >= 0)
+            printf("figure startup_silent_dock: %.0f ms\n", silent.toFrame / 1000);
+        else
+            printf("note startup_silent_dock: the window was not drawn\n");
+    }
     bool x11 = onX.toFrame >= 0;
     ProcessRun& memory = x11 ? onX : offscreen;
     if (memory.peakKilobytes > 0)
         printf("figure app_peak_rss: %.1f MiB (%s, 100 tabs)\n", memory.peakKilobytes / 1024.0,
                x11 ? "x11" : "offscreen");
+
+    MeasureChanges(&dock);
     dock.Stop();
 
     std::error_code ignored;

@@ -19,6 +19,7 @@
 #include <Message.h>
 #include <MessageFormat.h>
 #include <MessagePrivate.h>
+#include <QuitSignal.h>
 #include <ReplyTarget.h>
 
 namespace BPrivate {
@@ -54,6 +55,8 @@ void HandleQuitSignal(int signalNumber)
         raise(signalNumber);
         return;
     }
+    // Sends that wait for a peer give up now, so that the loop gets to the request soon.
+    NoteQuitSignal();
     int saved = errno;
     int fd = sSignalPipeWrite.load();
     if (fd >= 0) {
@@ -68,6 +71,7 @@ bool InstallSignalHandlers()
 {
     if (pipe2(sSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
+    PrepareQuitSignal();
     sSignalPipeWrite.store(sSignalPipe[1]);
     struct sigaction action;
     memset(&action, 0, sizeof(action));

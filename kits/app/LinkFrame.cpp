@@ -9,6 +9,7 @@
 #include <BriefWatch.h>
 #include <Message.h>
 #include <MessageFormat.h>
+#include <QuitSignal.h>
 
 namespace BPrivate {
 
@@ -29,7 +30,8 @@ uint32 ReadUInt32(const void* data)
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32>(bytes[3]) << 24);
 }
 
-// Waits for the socket to become ready for events until deadline.
+// Waits for the socket to become ready for events until deadline. B_CANCELED once a quit
+// signal has come (QuitSignal.h).
 status_t WaitFor(int socket, short events, bigtime_t deadline)
 {
     for (;;) {
@@ -40,8 +42,10 @@ status_t WaitFor(int socket, short events, bigtime_t deadline)
                 return B_TIMED_OUT;
             timeout = static_cast<int>(std::min<bigtime_t>((left + 999) / 1000, INT_MAX));
         }
-        pollfd descriptor = {socket, events, 0};
-        int result = poll(&descriptor, 1, timeout);
+        pollfd descriptors[2] = {{socket, events, 0}, {QuitSignalDescriptor(), POLLIN, 0}};
+        int result = poll(descriptors, 2, timeout);
+        if (QuitSignalNoted())
+            return B_CANCELED;
         if (result > 0)
             return B_OK;
         if (result < 0 && errno != EINTR)

@@ -15,6 +15,7 @@
 #include <LooperPrivate.h>
 #include <Message.h>
 #include <MessagePrivate.h>
+#include <QuitSignal.h>
 #include <Roster.h>
 #include <RosterPrivate.h>
 
@@ -316,6 +317,11 @@ status_t BMessenger::_SendRemote(BMessage* message, BMessage* reply, bigtime_t d
         SetNoReply(reply);
         return B_BAD_PORT_ID;
     }
+    // A process asked to quit by a signal waits for nobody (QuitSignal.h).
+    if (reply != NULL && BPrivate::QuitSignalNoted()) {
+        SetNoReply(reply);
+        return B_CANCELED;
+    }
     // The frame is built first: message and reply may be one object.
     std::vector<char> frame;
     status_t status = BPrivate::BuildLinkFrame(
@@ -350,7 +356,7 @@ status_t BMessenger::_SendRemote(BMessage* message, BMessage* reply, bigtime_t d
             BPrivate::ReadLinkFrame(socket, &answer, &flags, BPrivate::DeadlineFor(replyTimeout));
         if (status == B_OK)
             *reply = answer;
-        else if (status != B_TIMED_OUT)
+        else if (status != B_TIMED_OUT && status != B_CANCELED)
             status = B_BAD_PORT_ID;
     }
     close(socket);

@@ -6,6 +6,7 @@
 
 #include <ControlLook.h>
 #include <Font.h>
+#include <ListView.h>
 #include <View.h>
 
 namespace {
@@ -25,7 +26,7 @@ float RowHeightForFont(const BFont* font)
 } // namespace
 
 BListItem::BListItem(uint32 outlineLevel, bool expanded)
-    : fWidth(0), fHeight(0), fLevel(outlineLevel), fSelected(false), fEnabled(true),
+    : fOwner(NULL), fWidth(0), fHeight(0), fLevel(outlineLevel), fSelected(false), fEnabled(true),
       fExpanded(expanded)
 {
 }
@@ -37,7 +38,7 @@ void BListItem::Update(BView* owner, const BFont* font)
     if (owner != NULL)
         fWidth = owner->Bounds().Width();
     if (font != NULL)
-        fHeight = RowHeightForFont(font);
+        _SetHeight(RowHeightForFont(font));
 }
 
 bool BListItem::IsSelected() const
@@ -67,7 +68,15 @@ bool BListItem::IsEnabled() const
 
 void BListItem::SetHeight(float height)
 {
+    _SetHeight(height);
+}
+
+void BListItem::_SetHeight(float height)
+{
+    float previous = fHeight;
     fHeight = height;
+    if (fOwner != NULL)
+        fOwner->_ItemHeightChanged(previous, height);
 }
 
 void BListItem::SetWidth(float width)

@@ -18,12 +18,19 @@ const float kDefaultScrollStep = 20.0f;
 // Rows scrolled per notch of the mouse wheel.
 const float kWheelRows = 3.0f;
 
+// What a row adds to the height of the list: rows are stacked at whole pixels. A height
+// that is not a number adds nothing, rather than spoil the total for good.
+double StackedHeight(float height)
+{
+    return std::isfinite(height) ? ceilf(height) : 0.0;
+}
+
 } // namespace
 
 BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
                      uint32 flags)
     : BView(frame, name, resizingMode, flags), fSelectMessage(NULL), fScrollView(NULL),
-      fListType(type), fAnchorIndex(-1), fTrackingFrom(-1)
+      fListType(type), fAnchorIndex(-1), fTrackingFrom(-1), fItemsHeight(0)
 {
     SetViewColor(255, 255, 255);
     SetLowColor(255, 255, 255);
@@ -31,13 +38,33 @@ BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 
 
 BListView::~BListView()
 {
-    // The items belong to whoever added them.
+    // The items belong to whoever added them; they outlive the list.
+    for (BListItem* item : fItems)
+        item->fOwner = NULL;
     delete fSelectMessage;
 }
 
 bool BListView::_IsValidIndex(int32 index) const
 {
     return index >= 0 && index < CountItems();
+}
+
+void BListView::_Adopt(BListItem* item)
+{
+    item->fOwner = this;
+    fItemsHeight += StackedHeight(item->Height());
+}
+
+void BListView::_Release(BListItem* item)
+{
+    fItemsHeight -= StackedHeight(item->Height());
+    if (item->fOwner == this)
+        item->fOwner = NULL;
+}
+
+void BListView::_ItemHeightChanged(float previous, float height)
+{
+    fItemsHeight += StackedHeight(height) - StackedHeight(previous);
 }
 
 void BListView::_UpdateItem(BListItem* item)
@@ -59,6 +86,7 @@ bool BListView::AddItem(BListItem* item, int32 atIndex)
     fItems.insert(fItems.begin() + atIndex, item);
     if (fAnchorIndex >= atIndex)
         fAnchorIndex++;
+    _Adopt(item);
     _UpdateItem(item);
     _FixupScrollBar();
     if (Window() != NULL)
@@ -81,6 +109,7 @@ BListItem* BListView::RemoveItem(int32 index)
         return NULL;
     BListItem* item = fItems[index];
     fItems.erase(fItems.begin() + index);
+    _Release(item);
     fTrackingFrom = -1;
     if (fAnchorIndex == index)
         fAnchorIndex = -1;
@@ -113,6 +142,7 @@ bool BListView::RemoveItems(int32 index, int32 count)
             fItems[i]->Deselect();
             selectionChanged = true;
         }
+        _Release(fItems[i]);
     }
     fItems.erase(fItems.begin() + index, fItems.begin() + index + count);
     fAnchorIndex = -1;
@@ -212,7 +242,9 @@ bool BListView::ReplaceItem(int32 index, BListItem* item)
         return false;
     bool wasSelected = fItems[index]->IsSelected();
     fItems[index]->Deselect();
+    _Release(fItems[index]);
     fItems[index] = item;
+    _Adopt(item);
     _UpdateItem(item);
     _FixupScrollBar();
     if (Window() != NULL)
@@ -407,10 +439,7 @@ status_t BListView::Invoke(BMessage* message)
 
 float BListView::_ItemsHeight() const
 {
-    float height = 0;
-    for (BListItem* item : fItems)
-        height += ceilf(item->Height());
-    return height;
+    return float(fItemsHeight);
 }
 
 BRect BListView::ItemFrame(int32 index) const

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include <AppDefs.h>
 #include <Message.h>
 #include <Messenger.h>
 
@@ -13,9 +14,19 @@ bool PWindow::_SendToDock(BMessage* request, BMessage* reply)
 {
     request->AddSpecifier(kWindowProperty, kDock);
 
+    if (!fDockWaits.MaySend()) {
+        // Given up on for this occasion: it fails as a request that was never answered.
+        reply->MakeEmpty();
+        reply->what = B_NO_REPLY;
+        return false;
+    }
+
+    bigtime_t wait = fDockWaits.NextWait();
+    bigtime_t start = system_time();
     // A new messenger each time, so that a dock restarted since the last request is found.
     BMessenger dock(kDockSignature, -1, NULL);
-    status_t status = dock.SendMessage(request, reply, kDockReplyTimeout, kDockReplyTimeout);
+    status_t status = dock.SendMessage(request, reply, wait, wait);
+    fDockWaits.Count(system_time() - start, status);
 
     // A send that failed or timed out, and a reply without a code, count as failures.
     int32 error = B_ERROR;
@@ -35,6 +46,8 @@ bool PWindow::Put(BMessage* message)
 
     fputs("error putting settings\n", stdout);
     reply.PrintToStream();
+    // Whoever reads the output through a pipe or a file sees each failure when it happens.
+    fflush(stdout);
     return false;
 }
 
@@ -58,6 +71,7 @@ bool PWindow::Fetch(const char* section, const char* property, int32 index)
     if (!_SendToDock(&request, &reply)) {
         printf("error retrieving %s settings\n", property);
         reply.PrintToStream();
+        fflush(stdout);
         return false;
     }
 
@@ -125,5 +139,6 @@ bool PWindow::TabFetchAlphaHandles(int32 index)
 
     // The one trace line of the program, kept for whoever watches the handles' setting.
     printf("%d\n", value ? 1 : 0);
+    fflush(stdout);
     return value;
 }

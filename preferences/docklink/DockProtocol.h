@@ -66,12 +66,6 @@ extern const char kNameFetchFailure[];
 // One step of the delay slider is a fifth of a second; the dock counts in microseconds.
 const int32 kDelayStep = 200000;
 
-// How long one request waits to be delivered, and then for its answer. The dock answers in
-// well under a millisecond; two seconds leave ample room for a machine under heavy load or a
-// sanitizer build, so that a slow dock is not taken for a hung one, while a dock that
-// accepted a request and hung gives the window back to the user soon.
-const bigtime_t kDockReplyTimeout = 2000000;
-
 class BMessage;
 
 // A colour travels as exactly four bytes of B_RGB_COLOR_TYPE, red, green, blue, alpha, added

@@ -2,6 +2,7 @@
 // before the window is first shown.
 #include "PWindow.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include <CheckBox.h>
@@ -39,8 +40,10 @@ void PWindow::Apply(const char* section, const char* property, BMessage reply, i
         _ApplyDockSetting(property, reply);
     else if (section == kTabs)
         _ApplyTabsSetting(property, reply);
-    else
+    else {
         reply.PrintToStream();
+        fflush(stdout);
+    }
 }
 
 BCheckBox* PWindow::_DockFlagCheckBox(const char* property) const
@@ -123,6 +126,8 @@ void PWindow::_ApplyTabsSetting(const char* property, const BMessage& reply)
 
 void PWindow::FillList(int32 count)
 {
-    for (int32 index = 0; index < count; index++)
+    // Rows for a huge count that the dock can no longer name are still made, but not once the
+    // process is quitting: nobody would see them, and making them would hold the quit up.
+    for (int32 index = 0; index < count && !fDockWaits.Quitting(); index++)
         fTabList->AddItem(new PListItem(TabFetchName(index)));
 }

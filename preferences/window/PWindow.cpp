@@ -51,8 +51,11 @@ PWindow::PWindow(BRect frame)
     fTabView->AddTab(fTabsBox, fTabsTab);
     fTabsTab->SetLabel(kTabs);
 
+    // The load as a whole waits a bounded time for the dock, whatever the dock does.
+    fDockWaits.Begin(kLoadBudget);
     Request(kDock, kGroupAll, -1);
     Request(kTabs, kGroupCommon, -1);
+    fDockWaits.End();
 
     fTabView->Select(0);
 }

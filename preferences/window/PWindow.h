@@ -9,6 +9,8 @@
 #include <String.h>
 #include <Window.h>
 
+#include "WaitBudget.h"
+
 class BBox;
 class BButton;
 class BCheckBox;
@@ -77,6 +79,9 @@ private:
     void _TabCreated();
     void _TabDeleted();
     void _PutTabFlag(BMessage* request, const char* property, BCheckBox* checkBox);
+
+    // How long the requests of the current occasion may still wait for the dock.
+    WaitBudget fDockWaits;
 
 protected:
     // Protected rather than private so that a window built on this one can look at them.

@@ -214,11 +214,13 @@ status_t RecordingDock::AddRule(uint32 what, const char* property, int32 index, 
     return _Send(&request, &reply);
 }
 
-std::vector<std::string> RecordingDock::TakeRequests()
+std::vector<std::string> RecordingDock::TakeRequests(int32* generated)
 {
     BMessage request(kRecordingTakeLog);
     BMessage reply;
     std::vector<std::string> lines;
+    if (generated != nullptr)
+        *generated = 0;
     if (_Send(&request, &reply) != B_OK) {
         lines.push_back("<the recording dock did not answer>");
         return lines;
@@ -226,6 +228,24 @@ std::vector<std::string> RecordingDock::TakeRequests()
     BMessage received;
     for (int32 i = 0; reply.FindMessage("request", i, &received) == B_OK; i++)
         lines.push_back(Describe(received));
+    if (generated != nullptr)
+        reply.FindInt32("generated", generated);
+    return lines;
+}
+
+std::vector<std::string> RecordingDock::WaitForRequests(size_t count, int32* generated)
+{
+    std::vector<std::string> lines;
+    int32 generatedSoFar = 0;
+    for (bigtime_t deadline = system_time() + 5000000;
+         lines.size() + generatedSoFar < count && system_time() < deadline; snooze(5000)) {
+        int32 more = 0;
+        std::vector<std::string> taken = TakeRequests(&more);
+        lines.insert(lines.end(), taken.begin(), taken.end());
+        generatedSoFar += more;
+    }
+    if (generated != nullptr)
+        *generated = generatedSoFar;
     return lines;
 }
 
@@ -423,18 +443,27 @@ bool PreferencesProcess::Start(const std::vector<std::string>& extraEnvironment,
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, fOutputPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int output[2] = {-1, -1};
+    if (fOutputToPipe && pipe2(output, O_CLOEXEC) == 0) {
+        fOutput = output[0];
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, fOutputPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     std::string program = std::string(BE_BIN_DIR) + "/vantrel-preferences";
     arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(NULL);
+    fStarted = system_time();
     int result =
         posix_spawn(&fProcess, program.c_str(), &actions, NULL, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(frames[1]);
+    if (output[1] >= 0)
+        close(output[1]);
     if (result != 0)
         fProcess = -1;
     return result == 0;
@@ -451,6 +480,11 @@ void PreferencesProcess::Stop()
         close(fFrames);
         fFrames = -1;
     }
+    if (fOutput >= 0) {
+        close(fOutput);
+        fOutput = -1;
+    }
+    fOutputRead.clear();
     if (!fOutputPath.empty()) {
         unlink(fOutputPath.c_str());
         fOutputPath.clear();
@@ -477,7 +511,7 @@ bool PreferencesProcess::WaitForFirstFrame()
     return true;
 }
 
-int PreferencesProcess::WaitForExit()
+int PreferencesProcess::WaitForExit(bigtime_t* endedAt)
 {
     if (fProcess <= 0)
         return -1;
@@ -486,10 +520,35 @@ int PreferencesProcess::WaitForExit()
     while (waitpid(fProcess, &status, WNOHANG) == 0) {
         if (system_time() > deadline)
             return -1;
-        snooze(10000);
+        snooze(2000);
     }
+    if (endedAt != nullptr)
+        *endedAt = system_time();
     fProcess = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool PreferencesProcess::Signal(int signalNumber)
+{
+    return fProcess > 0 && kill(fProcess, signalNumber) == 0;
+}
+
+std::string PreferencesProcess::ReadOutputUntil(const std::string& text, size_t from)
+{
+    bigtime_t deadline = system_time() + 5000000;
+    while (fOutput >= 0 &&
+           (fOutputRead.size() < from || fOutputRead.find(text, from) == std::string::npos)) {
+        bigtime_t left = deadline - system_time();
+        pollfd waiting = {fOutput, POLLIN, 0};
+        if (left <= 0 || poll(&waiting, 1, int(left / 1000) + 1) <= 0)
+            break;
+        char buffer[4096];
+        ssize_t size = read(fOutput, buffer, sizeof(buffer));
+        if (size <= 0)
+            break;
+        fOutputRead.append(buffer, size);
+    }
+    return fOutputRead;
 }
 
 std::string PreferencesProcess::Output() const
@@ -505,4 +564,17 @@ status_t PreferencesProcess::SendToApplication(BMessage* message)
     BMessenger application("application/x-vnd.Vantrel-Preferences");
     BMessage reply;
     return application.SendMessage(message, &reply, 3000000, 3000000);
+}
+
+status_t PreferencesProcess::PostToApplication(BMessage* message)
+{
+    BMessenger application("application/x-vnd.Vantrel-Preferences");
+    return application.SendMessage(message);
+}
+
+status_t PreferencesProcess::PostToWindow(BMessage* message)
+{
+    BMessage addressed(*message);
+    addressed.AddSpecifier("Window", "Vantrel Preferences");
+    return PostToApplication(&addressed);
 }

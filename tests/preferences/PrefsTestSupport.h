@@ -75,7 +75,11 @@ public:
     status_t SetState(const BMessage& state);
     status_t AddRule(uint32 what, const char* property, int32 index, RecordingMode mode);
     // Every request received since the last call, described by Describe(), oldest first.
-    std::vector<std::string> TakeRequests();
+    // generated: the number of requests about generated tabs among them.
+    std::vector<std::string> TakeRequests(int32* generated = nullptr);
+    // Waits (a few seconds at most) until that many requests have arrived since the last
+    // TakeRequests(), requests about generated tabs included; gives them.
+    std::vector<std::string> WaitForRequests(size_t count, int32* generated = nullptr);
 
 private:
     status_t _Send(BMessage* message, BMessage* reply);
@@ -90,24 +94,42 @@ class PreferencesProcess
 public:
     ~PreferencesProcess() { Stop(); }
 
+    // Before Start(): standard output goes to a pipe, read by ReadOutputUntil(), rather
+    // than to a file.
+    void OutputToPipe() { fOutputToPipe = true; }
     // extraEnvironment: "NAME=value" entries added to the test's own environment.
     bool Start(const std::vector<std::string>& extraEnvironment,
                std::vector<std::string> arguments = {});
     void Stop();
     // True once the window's first frame has been shown, within a few seconds.
     bool WaitForFirstFrame();
-    // The exit status, or -1 when the process did not end within a few seconds.
-    int WaitForExit();
+    // The exit status, or -1 when the process did not end within a few seconds; endedAt,
+    // when given, tells when it was seen to end.
+    int WaitForExit(bigtime_t* endedAt = nullptr);
     std::string Output() const;
+    // With the output on a pipe: reads what the program writes, for a few seconds at most,
+    // until text is there at or after the offset from; returns all that was read so far.
+    std::string ReadOutputUntil(const std::string& text, size_t from = 0);
+    // When the program was started, by system_time().
+    bigtime_t Started() const { return fStarted; }
+    bool Signal(int signalNumber);
 
     // Sends a message to the running program's application object and waits (a few seconds
     // at most) for the answer.
     static status_t SendToApplication(BMessage* message);
+    // Send a message to the program's application object, or to its window as any other
+    // program may, and return at once.
+    static status_t PostToApplication(BMessage* message);
+    static status_t PostToWindow(BMessage* message);
 
 private:
     pid_t fProcess = -1;
     int fFrames = -1;
+    bool fOutputToPipe = false;
+    int fOutput = -1;
+    std::string fOutputRead;
     std::string fOutputPath;
+    bigtime_t fStarted = 0;
 };
 
 // One request as one line: its command, its specifiers in the order they were added

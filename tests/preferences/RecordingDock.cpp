@@ -14,6 +14,7 @@
 #include <GraphicsDefs.h>
 #include <Looper.h>
 #include <Message.h>
+#include <OS.h>
 #include <WindowList.h>
 
 #include "RecordingDock.h"
@@ -43,6 +44,9 @@ std::vector<BMessage> sTabs;
 std::vector<Rule> sRules;
 std::vector<BMessage> sLog;
 std::vector<BMessage*> sUnanswered;
+// Tabs made up on request instead of kept, and the requests about them.
+int32 sGeneratedTabs = 0;
+int32 sGeneratedRequests = 0;
 
 status_t CopyField(const BMessage& from, const char* name, BMessage* to, const char* as)
 {
@@ -98,10 +102,49 @@ Target TargetOf(const BMessage& request)
     return target;
 }
 
+// A tab with every flag false and a grey frame: one the dock creates, or a generated one.
+BMessage PlainTab(const std::string& name)
+{
+    BMessage tab;
+    tab.AddString("Name", name.c_str());
+    tab.AddBool("AutoHide", false);
+    tab.AddBool("DrawCpuUsageBars", false);
+    tab.AddBool("DoAlphaBlendedActiveHandles", false);
+    rgb_color color = {128, 128, 128, 255};
+    tab.AddData("FrameColor", B_RGB_COLOR_TYPE, &color, 4, true, 1);
+    return tab;
+}
+
+// The requests about generated tabs: reads give the made-up values, writes are taken and
+// forgotten, the count follows creation and deletion.
+status_t AnswerGenerated(const BMessage& request, const Target& target, BMessage* reply)
+{
+    if (target.tab >= 0 && target.property != "tab" && request.what == B_GET_PROPERTY) {
+        if (target.tab >= sGeneratedTabs)
+            return B_BAD_INDEX;
+        return CopyField(PlainTab("Tab " + std::to_string(target.tab)), target.property.c_str(),
+                         reply, "response");
+    }
+    switch (request.what) {
+    case B_COUNT_PROPERTIES:
+        return reply->AddInt32("response", sGeneratedTabs);
+    case B_CREATE_PROPERTY:
+        sGeneratedTabs++;
+        return B_OK;
+    case B_DELETE_PROPERTY:
+        sGeneratedTabs--;
+        return B_OK;
+    }
+    return B_OK;
+}
+
 status_t Answer(const BMessage& request, const Target& target, BMessage* reply)
 {
     const char* property = target.property.c_str();
     bool tabProperty = target.tab >= 0 && target.property != "tab";
+    if (sGeneratedTabs > 0 &&
+        (target.tab >= 0 || target.property == "tab" || target.property == "tabs"))
+        return AnswerGenerated(request, target, reply);
 
     switch (request.what) {
     case B_GET_PROPERTY:
@@ -127,15 +170,7 @@ status_t Answer(const BMessage& request, const Target& target, BMessage* reply)
     case B_CREATE_PROPERTY: {
         if (target.property != "tab" || target.tab >= 0)
             return B_BAD_SCRIPT_SYNTAX;
-        BMessage tab;
-        std::string name = "New Tab " + std::to_string(sTabs.size());
-        tab.AddString("Name", name.c_str());
-        tab.AddBool("AutoHide", false);
-        tab.AddBool("DrawCpuUsageBars", false);
-        tab.AddBool("DoAlphaBlendedActiveHandles", false);
-        rgb_color color = {128, 128, 128, 255};
-        tab.AddData("FrameColor", B_RGB_COLOR_TYPE, &color, 4, true, 1);
-        sTabs.push_back(tab);
+        sTabs.push_back(PlainTab("New Tab " + std::to_string(sTabs.size())));
         return B_OK;
     }
     case B_DELETE_PROPERTY:
@@ -154,7 +189,7 @@ int32 ModeFor(const BMessage& request, const Target& target)
     for (const Rule& rule : sRules) {
         if (rule.what != 0 && rule.what != request.what)
             continue;
-        if (rule.property != target.property)
+        if (rule.property != "*" && rule.property != target.property)
             continue;
         if (rule.index != -2 && rule.index != target.tab)
             continue;
@@ -176,10 +211,16 @@ public:
     void MessageReceived(BMessage* message) override
     {
         std::lock_guard<std::mutex> locker(sLock);
-        sLog.push_back(*message);
         Target target = TargetOf(*message);
+        if (sGeneratedTabs > 0 && target.tab >= 0)
+            sGeneratedRequests++;
+        else
+            sLog.push_back(*message);
         BMessage reply(B_REPLY);
-        switch (ModeFor(*message, target)) {
+        int32 mode = ModeFor(*message, target);
+        if (mode == kAnswerLate)
+            snooze(100000);
+        switch (mode) {
         case kAnswerNever:
             sUnanswered.push_back(DetachCurrentMessage());
             return;
@@ -210,10 +251,12 @@ void SetState(const BMessage& state)
     sDock.MakeEmpty();
     sSameColor.MakeEmpty();
     sTabs.clear();
+    sGeneratedTabs = 0;
+    state.FindInt32("GeneratedTabs", &sGeneratedTabs);
     char* name;
     type_code type;
     for (int32 i = 0; state.GetInfo(B_ANY_TYPE, i, &name, &type) == B_OK; i++) {
-        if (strcmp(name, "tab") == 0)
+        if (strcmp(name, "tab") == 0 || strcmp(name, "GeneratedTabs") == 0)
             continue;
         CopyField(state, name, strcmp(name, "TabSameColor") == 0 ? &sSameColor : &sDock, name);
     }
@@ -248,7 +291,9 @@ public:
         case kRecordingTakeLog:
             for (const BMessage& request : sLog)
                 reply.AddMessage("request", &request);
+            reply.AddInt32("generated", sGeneratedRequests);
             sLog.clear();
+            sGeneratedRequests = 0;
             break;
         default:
             BApplication::MessageReceived(message);
@@ -273,5 +318,10 @@ int main()
     BPrivate::WindowList::Add(window);
     window->Run();
     application.Run();
+    // Deleted, the requests it kept answer their senders B_NO_REPLY, if any still wait.
+    std::lock_guard<std::mutex> locker(sLock);
+    for (BMessage* kept : sUnanswered)
+        delete kept;
+    sUnanswered.clear();
     return 0;
 }

@@ -10,14 +10,16 @@ enum : uint32
 {
     // Replaces the dock's state: one field per dock-wide property (the property's name and
     // type), "TabSameColor" (bool), and one message "tab" per tab holding the five tab
-    // properties as fields.
+    // properties as fields. Or, for more tabs than a message holds, int32 "GeneratedTabs":
+    // that many tabs named "Tab 0", "Tab 1"... with every flag false and a grey frame; the
+    // requests about them are counted, not kept.
     kRecordingSetState = 'RSst',
     // Adds a rule for the requests that match "what" (0: any), "property" (the innermost
-    // property named, "" for none) and "index" (the tab, -1 for none, -2 for any) and answers
-    // them as "mode" says.
+    // property named, "" for none, "*" for any) and "index" (the tab, -1 for none, -2 for
+    // any) and answers them as "mode" says; the first rule that matches counts.
     kRecordingAddRule = 'RSru',
     // Answers with every request received so far, oldest first, as messages "request", and
-    // forgets them.
+    // the int32 "generated", the number of requests about generated tabs; forgets them.
     kRecordingTakeLog = 'RSlg'
 };
 
@@ -29,7 +31,8 @@ enum RecordingMode : int32
     kAnswerWithoutError = 2,    // no "error" field at all
     kAnswerWithoutResponse = 3, // "error" = 0, no "response"
     kAnswerWrongType = 4,       // "error" = 0, "response" as an int64
-    kAnswerNever = 5            // keeps the request and never answers it
+    kAnswerNever = 5,           // keeps the request and never answers it
+    kAnswerLate = 6             // answers normally, a tenth of a second late
 };
 
 #endif // RECORDING_DOCK_H

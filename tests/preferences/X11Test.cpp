@@ -41,6 +41,34 @@ protected:
         fDock.Stop();
     }
 
+    // The program's window on the display, a few seconds at most after it was mapped.
+    std::string FindWindow()
+    {
+        std::string window;
+        for (bigtime_t deadline = system_time() + 5000000;
+             window.empty() && system_time() < deadline; snooze(50000))
+            window = Xdotool(fDisplay, "search --onlyvisible --name '^Vantrel Preferences$'");
+        return window;
+    }
+
+    // Under a window manager that wmctrl can ask to close windows: starts the dock with two
+    // tabs and the program, and gives the program's window once it is shown; leaves window
+    // empty when the test is skipped or failed.
+    void StartUnderWindowManager(std::string* window)
+    {
+        window->clear();
+        if (!HasWindowManager(fDisplay))
+            GTEST_SKIP() << "no window manager runs on " << fDisplay;
+        if (!HaveProgram("wmctrl"))
+            GTEST_SKIP() << "wmctrl is not installed";
+        ASSERT_TRUE(fDock.Start());
+        ASSERT_EQ(fDock.SetState(DockState(2)), B_OK);
+        ASSERT_TRUE(fProgram.Start({"BE_DISPLAY=x11", "DISPLAY=" + fDisplay}));
+        ASSERT_TRUE(fProgram.WaitForFirstFrame());
+        *window = FindWindow();
+        ASSERT_FALSE(window->empty()) << "no preferences window on " << fDisplay;
+    }
+
     // Waits until a request arrives at the dock (a few seconds at most); "" if none did.
     std::string NextRequest()
     {
@@ -158,10 +186,7 @@ TEST_F(PreferencesX11Test, ClicksOnTheDockPageReachTheDock)
     ASSERT_TRUE(fProgram.Start({"BE_DISPLAY=x11", "DISPLAY=" + fDisplay}));
     ASSERT_TRUE(fProgram.WaitForFirstFrame());
     EXPECT_EQ(fDock.TakeRequests().size(), 14u);
-    std::string window;
-    for (bigtime_t deadline = system_time() + 5000000; window.empty() && system_time() < deadline;
-         snooze(50000))
-        window = Xdotool(fDisplay, "search --onlyvisible --name '^Vantrel Preferences$'");
+    std::string window = FindWindow();
     ASSERT_FALSE(window.empty()) << "no preferences window on " << fDisplay;
 
     // The page starts below the row of tabs; "Always on top" is at (130, 100) on the page,
@@ -314,23 +339,37 @@ TEST_F(PreferencesX11Test, ClicksBehindTheDeleteConfirmationDoNothing)
 // window) ends the program as closing the window does.
 TEST_F(PreferencesX11Test, TheWindowManagersCloseEndsTheProgram)
 {
-    if (!HasWindowManager(fDisplay))
-        GTEST_SKIP() << "no window manager runs on " << fDisplay;
-    if (!HaveProgram("wmctrl"))
-        GTEST_SKIP() << "wmctrl is not installed";
-    ASSERT_TRUE(fDock.Start());
-    ASSERT_EQ(fDock.SetState(DockState(2)), B_OK);
-    ASSERT_TRUE(fProgram.Start({"BE_DISPLAY=x11", "DISPLAY=" + fDisplay}));
-    ASSERT_TRUE(fProgram.WaitForFirstFrame());
     std::string window;
-    for (bigtime_t deadline = system_time() + 5000000; window.empty() && system_time() < deadline;
-         snooze(50000))
-        window = Xdotool(fDisplay, "search --onlyvisible --name '^Vantrel Preferences$'");
-    ASSERT_FALSE(window.empty()) << "no preferences window on " << fDisplay;
+    StartUnderWindowManager(&window);
+    if (window.empty())
+        return;
 
     std::string close = "DISPLAY=" + fDisplay + " wmctrl -i -c " + window;
     ASSERT_EQ(system(close.c_str()), 0);
     EXPECT_EQ(fProgram.WaitForExit(), 42);
+}
+
+// The close button while the window waits for a dock that never answers a click: the window
+// gives up on the dock soon enough for the close to end the program within a second.
+TEST_F(PreferencesX11Test, TheWindowManagersCloseEndsTheProgramWhileAClickWaits)
+{
+    std::string window;
+    StartUnderWindowManager(&window);
+    if (window.empty())
+        return;
+    ASSERT_EQ(fDock.AddRule(B_SET_PROPERTY, "AlwaysOnTop", -1, kAnswerNever), B_OK);
+    fDock.TakeRequests();
+
+    Xdotool(fDisplay,
+            "windowraise " + window + " mousemove --window " + window + " 160 129 click 1");
+    ASSERT_EQ(NextRequest(), "PSET AlwaysOnTop Window=Dock data=bool:false\n");
+    bigtime_t closed = system_time();
+    std::string close = "DISPLAY=" + fDisplay + " wmctrl -i -c " + window;
+    ASSERT_EQ(system(close.c_str()), 0);
+    bigtime_t ended = 0;
+    EXPECT_EQ(fProgram.WaitForExit(&ended), 42);
+    EXPECT_LT(ended - closed, 1000000);
+    EXPECT_THAT(fProgram.Output(), ::testing::HasSubstr("error putting settings\n"));
 }
 
 } // namespace

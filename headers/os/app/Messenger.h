@@ -61,7 +61,8 @@ public:
     // Synchronous sends wait for the reply. On any error the reply is left empty with what
     // B_NO_REPLY: B_BAD_PORT_ID when the target is gone or dies before answering,
     // B_TIMED_OUT when a timeout runs out, B_WOULD_BLOCK when the caller runs the target's
-    // own looper. message and reply may be the same object.
+    // own looper, B_CANCELED for a remote target once SIGINT or SIGTERM has asked this
+    // process to quit. message and reply may be the same object.
     status_t SendMessage(uint32 command, BMessage* reply) const;
     status_t SendMessage(BMessage* message, BMessage* reply,
                          bigtime_t deliveryTimeout = B_INFINITE_TIMEOUT,

@@ -5,6 +5,7 @@
 #include <SupportDefs.h>
 
 class BFont;
+class BListView;
 class BRect;
 class BView;
 
@@ -42,6 +43,12 @@ public:
     uint32 OutlineLevel() const;
 
 private:
+    // The list that holds the item keeps the total of its rows' heights, so it hears of
+    // every change of a height, whoever makes it.
+    friend class BListView;
+    void _SetHeight(float height);
+
+    BListView* fOwner;
     float fWidth;
     float fHeight;
     uint32 fLevel;

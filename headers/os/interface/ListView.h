@@ -105,6 +105,13 @@ private:
     float _ItemsHeight() const;
     bool _IsValidIndex(int32 index) const;
 
+    // The total height of the rows is kept as rows come, go and change their heights, so
+    // that adding a row costs the same however many rows there are.
+    friend class BListItem;
+    void _Adopt(BListItem* item);
+    void _Release(BListItem* item);
+    void _ItemHeightChanged(float previous, float height);
+
     std::vector<BListItem*> fItems;
     BMessage* fSelectMessage;
     BScrollView* fScrollView;
@@ -112,6 +119,9 @@ private:
     int32 fAnchorIndex;
     // The row where a press began while the pointer drags the selection along.
     int32 fTrackingFrom;
+    // The sum of the rows' heights, each rounded up as the rows are stacked; a double, so
+    // that adding and taking away whole pixels stays exact.
+    double fItemsHeight;
 };
 
 #endif // _LIST_VIEW_H

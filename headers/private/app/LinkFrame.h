@@ -34,7 +34,8 @@ status_t ParseLinkFrameHeader(const void* header, uint32* flags, size_t* message
 bigtime_t DeadlineFor(bigtime_t timeout);
 
 // Writes all of data to the (non-blocking) socket before deadline. B_TIMED_OUT,
-// B_BAD_PORT_ID when the peer is gone.
+// B_BAD_PORT_ID when the peer is gone; B_CANCELED when it would wait once a quit signal has
+// come (QuitSignal.h), as do the reads below.
 status_t WriteAll(int socket, const void* data, size_t size, bigtime_t deadline);
 // Reads exactly size bytes before deadline. B_TIMED_OUT, B_BAD_PORT_ID at end of stream.
 status_t ReadAll(int socket, void* data, size_t size, bigtime_t deadline);

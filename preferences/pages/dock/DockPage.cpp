@@ -80,12 +80,15 @@ void PWindow::MessageReceived(BMessage* message)
     // Most handlers fill this one write; some build messages of their own.
     BMessage request(B_SET_PROPERTY);
 
+    // The requests that one message makes share one bounded wait for the dock.
+    fDockWaits.Begin(kEventBudget);
     uint32 what = message->what;
     if (what >= MSG_AUTO_HIDE && what <= MSG_SHOW_TOOLTIPS)
         _HandleDockMessage(what, &request);
     else if (what >= MSG_TAB_FRAME_COLOR && what <= MSG_TAB_ALPHA_HANDLES)
         _HandleTabsMessage(what, &request);
     // Any other code is dropped, and not handed to BWindow either.
+    fDockWaits.End();
 }
 
 void PWindow::_HandleDockMessage(uint32 what, BMessage* request)

@@ -1,0 +1,51 @@
+#include "WaitBudget.h"
+
+#include <algorithm>
+
+#include <Errors.h>
+
+WaitBudget::WaitBudget() : fInOccasion(false), fGivenUp(false), fQuitting(false), fLeft(0) {}
+
+void WaitBudget::Begin(bigtime_t budget)
+{
+    fInOccasion = true;
+    fGivenUp = budget <= 0;
+    fLeft = budget;
+}
+
+void WaitBudget::End()
+{
+    fInOccasion = false;
+    fGivenUp = false;
+    fLeft = 0;
+}
+
+bool WaitBudget::MaySend() const
+{
+    return !fGivenUp;
+}
+
+bool WaitBudget::Quitting() const
+{
+    return fQuitting;
+}
+
+bigtime_t WaitBudget::NextWait() const
+{
+    if (!fInOccasion)
+        return kRequestWait;
+    // A wait that runs its whole course spends what is left, and not more.
+    return std::min(fLeft, kRequestWait);
+}
+
+void WaitBudget::Count(bigtime_t waited, status_t status)
+{
+    if (status == B_CANCELED)
+        fQuitting = true;
+    if (!fInOccasion)
+        return;
+    // A dock that did not answer did not keep up: all of that wait counts.
+    fLeft -= std::max<bigtime_t>(status == B_OK ? waited - kPromptAnswer : waited, 0);
+    if (fLeft <= 0 || status == B_CANCELED)
+        fGivenUp = true;
+}

@@ -1,0 +1,63 @@
+// How long the window waits for the dock.
+//
+// The dock answers in well under a millisecond. One that accepted a request and hung (stopped,
+// stuck, or told to stay silent), or one that answers every request late, must neither keep
+// the window from its user nor keep a quit from being taken, so the waits are bounded twice:
+// - one request waits at most kRequestWait for its answer;
+// - the requests made for one occasion (the start-up load, one message the window handles)
+//   share a budget of waiting. What a dock that keeps up needs, the first kPromptAnswer of
+//   each answer, costs nothing, so a huge list of tabs still loads from a healthy dock; the
+//   rest of every answer's wait, and all of a wait that brought no answer, is taken from the
+//   budget. Once it is spent, the occasion gives up on the dock: its remaining requests fail
+//   at once, without being sent. A request given up because the process is quitting does
+//   the same.
+// Whether a request timed out or was never sent, it fails the same way, with its usual line.
+#ifndef WAIT_BUDGET_H
+#define WAIT_BUDGET_H
+
+#include <OS.h>
+#include <SupportDefs.h>
+
+// Hundreds of times what the dock needs, even in a sanitizer build on a loaded machine, and
+// short enough that a click against a hung dock gives the window back in half a second: a
+// quit request queued behind that click (the close button, another program) is taken well
+// within a second.
+const bigtime_t kRequestWait = 500000;
+// The part of a wait that a dock that keeps up may take without cost: many times a reply's
+// usual round trip, so that a loaded machine's hiccups cost little.
+const bigtime_t kPromptAnswer = 5000;
+// The start-up load: the window is shown within a second of the start whatever the dock does,
+// and a quit request sent to the application meanwhile is taken within a second, once the
+// application's loop runs.
+const bigtime_t kLoadBudget = 900000;
+// One message the window handles (a click, a key): it waits for the dock once at most.
+const bigtime_t kEventBudget = kRequestWait;
+
+class WaitBudget
+{
+public:
+    WaitBudget();
+
+    // Starts an occasion whose requests may wait budget in all; End() closes it. Outside an
+    // occasion each request waits kRequestWait and none is given up.
+    void Begin(bigtime_t budget);
+    void End();
+
+    // False when the next request is not to be sent: its occasion has given up on the dock.
+    bool MaySend() const;
+    // True from the first request given up because the process is quitting (SIGINT,
+    // SIGTERM) on: nobody will see what the window does from then on.
+    bool Quitting() const;
+    // How long the next request may wait for its answer.
+    bigtime_t NextWait() const;
+    // Counts a request that waited that long and ended with that status of its send.
+    void Count(bigtime_t waited, status_t status);
+
+private:
+    bool fInOccasion;
+    bool fGivenUp;
+    bool fQuitting;
+    bigtime_t fLeft;
+};
+
+#endif // WAIT_BUDGET_H

@@ -1,0 +1,280 @@
+// The program against a dock that misbehaves: one that accepts requests and never answers,
+// one that answers a huge tab count, one that fails. The window still opens soon, every
+// failure is printed when it happens, and a quit (a signal, a quit request, the close button)
+// ends the process within a second whatever the dock is doing.
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <AppDefs.h>
+#include <ListView.h>
+#include <Message.h>
+#include <OS.h>
+#include <TabView.h>
+
+#include "DockMessages.h"
+#include "PrefsTestSupport.h"
+#include "RemoteClick.h"
+
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+
+namespace {
+
+// How soon the window must be shown against a dock that never answers.
+const bigtime_t kWindowBound = 3000000;
+// How soon a quit must end the process, whatever the dock does.
+const bigtime_t kQuitBound = 1000000;
+
+const char kWindowTitle[] = "Vantrel Preferences";
+const char kProgramSignature[] = "application/x-vnd.Vantrel-Preferences";
+
+// The program's environment: a ThreadSanitizer build would otherwise sleep a second at exit
+// (its atexit_sleep_ms) while the window's thread is alive, and every quit would seem slow.
+std::vector<std::string> ProgramEnvironment()
+{
+    const char* options = getenv("TSAN_OPTIONS");
+    std::string value = options != NULL ? std::string(options) + " " : std::string();
+    return {"TSAN_OPTIONS=" + value + "atexit_sleep_ms=0"};
+}
+
+// What the load reads, in its order.
+const std::vector<std::string> kStartupReads = {
+    "AutoHide",          "BackColor",    "HideEffectDelay",
+    "AlwaysOnTop",       "DockLocation", "DrawOuterFrame",
+    "TransparentMenus",  "ShowToolTips", "HideStandardDeskbar",
+    "UseWindowShapping", "CountTabs",    "TabSameColor"};
+
+// The properties of the start-up failure lines in output, in order; a line that is not
+// followed by a reply's dump shows as "<no dump>".
+std::vector<std::string> StartupFailures(const std::string& output)
+{
+    const std::string line = "error retrieving ";
+    const std::string end = " settings\n";
+    std::vector<std::string> properties;
+    for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1)) {
+        if (at != 0 && output[at - 1] != '\n')
+            continue;
+        size_t start = at + line.size();
+        size_t stop = output.find(end, start);
+        if (stop == std::string::npos)
+            break;
+        bool dumped = output.compare(stop + end.size(), 9, "BMessage:") == 0;
+        properties.push_back(dumped ? output.substr(start, stop - start) : "<no dump>");
+    }
+    return properties;
+}
+
+// The ways a person or another program ends the program.
+enum QuitKind
+{
+    kTerminateSignal,
+    kInterruptSignal,
+    kQuitRequest, // a quit request to the application, as another program sends it
+    kCloseWindow  // what the window manager's close button does
+};
+
+const char* NameOf(QuitKind kind)
+{
+    switch (kind) {
+    case kTerminateSignal:
+        return "SIGTERM";
+    case kInterruptSignal:
+        return "SIGINT";
+    case kQuitRequest:
+        return "a quit request";
+    case kCloseWindow:
+        return "a close request";
+    }
+    return "?";
+}
+
+class BadDockTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        fProgram.Stop();
+        fDock.Stop();
+    }
+
+    void StartDock(const BMessage& state)
+    {
+        ASSERT_TRUE(fDock.Start());
+        ASSERT_EQ(fDock.SetState(state), B_OK);
+    }
+
+    // Quits the program that way and gives how long it took to end; -1 when it did not end
+    // with its exit status 42.
+    bigtime_t QuitAndTime(QuitKind kind)
+    {
+        bigtime_t sent = system_time();
+        BMessage quit(B_QUIT_REQUESTED);
+        switch (kind) {
+        case kTerminateSignal:
+            fProgram.Signal(SIGTERM);
+            break;
+        case kInterruptSignal:
+            fProgram.Signal(SIGINT);
+            break;
+        case kQuitRequest:
+            PreferencesProcess::PostToApplication(&quit);
+            break;
+        case kCloseWindow:
+            PreferencesProcess::PostToWindow(&quit);
+            break;
+        }
+        bigtime_t ended = 0;
+        if (fProgram.WaitForExit(&ended) != 42)
+            return -1;
+        return ended - sent;
+    }
+
+    RecordingDock fDock;
+    PreferencesProcess fProgram;
+};
+
+TEST_F(BadDockTest, AgainstASilentDockTheWindowOpensSoonWithEveryFailurePrinted)
+{
+    StartDock(DockState(3));
+    ASSERT_EQ(fDock.AddRule(0, "*", -2, kAnswerNever), B_OK);
+    ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
+    ASSERT_TRUE(fProgram.WaitForFirstFrame());
+    EXPECT_LT(system_time() - fProgram.Started(), kWindowBound);
+
+    // Printed by the time the window shows, in the order of the reads, each with its dump.
+    EXPECT_THAT(StartupFailures(fProgram.Output()), ElementsAreArray(kStartupReads));
+    EXPECT_GT(QuitAndTime(kQuitRequest), 0);
+}
+
+TEST_F(BadDockTest, AgainstADockThatAnswersLateTheLoadStopsWaitingSoon)
+{
+    StartDock(DockState(3));
+    ASSERT_EQ(fDock.AddRule(0, "*", -2, kAnswerLate), B_OK);
+    ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
+    ASSERT_TRUE(fProgram.WaitForFirstFrame());
+    EXPECT_LT(system_time() - fProgram.Started(), kWindowBound);
+
+    // The first reads get their late answers; once the load has waited long enough it gives
+    // up on the rest, which fail in their order.
+    std::vector<std::string> failed = StartupFailures(fProgram.Output());
+    ASSERT_FALSE(failed.empty());
+    ASSERT_LT(failed.size(), kStartupReads.size());
+    EXPECT_THAT(failed, ElementsAreArray(kStartupReads.end() - failed.size(), kStartupReads.end()));
+    EXPECT_GT(QuitAndTime(kQuitRequest), 0);
+}
+
+TEST_F(BadDockTest, ASignalDuringTheLoadEndsTheProgramAtOnce)
+{
+    for (QuitKind kind : {kTerminateSignal, kInterruptSignal}) {
+        StartDock(DockState(3));
+        ASSERT_EQ(fDock.AddRule(0, "*", -2, kAnswerNever), B_OK);
+        ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
+        // The first read is waiting for its answer.
+        ASSERT_EQ(fDock.WaitForRequests(1).size(), 1u);
+
+        bigtime_t took = QuitAndTime(kind);
+        EXPECT_GT(took, 0) << NameOf(kind);
+        EXPECT_LT(took, kQuitBound) << NameOf(kind);
+        // The reads it gave up on are reported all the same.
+        EXPECT_THAT(StartupFailures(fProgram.Output()), ElementsAreArray(kStartupReads))
+            << NameOf(kind);
+        fProgram.Stop();
+        fDock.Stop();
+    }
+}
+
+TEST_F(BadDockTest, AQuitWhileAClickWaitsForTheDockEndsTheProgramWithinASecond)
+{
+    for (QuitKind kind : {kTerminateSignal, kInterruptSignal, kQuitRequest, kCloseWindow}) {
+        StartDock(DockState(3));
+        ASSERT_EQ(fDock.AddRule(B_SET_PROPERTY, "AlwaysOnTop", -1, kAnswerNever), B_OK);
+        ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
+        ASSERT_TRUE(fProgram.WaitForFirstFrame());
+        fDock.TakeRequests();
+
+        // What a click on "Always on top" posts; the window then waits for the dock.
+        BMessage click(MSG_ALWAYS_ON_TOP);
+        ASSERT_EQ(PreferencesProcess::PostToWindow(&click), B_OK);
+        ASSERT_EQ(fDock.WaitForRequests(1).size(), 1u);
+
+        bigtime_t took = QuitAndTime(kind);
+        EXPECT_GT(took, 0) << NameOf(kind);
+        EXPECT_LT(took, kQuitBound) << NameOf(kind);
+        EXPECT_THAT(fProgram.Output(), HasSubstr("error putting settings\nBMessage:"))
+            << NameOf(kind);
+        fProgram.Stop();
+        fDock.Stop();
+    }
+}
+
+TEST_F(BadDockTest, AHugeTabCountFillsTheListAndASignalStillEndsTheProgramAtOnce)
+{
+    BMessage state = DockState(0);
+    state.AddInt32("GeneratedTabs", 200000);
+    StartDock(state);
+    ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
+    // The ten dock-wide reads and the count, then a good part of the names.
+    int32 names = 0;
+    ASSERT_EQ(fDock.WaitForRequests(11 + 2000, &names).size(), 11u);
+    ASSERT_GE(names, 2000);
+
+    bigtime_t took = QuitAndTime(kTerminateSignal);
+    EXPECT_GT(took, 0);
+    EXPECT_LT(took, kQuitBound);
+    // The names it did not read fail silently; the read after them is reported.
+    EXPECT_THAT(StartupFailures(fProgram.Output()), ElementsAreArray({"TabSameColor"}));
+}
+
+TEST_F(BadDockTest, FailuresAndTraceLinesReachAPipeWhenTheyHappen)
+{
+    StartDock(DockState(3));
+    // Where a click lands on the "Tabs" tab and on the first row, as the window lays them out.
+    BPoint tabsTab, firstRow;
+    {
+        ::testing::internal::CaptureStdout();
+        TestWindow* layout = new TestWindow(BRect(0, 0, 400, 250));
+        ::testing::internal::GetCapturedStdout();
+        BRect tab = layout->fTabView->TabFrame(1);
+        tabsTab = WindowPoint(layout->fTabView,
+                              BPoint((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
+        BRect row = layout->fTabList->ItemFrame(0);
+        firstRow = WindowPoint(layout->fTabList,
+                               BPoint((row.left + row.right) / 2, (row.top + row.bottom) / 2));
+        layout->Quit();
+        fDock.TakeRequests();
+    }
+    ASSERT_EQ(fDock.AddRule(B_GET_PROPERTY, "HideEffectDelay", -1, kAnswerError), B_OK);
+    ASSERT_EQ(fDock.AddRule(B_SET_PROPERTY, "AlwaysOnTop", -1, kAnswerError), B_OK);
+    fProgram.OutputToPipe();
+    ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
+
+    // Each failure comes with the whole dump of the reply, which ends with its "error" field,
+    // while the program runs on.
+    std::string output = fProgram.ReadOutputUntil("type='LONG'");
+    EXPECT_EQ(output.rfind("error retrieving HideEffectDelay settings\nBMessage: what = RPLY", 0),
+              0u)
+        << output;
+
+    size_t before = output.size();
+    BMessage click(MSG_ALWAYS_ON_TOP);
+    ASSERT_EQ(PreferencesProcess::PostToWindow(&click), B_OK);
+    output = fProgram.ReadOutputUntil("type='LONG'", before);
+    EXPECT_EQ(output.find("error putting settings\nBMessage: what = RPLY", before), before)
+        << output;
+
+    // Selecting tab 0, whose handles are alpha-blended, prints its trace line.
+    before = output.size();
+    ASSERT_EQ(RemoteClick(kProgramSignature, kWindowTitle, tabsTab), B_OK);
+    ASSERT_EQ(RemoteClick(kProgramSignature, kWindowTitle, firstRow), B_OK);
+    output = fProgram.ReadOutputUntil("\n", before);
+    EXPECT_EQ(output.substr(before), "1\n");
+
+    EXPECT_GT(QuitAndTime(kQuitRequest), 0);
+}
+
+} // namespace

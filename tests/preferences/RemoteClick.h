@@ -1,0 +1,33 @@
+// A click in another program's window, sent as that program's display would deliver it.
+#ifndef REMOTE_CLICK_H
+#define REMOTE_CLICK_H
+
+#include <AppDefs.h>
+#include <Message.h>
+#include <Messenger.h>
+#include <OS.h>
+#include <Point.h>
+#include <View.h>
+
+// Presses and releases the first button at where (window coordinates) in the window of that
+// title of the application of that signature; returns once the window has handled the
+// release (the kit answers an input event with B_NO_REPLY), or after a few seconds.
+inline status_t RemoteClick(const char* signature, const char* window, BPoint where)
+{
+    for (uint32 what : {uint32(B_MOUSE_DOWN), uint32(B_MOUSE_UP)}) {
+        BMessage event(what);
+        event.AddPoint("where", where);
+        event.AddInt32("buttons", what == B_MOUSE_DOWN ? B_PRIMARY_MOUSE_BUTTON : 0);
+        event.AddInt32("modifiers", 0);
+        event.AddInt32("clicks", 1);
+        event.AddInt64("when", system_time());
+        event.AddSpecifier("Window", window);
+        BMessage reply;
+        status_t status = BMessenger(signature).SendMessage(&event, &reply, 3000000, 3000000);
+        if (status != B_OK)
+            return status;
+    }
+    return B_OK;
+}
+
+#endif // REMOTE_CLICK_H
