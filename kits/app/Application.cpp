@@ -10,6 +10,7 @@
 #include <LooperPrivate.h>
 #include <Message.h>
 #include <MessagePrivate.h>
+#include <QuitSignal.h>
 #include <RosterPrivate.h>
 #include <SingleLaunch.h>
 #include <WindowList.h>
@@ -256,6 +257,20 @@ void BApplication::DispatchMessage(BMessage* message, BHandler* handler)
             fReadyToRunCalled = true;
         }
         return;
+    case B_QUIT_REQUESTED: {
+        // A quit signal makes the process's waits on peers give up until the quit is taken;
+        // an application that declines it goes on talking to its peers.
+        uint32 signals = BPrivate::QuitSignalCount();
+        BLooper::DispatchMessage(message, handler);
+        bool quitting;
+        {
+            std::lock_guard<std::mutex> guard(fState->mutex);
+            quitting = fState->ownQuit;
+        }
+        if (!quitting)
+            BPrivate::ForgetQuitSignal(signals);
+        return;
+    }
     case B_PULSE:
         Pulse();
         return;

@@ -14,6 +14,21 @@ namespace {
 // One for the life of the process: a wait may still poll it while an application goes away.
 std::atomic<int> sDescriptor(-1);
 std::atomic<bool> sNoted(false);
+std::atomic<uint32> sCount(0);
+
+void Drain(int descriptor)
+{
+    uint64 count;
+    while (read(descriptor, &count, sizeof(count)) > 0) {
+    }
+}
+
+void Wake(int descriptor)
+{
+    uint64 one = 1;
+    ssize_t ignored = write(descriptor, &one, sizeof(one));
+    (void)ignored;
+}
 
 } // namespace
 
@@ -27,9 +42,7 @@ status_t PrepareQuitSignal()
         sDescriptor.store(descriptor);
     }
     sNoted.store(false);
-    uint64 count;
-    while (read(descriptor, &count, sizeof(count)) > 0) {
-    }
+    Drain(descriptor);
     return B_OK;
 }
 
@@ -37,20 +50,38 @@ void NoteQuitSignal()
 {
     // The flag comes first: a send that starts now and polls the descriptor after its check
     // is woken by the write below.
+    sCount.fetch_add(1);
     sNoted.store(true);
     int descriptor = sDescriptor.load();
     if (descriptor < 0)
         return;
     int saved = errno;
-    uint64 one = 1;
-    ssize_t ignored = write(descriptor, &one, sizeof(one));
-    (void)ignored;
+    Wake(descriptor);
     errno = saved;
 }
 
 bool QuitSignalNoted()
 {
     return sNoted.load();
+}
+
+uint32 QuitSignalCount()
+{
+    return sCount.load();
+}
+
+void ForgetQuitSignal(uint32 count)
+{
+    sNoted.store(false);
+    int descriptor = sDescriptor.load();
+    if (descriptor >= 0)
+        Drain(descriptor);
+    // A signal that came meanwhile asks again; its wake-up may have been drained above.
+    if (sCount.load() != count) {
+        sNoted.store(true);
+        if (descriptor >= 0)
+            Wake(descriptor);
+    }
 }
 
 int QuitSignalDescriptor()

@@ -6,8 +6,12 @@
 // limit. It prints "waiting" before that send, "first STATUS" when the send returns,
 // "second STATUS" for a send started after it, then runs its loop and prints "quit" when the
 // loop ends, and exits 0. Run it in a roster directory of its own (BE_ROSTER_DIR).
+//   quit_signal_probe decline
+// declines the first quit it is asked for, then sends the peer a request that it answers
+// and prints "after STATUS"; the next quit ends it.
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <sys/prctl.h>
 #include <unistd.h>
 #include <vector>
@@ -32,6 +36,8 @@ public:
         // Kept, the request is never answered, not even with B_NO_REPLY.
         if (message->what == 'hang')
             fKept.push_back(DetachCurrentMessage());
+        else if (message->what == 'ping')
+            message->SendReply(B_REPLY);
         else
             BApplication::MessageReceived(message);
     }
@@ -50,6 +56,38 @@ int RunPeer()
     return 0;
 }
 
+class Probe : public BApplication
+{
+public:
+    explicit Probe(bool decline) : BApplication(kProbeSignature), fDeclines(decline ? 1 : 0) {}
+
+    bool QuitRequested() override
+    {
+        if (fDeclines == 0)
+            return true;
+        fDeclines--;
+        PostMessage('aftr');
+        return false;
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what != 'aftr') {
+            BApplication::MessageReceived(message);
+            return;
+        }
+        BMessage request('ping');
+        BMessage reply;
+        status_t status =
+            BMessenger(kPeerSignature).SendMessage(&request, &reply, 5000000, 5000000);
+        printf("after %d\n", int(status));
+        fflush(stdout);
+    }
+
+private:
+    int fDeclines;
+};
+
 status_t SendUnbounded()
 {
     BMessage request('hang');
@@ -59,8 +97,9 @@ status_t SendUnbounded()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bool decline = argc > 1 && strcmp(argv[1], "decline") == 0;
     pid_t peer = fork();
     if (peer < 0)
         return 2;
@@ -75,7 +114,7 @@ int main()
         snooze(5000);
     }
 
-    BApplication probe(kProbeSignature);
+    Probe probe(decline);
     if (probe.InitCheck() != B_OK)
         return 2;
     printf("waiting\n");

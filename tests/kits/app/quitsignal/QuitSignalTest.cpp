@@ -39,7 +39,7 @@ public:
         std::filesystem::remove_all(fRoster, ignored);
     }
 
-    bool Start()
+    bool Start(const char* mode = NULL)
     {
         char pattern[] = "/tmp/quit-signal-XXXXXX";
         if (mkdtemp(pattern) == NULL)
@@ -60,7 +60,7 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        char* argv[] = {const_cast<char*>(QUIT_SIGNAL_PROBE), NULL};
+        char* argv[] = {const_cast<char*>(QUIT_SIGNAL_PROBE), const_cast<char*>(mode), NULL};
         int result =
             posix_spawn(&fProcess, QUIT_SIGNAL_PROBE, &actions, NULL, argv, environment.data());
         posix_spawn_file_actions_destroy(&actions);
@@ -129,6 +129,22 @@ TEST(QuitSignalTest, ASignalEndsASendThatWaitsWithoutLimitAndEveryLaterOne)
         EXPECT_EQ(probe.NextLine(), "quit") << strsignal(signalNumber);
         EXPECT_EQ(probe.WaitForExit(), 0) << strsignal(signalNumber);
     }
+}
+
+// An application that declines the quit a signal asked for goes on talking to its peers, and
+// a later signal still ends it.
+TEST(QuitSignalTest, ADeclinedQuitLetsTheSendsReachThePeerAgain)
+{
+    Probe probe;
+    ASSERT_TRUE(probe.Start("decline"));
+    ASSERT_EQ(probe.NextLine(), "waiting");
+    ASSERT_EQ(kill(probe.Process(), SIGTERM), 0);
+    EXPECT_EQ(probe.NextLine(), "first " + std::to_string(B_CANCELED));
+    EXPECT_EQ(probe.NextLine(), "second " + std::to_string(B_CANCELED));
+    EXPECT_EQ(probe.NextLine(), "after " + std::to_string(B_OK));
+    ASSERT_EQ(kill(probe.Process(), SIGTERM), 0);
+    EXPECT_EQ(probe.NextLine(), "quit");
+    EXPECT_EQ(probe.WaitForExit(), 0);
 }
 
 TEST(QuitSignalTest, WithoutASignalTheSendKeepsWaiting)
