@@ -11,6 +11,8 @@
 #include <ColorControl.h>
 #include <Invoker.h>
 #include <ListView.h>
+#include <MenuItem.h>
+#include <PopUpMenu.h>
 #include <RadioButton.h>
 #include <ScrollView.h>
 #include <Slider.h>
@@ -31,8 +33,15 @@ enum
     kTextChanged = 'gtxt',
     kListSelection = 'glse',
     kListInvoked = 'glin',
-    kTabCheckBoxChanged = 'gtck'
+    kTabCheckBoxChanged = 'gtck',
+    kShowMenu = 'gmnu',
+    kMenuItemChosen = 'gmit',
+    kMenuSwitchChosen = 'gmsw',
+    kMenuCloseChosen = 'gmcl'
 };
+
+// Where the menu button sits: below the colour control, above the tabs.
+const BRect kMenuButtonFrame(300, 226, 440, 250);
 
 const float kWindowWidth = 600;
 const float kWindowHeight = 450;
@@ -65,19 +74,38 @@ BBox* AddBox(BView* parent, BRect frame, const char* label, border_style border)
     return box;
 }
 
+// The window's background: a right click on it opens the pop-up menu where it was made.
+class GalleryBackground : public BView
+{
+public:
+    explicit GalleryBackground(BRect frame) : BView(frame, "background", B_FOLLOW_ALL, B_WILL_DRAW)
+    {
+        SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
+    }
+
+    void MouseDown(BPoint where) override
+    {
+        int32 buttons = 0;
+        Window()->CurrentMessage()->FindInt32("buttons", &buttons);
+        if ((buttons & B_SECONDARY_MOUSE_BUTTON) == 0)
+            return;
+        if (GalleryWindow* window = dynamic_cast<GalleryWindow*>(Window()))
+            window->OpenMenu(ConvertToScreen(where));
+    }
+};
+
 } // namespace
 
 GalleryWindow::GalleryWindow(bool quitApplication)
     : BWindow(CenteredFrame(), "Kit Gallery", B_TITLED_WINDOW, B_NOT_RESIZABLE | B_NOT_ZOOMABLE),
-      fFirstCheckBox(NULL), fList(NULL), fTabs(NULL), fObserver(NULL), fObserverCookie(NULL),
-      fQuitApplication(quitApplication), fPrinting(true)
+      fFirstCheckBox(NULL), fList(NULL), fTabs(NULL), fMenu(NULL), fObserver(NULL),
+      fObserverCookie(NULL), fQuitApplication(quitApplication), fPrinting(true)
 {
-    BView* background = new BView(Bounds(), "background", B_FOLLOW_ALL, B_WILL_DRAW);
-    background->SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
-    AddChild(background);
+    AddChild(new GalleryBackground(Bounds()));
     _BuildControls();
     _BuildBoxes();
     _BuildListAndTabs();
+    _BuildMenu();
 }
 
 GalleryWindow::~GalleryWindow()
@@ -88,6 +116,7 @@ GalleryWindow::~GalleryWindow()
     fList->MakeEmpty();
     for (BListItem* row : rows)
         delete row;
+    delete fMenu;
 }
 
 void GalleryWindow::_BuildControls()
@@ -124,6 +153,11 @@ void GalleryWindow::_BuildControls()
                                   "Alert"
                                   "\xe2\x80\xa6",
                                   new BMessage(kShowAlert)));
+
+    background->AddChild(new BButton(kMenuButtonFrame, "menu",
+                                     "Pop-up menu"
+                                     "\xe2\x80\xa6",
+                                     new BMessage(kShowMenu)));
 
     BSlider* slider = new BSlider(BRect(10, 130, 290, 129), "slider", "Delay (seconds)",
                                   new BMessage(kSliderMoved), 0, 10, B_TRIANGLE_THUMB);
@@ -191,6 +225,44 @@ void GalleryWindow::_BuildListAndTabs()
     fTabs->Select(0);
 }
 
+void GalleryWindow::_BuildMenu()
+{
+    // Not a radio menu: its own items are marked and unmarked one by one.
+    fMenu = new BPopUpMenu("Gallery menu", false, false);
+    fMenu->AddItem(new BMenuItem("Open", new BMessage(kMenuItemChosen), 'O'));
+    BMenuItem* clock = new BMenuItem("Show clock", new BMessage(kMenuSwitchChosen));
+    clock->SetMarked(true);
+    fMenu->AddItem(clock);
+    BMenuItem* print = new BMenuItem("Print"
+                                     "\xe2\x80\xa6",
+                                     new BMessage(kMenuItemChosen), 'P');
+    print->SetEnabled(false);
+    fMenu->AddItem(print);
+    fMenu->AddSeparatorItem();
+
+    BMenu* edges = new BMenu("Dock edge");
+    edges->SetRadioMode(true);
+    const char* const names[] = {"Top", "Bottom", "Left", "Right"};
+    for (const char* name : names)
+        edges->AddItem(new BMenuItem(name, new BMessage(kMenuItemChosen)));
+    edges->ItemAt(1)->SetMarked(true);
+    fMenu->AddItem(edges);
+    fMenu->AddSeparatorItem();
+    fMenu->AddItem(new BMenuItem("Close the gallery", new BMessage(kMenuCloseChosen), 'W'));
+    fMenu->SetTargetForItems(this);
+    edges->SetTargetForItems(this);
+}
+
+BPoint GalleryWindow::MenuButtonPoint() const
+{
+    return kMenuButtonFrame.LeftBottom() + BPoint(0, 1);
+}
+
+void GalleryWindow::OpenMenu(BPoint screenPoint)
+{
+    fMenu->Go(screenPoint, true, true, true);
+}
+
 void GalleryWindow::SetMessageObserver(MessageObserver observer, void* cookie)
 {
     fObserver = observer;
@@ -221,6 +293,14 @@ void GalleryWindow::_Report(BMessage* message)
         printf("alert answered %d\n", int(which));
         break;
     }
+    case kMenuItemChosen:
+    case kMenuSwitchChosen:
+    case kMenuCloseChosen: {
+        BMenuItem* item = NULL;
+        message->FindPointer("source", reinterpret_cast<void**>(&item));
+        printf("menu item \"%s\"\n", item != NULL ? item->Label() : "");
+        break;
+    }
     default:
         if (control != NULL) {
             printf("%s \"%s\" %d\n",
@@ -239,6 +319,24 @@ void GalleryWindow::_Report(BMessage* message)
 void GalleryWindow::MessageReceived(BMessage* message)
 {
     switch (message->what) {
+    case kShowMenu:
+        _Report(message);
+        OpenMenu(Frame().LeftTop() + MenuButtonPoint());
+        break;
+    case kMenuItemChosen:
+        _Report(message);
+        break;
+    case kMenuSwitchChosen: {
+        _Report(message);
+        BMenuItem* item = NULL;
+        if (message->FindPointer("source", reinterpret_cast<void**>(&item)) == B_OK)
+            item->SetMarked(!item->IsMarked());
+        break;
+    }
+    case kMenuCloseChosen:
+        _Report(message);
+        PostMessage(B_QUIT_REQUESTED);
+        break;
     case kShowAlert: {
         _Report(message);
         BAlert* alert =

@@ -1,5 +1,5 @@
 // The gallery's one window: every control of the kit, each printing a line on standard
-// output when it posts its message.
+// output when it posts its message, and a pop-up menu that a button or a right click opens.
 #ifndef GALLERY_WINDOW_H
 #define GALLERY_WINDOW_H
 
@@ -7,6 +7,7 @@
 
 class BCheckBox;
 class BListView;
+class BPopUpMenu;
 class BTabView;
 
 class GalleryWindow : public BWindow
@@ -29,16 +30,24 @@ public:
     BCheckBox* FirstCheckBox() const { return fFirstCheckBox; }
     BListView* List() const { return fList; }
     BTabView* Tabs() const { return fTabs; }
+    BPopUpMenu* Menu() const { return fMenu; }
+
+    // Opens the pop-up menu with its left top at the point of the screen, and returns at once;
+    // the chosen item prints its line. Where the menu button opens it, in window coordinates.
+    void OpenMenu(BPoint screenPoint);
+    BPoint MenuButtonPoint() const;
 
 private:
     void _BuildControls();
     void _BuildBoxes();
     void _BuildListAndTabs();
+    void _BuildMenu();
     void _Report(BMessage* message);
 
     BCheckBox* fFirstCheckBox;
     BListView* fList;
     BTabView* fTabs;
+    BPopUpMenu* fMenu;
     MessageObserver fObserver;
     void* fObserverCookie;
     bool fQuitApplication;

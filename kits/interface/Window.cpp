@@ -1234,6 +1234,9 @@ bool WindowPrivate::AcceptsUserInput(const BWindow* window, uint32 what)
 {
     if (!_IsUserInput(what))
         return true;
+    // The input is the open menu's; the display sends none to the others.
+    if (CurrentInputGrab().window == window && window != NULL)
+        return true;
     std::lock_guard<std::mutex> guard(sModalLock);
     if (sModalWindows.empty() || sModalWindows.back() == window)
         return true;

@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <AppDefs.h>
 #include <InterfaceDefs.h>
+#include <LooperPrivate.h>
 #include <Message.h>
 #include <Messenger.h>
 #include <OS.h>
@@ -33,6 +35,8 @@ struct Target
     BMessenger messenger;
     std::shared_ptr<IdleState> idle;
     bool running = false;
+    // On the screen; it stays put while a test gives the window input.
+    BRect frame;
 };
 
 Target _TargetOf(BWindow* window)
@@ -44,7 +48,22 @@ Target _TargetOf(BWindow* window)
     target.messenger = BMessenger(window);
     target.idle = WindowTesting::_IdleStateOf(window);
     target.running = WindowTesting::_IsRunning(window);
+    target.frame = window->Frame();
     return target;
+}
+
+// The window that holds the input, as a target, when it is another than target.
+bool _InputGrabber(const Target& target, Target* grabber)
+{
+    WindowPrivate::InputGrab grab = WindowPrivate::CurrentInputGrab();
+    if (grab.window == NULL || grab.window == target.window)
+        return false;
+    grabber->window = grab.window;
+    grabber->messenger = grab.messenger;
+    grabber->idle = grab.idle;
+    grabber->running = true;
+    grabber->frame = grab.frame;
+    return true;
 }
 
 status_t _WaitForIdle(const Target& target, bigtime_t timeout)
@@ -90,6 +109,14 @@ status_t _Post(const Target& target, BMessage* message)
 {
     if (target.idle == NULL)
         return B_BAD_VALUE;
+    Target grabber;
+    if (_InputGrabber(target, &grabber)) {
+        BPoint where;
+        if (message->FindPoint("where", &where) == B_OK)
+            message->ReplacePoint("where",
+                                  where + target.frame.LeftTop() - grabber.frame.LeftTop());
+        return _Post(grabber, message);
+    }
     // Input that a modal window keeps from this one never reaches it, as on the display.
     if (!WindowPrivate::AcceptsUserInput(target.window, message->what))
         return B_OK;
@@ -306,6 +333,42 @@ status_t WindowTesting::WritePNG(BWindow* window, const char* path)
     status_t status = window->fData->canvas.WritePNG(path);
     window->Unlock();
     return status;
+}
+
+const BWindow* WindowTesting::InputGrabWindow()
+{
+    return WindowPrivate::CurrentInputGrab().window;
+}
+
+status_t WindowTesting::WriteScreenPNG(const char* path, BRect area)
+{
+    if (path == NULL || !area.IsValid())
+        return B_BAD_VALUE;
+    Canvas screen;
+    status_t status = screen.SetSize((int32)area.Width() + 1, (int32)area.Height() + 1);
+    if (status != B_OK)
+        return status;
+    screen.Fill(ui_color(B_DESKTOP_COLOR));
+    // Through the windows' registry tokens: a window may quit on its own thread meanwhile.
+    std::vector<int64> tokens;
+    for (int32 i = 0; i < WindowList::Count(); i++) {
+        int64 token = LooperPrivate::TokenOf(WindowList::At(i));
+        if (token != 0)
+            tokens.push_back(token);
+    }
+    for (int64 token : tokens) {
+        std::shared_ptr<LooperState> state = LooperPrivate::StateOf(token);
+        if (!state || LooperPrivate::Lock(state, kInputTimeout) != B_OK)
+            continue;
+        BWindow* window = dynamic_cast<BWindow*>(LooperPrivate::LooperOf(token));
+        if (window != NULL && !window->IsHidden() && window->fData->canvas.IsValid()) {
+            BRect frame = window->Frame();
+            screen.CopyFrom(window->fData->canvas, (int32)(frame.left - area.left),
+                            (int32)(frame.top - area.top));
+        }
+        LooperPrivate::Unlock(state);
+    }
+    return screen.WritePNG(path);
 }
 
 BWindow* WindowTesting::FindWindow(const char* title, bigtime_t timeout)

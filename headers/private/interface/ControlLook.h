@@ -23,11 +23,12 @@ public:
     // The state flags that every call takes.
     enum
     {
-        kDisabled = 0x01, // greyed out, never focused
-        kFocused = 0x02,  // carries the keyboard focus mark
-        kPressed = 0x04,  // held down by the pointer
-        kDefault = 0x08,  // the window's default button
-        kMarked = 0x10    // on: a ticked check box, a chosen radio button
+        kDisabled = 0x01,   // greyed out, never focused
+        kFocused = 0x02,    // carries the keyboard focus mark
+        kPressed = 0x04,    // held down by the pointer
+        kDefault = 0x08,    // the window's default button
+        kMarked = 0x10,     // on: a ticked check box, a chosen radio button
+        kHighlighted = 0x20 // under the pointer or the keyboard's choice in a menu
     };
 
     static ControlLook& Default();
@@ -147,6 +148,36 @@ public:
     void DrawTabPageFrame(BView* view, BRect frame) const;
     // The icon of an alert_type (info, idea, warning, stop) in frame; nothing for the others.
     void DrawAlertIcon(BView* view, BRect frame, int32 type) const;
+
+    // ----- Menus -------------------------------------------------------------------------
+    // (in ControlLookMenus.cpp)
+
+    // A menu's background over frame: the menu grey inside a raised bevel MenuBorder() wide.
+    void DrawMenuBackground(BView* view, BRect frame) const;
+    float MenuBorder() const { return 1; }
+    // An item's background: the menu grey, or the selection colour when kHighlighted (which
+    // a disabled item never is).
+    void DrawMenuItemBackground(BView* view, BRect frame, uint32 flags) const;
+    // An item's label or shortcut with its baseline at where: black, or grey when disabled.
+    void DrawMenuItemText(BView* view, const char* text, BPoint where, uint32 flags) const;
+    rgb_color MenuItemTextColor(uint32 flags) const;
+    // The tick of a marked item, centred in frame (the margin at the left of the label).
+    void DrawMenuMark(BView* view, BRect frame, uint32 flags) const;
+    // The arrow of an item that opens a submenu, centred in frame.
+    void DrawMenuSubmenuArrow(BView* view, BRect frame, uint32 flags) const;
+    // The groove of a separator across the middle of frame.
+    void DrawMenuSeparator(BView* view, BRect frame) const;
+    // The height of an item: a line of the view's font with room above and below.
+    float MenuItemHeight(BView* view) const;
+    // The room between an item's top and its label's line.
+    float MenuItemTopPadding() const { return 2; }
+    float MenuSeparatorHeight() const { return 8; }
+    // Across an item: the margin that holds the mark, the label, the margin after it, and
+    // the room for a shortcut (after a gap) or a submenu arrow.
+    float MenuLabelLeft() const { return 14; }
+    float MenuLabelRight() const { return 10; }
+    float MenuShortcutGap() const { return 14; }
+    float MenuSubmenuArrowWidth() const { return 14; }
 
 private:
     // Fills the pixels of the disc inscribed in box, row by row.

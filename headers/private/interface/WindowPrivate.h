@@ -2,9 +2,14 @@
 #ifndef _WINDOW_PRIVATE_H
 #define _WINDOW_PRIVATE_H
 
+#include <Messenger.h>
 #include <Window.h>
 
+#include <memory>
+
 namespace BPrivate {
+
+struct IdleState;
 
 class WindowPrivate
 {
@@ -25,6 +30,32 @@ public:
     // behind a modal window is replayed once it closes; a click or a key on a blocked window
     // brings the modal window forward. Safe from any thread; window is only compared.
     static bool AcceptsUserInput(const BWindow* window, uint32 what);
+
+    // An open menu's window takes the pointer and the keyboard: until ReleaseInput(), the
+    // display sends it all input, the test hooks send it the input they are given for any
+    // window (in its coordinates), and no modal window keeps input from it. Call with the
+    // window locked, once it is shown; B_BUSY when the display cannot take the input.
+    static status_t GrabInput(BWindow* window);
+    // Does nothing unless window holds the input. Safe on a window being destroyed.
+    static void ReleaseInput(BWindow* window);
+    struct InputGrab
+    {
+        // Only compared: the window may be gone by the time it is looked at.
+        const BWindow* window = NULL;
+        BMessenger messenger;
+        BRect frame; // on the screen, at the time of the grab
+        std::shared_ptr<IdleState> idle;
+    };
+    // The window that holds the input now (window NULL for none). Safe from any thread.
+    static InputGrab CurrentInputGrab();
+
+    // The pointer as the window last saw it (window coordinates) and the buttons then held.
+    // On the window's thread.
+    static void GetMouse(const BWindow* window, BPoint* where, uint32* buttons);
+    // The window lets go of the pointer: a menu took it while a button was held, so the
+    // release will not come here, and the view that took the press keeps the pointer no
+    // longer. On the window's thread.
+    static void ForgetMouse(BWindow* window);
 };
 
 } // namespace BPrivate

@@ -43,6 +43,15 @@ public:
     // The shown window with that title (an alert's title, say), waiting up to timeout.
     static BWindow* FindWindow(const char* title, bigtime_t timeout = 2000000);
 
+    // While a window holds the pointer and the keyboard (an open menu), the calls above send
+    // it the input they are given for any window, with the point moved into its coordinates,
+    // as the display does. That window, or NULL; only for comparing, since it may be gone by
+    // the time it is looked at.
+    static const BWindow* InputGrabWindow();
+    // The area of the screen (screen coordinates) as the shown windows of the process make it
+    // up over the desktop colour, later windows above earlier ones, written as a PNG.
+    static status_t WriteScreenPNG(const char* path, BRect area);
+
     // For the testing interface itself: what it keeps of a window, so that a window that an
     // event closes (an alert) is not touched again.
     static std::shared_ptr<IdleState> _IdleStateOf(BWindow* window);

@@ -79,6 +79,12 @@ public:
     // surface of the window's size.
     virtual void Present(cairo_surface_t* surface, BRect area) = 0;
 
+    // Takes the pointer and the keyboard for the window, which is shown (an open menu): the
+    // server sends all input to it until ReleaseInput(). B_BUSY when another program holds
+    // them. Without a server there is nothing to take.
+    virtual status_t GrabInput() { return B_OK; }
+    virtual void ReleaseInput() {}
+
     // Posts input to the window's looper; safe from any thread. Takes ownership of message.
     // B_ERROR once the window has detached. Input that a modal window keeps from the window
     // is dropped (WindowPrivate::AcceptsUserInput).

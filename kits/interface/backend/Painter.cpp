@@ -109,6 +109,35 @@ status_t Canvas::WritePNG(const char* path) const
     return cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS ? B_OK : B_ERROR;
 }
 
+status_t Canvas::Fill(rgb_color color)
+{
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
+    if (fSurface == NULL)
+        return B_NO_INIT;
+    cairo_t* context = cairo_create(_Surface(fSurface));
+    cairo_set_source_rgb(context, color.red / 255.0, color.green / 255.0, color.blue / 255.0);
+    cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(context);
+    cairo_destroy(context);
+    return B_OK;
+}
+
+status_t Canvas::CopyFrom(const Canvas& source, int32 x, int32 y)
+{
+    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
+    if (fSurface == NULL || source.fSurface == NULL)
+        return B_NO_INIT;
+    cairo_surface_t* from = _Surface(source.fSurface);
+    cairo_surface_flush(from);
+    cairo_t* context = cairo_create(_Surface(fSurface));
+    cairo_set_source_surface(context, from, x, y);
+    cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(context, x, y, source.fWidth, source.fHeight);
+    cairo_fill(context);
+    cairo_destroy(context);
+    return B_OK;
+}
+
 // #pragma mark - Painter
 
 Painter::Painter(Canvas* canvas) : fCanvas(canvas), fContext(NULL)

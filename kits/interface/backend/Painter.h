@@ -33,6 +33,10 @@ public:
 
     status_t ReadPixel(int32 x, int32 y, rgb_color* color) const;
     status_t WritePNG(const char* path) const;
+    // Fills the whole picture with one colour, and copies another picture into it with its
+    // left top at (x, y): how a picture of several windows is put together.
+    status_t Fill(rgb_color color);
+    status_t CopyFrom(const Canvas& source, int32 x, int32 y);
     // The cairo_surface_t, for the displays.
     void* Surface() const { return fSurface; }
 

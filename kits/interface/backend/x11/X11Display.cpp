@@ -1,6 +1,8 @@
 #include "X11Display.h"
 
+#include "../MenuWindowLook.h"
 #include "X11Input.h"
+#include "X11MenuWindow.h"
 #include "X11Selection.h"
 #include "X11Window.h"
 
@@ -185,7 +187,9 @@ BRect X11Display::ScreenFrame()
 
 NativeWindow* X11Display::CreateWindow(BWindow* window, const NativeWindowSettings& settings)
 {
-    X11Window* nativeWindow = new X11Window(this, window, settings);
+    X11Window* nativeWindow = settings.look == kMenuWindowLook
+                                  ? new X11MenuWindow(this, window, settings)
+                                  : new X11Window(this, window, settings);
     if (nativeWindow->InitCheck() != B_OK) {
         delete nativeWindow;
         return NULL;

@@ -81,7 +81,8 @@ bool IsFloating(uint32 look, uint32 feel)
 
 } // namespace
 
-X11Window::X11Window(X11Display* display, BWindow* window, const NativeWindowSettings& settings)
+X11Window::X11Window(X11Display* display, BWindow* window, const NativeWindowSettings& settings,
+                     const X11WindowVisual& visual)
     : NativeWindow(window), fDisplay(display), fConnection(display->Connection()),
       fFrame(settings.frame), fLook(settings.look), fFeel(settings.feel), fFlags(settings.flags),
       fKnownFrame(settings.frame)
@@ -89,13 +90,17 @@ X11Window::X11Window(X11Display* display, BWindow* window, const NativeWindowSet
     xcb_window_t id = xcb_generate_id(fConnection);
     if (id == (xcb_window_t)-1)
         return;
-    uint32 values[] = {kBackgroundPixel, 0, XCB_GRAVITY_NORTH_WEST, kEventMask,
-                       display->Colormap()};
-    xcb_create_window(fConnection, 24, id, display->Root(), Coordinate(settings.frame.left),
+    bool ownVisual = visual.visual != 0;
+    fDepth = ownVisual ? visual.depth : 24;
+    fOpacity = ownVisual ? visual.opacity : 255;
+    // A window with an alpha channel starts clear rather than grey.
+    uint32 values[] = {ownVisual ? 0 : kBackgroundPixel, 0, XCB_GRAVITY_NORTH_WEST, kEventMask,
+                       ownVisual ? visual.colormap : display->Colormap()};
+    xcb_create_window(fConnection, fDepth, id, display->Root(), Coordinate(settings.frame.left),
                       Coordinate(settings.frame.top),
                       PixelsAlong(settings.frame.left, settings.frame.right),
                       PixelsAlong(settings.frame.top, settings.frame.bottom), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, display->Visual(),
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, ownVisual ? visual.visual : display->Visual(),
                       XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY |
                           XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
                       values);
@@ -359,7 +364,7 @@ uint32 X11Window::_PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 wi
     int32 stride = cairo_image_surface_get_stride(surface);
     uint32 rowBytes = (uint32)width * 4;
     int32 rowsPerRequest = RowsPerRequest(fDisplay->MaximumRequestBytes(), rowBytes);
-    bool direct = (uint32)stride == rowBytes && !fDisplay->SwapsPixelBytes();
+    bool direct = (uint32)stride == rowBytes && !fDisplay->SwapsPixelBytes() && fOpacity == 255;
 
     for (int32 row = 0; row < height; row += rowsPerRequest) {
         int32 rows = std::min(rowsPerRequest, height - row);
@@ -370,22 +375,36 @@ uint32 X11Window::_PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 wi
             for (int32 line = 0; line < rows; line++) {
                 uint8* target = fChunk.data() + (size_t)line * rowBytes;
                 memcpy(target, source + (size_t)line * stride, rowBytes);
-                if (fDisplay->SwapsPixelBytes()) {
-                    for (uint32 byte = 0; byte < rowBytes; byte += 4) {
-                        std::swap(target[byte], target[byte + 3]);
-                        std::swap(target[byte + 1], target[byte + 2]);
-                    }
-                }
+                _ConvertRow(target, rowBytes);
             }
             pixels = fChunk.data();
         }
         xcb_void_cookie_t cookie =
             xcb_put_image(fConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, fID, fGraphicsContext, width,
-                          rows, x, y + row, 0, 24, (uint32)rows * rowBytes, pixels);
+                          rows, x, y + row, 0, fDepth, (uint32)rows * rowBytes, pixels);
         if (row == 0)
             firstSequence = cookie.sequence;
     }
     return firstSequence;
+}
+
+void X11Window::_ConvertRow(uint8* pixels, uint32 rowBytes) const
+{
+    for (uint32 byte = 0; byte < rowBytes; byte += 4) {
+        if (fOpacity != 255) {
+            uint32 pixel;
+            memcpy(&pixel, pixels + byte, 4);
+            uint32 red = ((pixel >> 16) & 0xff) * fOpacity / 255;
+            uint32 green = ((pixel >> 8) & 0xff) * fOpacity / 255;
+            uint32 blue = (pixel & 0xff) * fOpacity / 255;
+            pixel = ((uint32)fOpacity << 24) | (red << 16) | (green << 8) | blue;
+            memcpy(pixels + byte, &pixel, 4);
+        }
+        if (fDisplay->SwapsPixelBytes()) {
+            std::swap(pixels[byte], pixels[byte + 3]);
+            std::swap(pixels[byte + 1], pixels[byte + 2]);
+        }
+    }
 }
 
 void X11Window::_SetNormalHints()

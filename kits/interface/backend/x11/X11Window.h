@@ -16,10 +16,21 @@ namespace BPrivate {
 
 class X11Display;
 
+// The visual a window is made with: the display's own, opaque, or one with an alpha channel
+// for a window that shows what lies beneath it, whose pixels then carry the opacity given.
+struct X11WindowVisual
+{
+    uint8 depth = 24;
+    xcb_visualid_t visual = 0; // 0: the display's own
+    xcb_colormap_t colormap = 0;
+    uint8 opacity = 255;
+};
+
 class X11Window : public NativeWindow
 {
 public:
-    X11Window(X11Display* display, BWindow* window, const NativeWindowSettings& settings);
+    X11Window(X11Display* display, BWindow* window, const NativeWindowSettings& settings,
+              const X11WindowVisual& visual = X11WindowVisual());
     ~X11Window() override;
 
     status_t InitCheck() const { return fID != XCB_WINDOW_NONE ? B_OK : B_NO_INIT; }
@@ -63,12 +74,17 @@ private:
     void _SetIcon();
     // Returns the sequence number of the first request.
     uint32 _PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 width, int32 height);
+    // Turns a row of the canvas's opaque pixels into what the window's visual takes: with
+    // the opacity premultiplied, and in the server's byte order.
+    void _ConvertRow(uint8* pixels, uint32 rowBytes) const;
 
     X11Display* fDisplay;
     xcb_connection_t* fConnection;
     xcb_window_t fID = XCB_WINDOW_NONE;
     xcb_gcontext_t fGraphicsContext = 0;
     xcb_window_t fModalParent = XCB_WINDOW_NONE;
+    uint8 fDepth = 24;
+    uint8 fOpacity = 255;
     BRect fFrame;
     uint32 fLook;
     uint32 fFeel;

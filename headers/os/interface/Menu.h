@@ -1,0 +1,149 @@
+// A menu: a view that lays out and draws a list of items, shown in a window of its own while
+// it is open. Items are laid out in a column (the usual menu), in a row, or in a matrix at
+// the frames they were added with.
+//
+// Ownership: the menu owns its items and deletes them (and their submenus) with itself. The
+// RemoveItem() forms hand the item back to the caller, except RemoveItem(BMenu*), which
+// deletes the item that held the submenu and hands back the submenu.
+#ifndef _MENU_H
+#define _MENU_H
+
+#include <Messenger.h>
+#include <View.h>
+
+#include <vector>
+
+class BMenuItem;
+
+namespace BPrivate {
+class MenuPrivate;
+class MenuTracker;
+} // namespace BPrivate
+
+enum menu_layout
+{
+    B_ITEMS_IN_ROW = 0,
+    B_ITEMS_IN_COLUMN,
+    B_ITEMS_IN_MATRIX
+};
+
+class BMenu : public BView
+{
+public:
+    BMenu(const char* name, menu_layout layout = B_ITEMS_IN_COLUMN);
+    // A matrix menu of that size; its items are added with the frames they take.
+    BMenu(const char* name, float width, float height);
+    virtual ~BMenu();
+
+    virtual void AttachedToWindow();
+    virtual void Draw(BRect updateRect);
+    virtual void GetPreferredSize(float* width, float* height);
+    virtual void ResizeToPreferred();
+
+    // False when the index is out of range, the item is NULL or already in a menu, or the
+    // form does not suit the layout (a frame outside a matrix, an index inside one).
+    bool AddItem(BMenuItem* item);
+    bool AddItem(BMenuItem* item, int32 index);
+    bool AddItem(BMenuItem* item, BRect frame);
+    // Adds an item that opens submenu.
+    bool AddItem(BMenu* submenu);
+    bool AddItem(BMenu* submenu, int32 index);
+    bool AddItem(BMenu* submenu, BRect frame);
+    bool AddSeparatorItem();
+    bool RemoveItem(BMenuItem* item);
+    BMenuItem* RemoveItem(int32 index);
+    bool RemoveItems(int32 index, int32 count, bool deleteItems = false);
+    bool RemoveItem(BMenu* submenu);
+
+    BMenuItem* ItemAt(int32 index) const;
+    BMenu* SubmenuAt(int32 index) const;
+    int32 CountItems() const;
+    int32 IndexOf(BMenuItem* item) const;
+    int32 IndexOf(BMenu* submenu) const;
+    // The first item with that command or label, in this menu or below it in its submenus.
+    BMenuItem* FindItem(uint32 command) const;
+    BMenuItem* FindItem(const char* label) const;
+    // The first marked item of this menu, NULL when none is.
+    BMenuItem* FindMarked();
+
+    // Sets the target of every item of this menu (not of its submenus).
+    virtual status_t SetTargetForItems(BHandler* target);
+    virtual status_t SetTargetForItems(BMessenger messenger);
+
+    // A disabled menu shows its items disabled and its superitem does not open it.
+    virtual void SetEnabled(bool enabled);
+    bool IsEnabled() const;
+    // In radio mode one item at most is marked, and choosing an item marks it. Leaving radio
+    // mode also stops the label from following the marked item.
+    virtual void SetRadioMode(bool radioMode);
+    bool IsRadioMode() const;
+    virtual void SetTriggersEnabled(bool enabled);
+    bool AreTriggersEnabled() const;
+    // The superitem's label follows the marked item; this puts the menu in radio mode.
+    void SetLabelFromMarked(bool labelFromMarked);
+    bool IsLabelFromMarked();
+    // Labels wider than this are cut short with an ellipsis; 0 lets every label show whole.
+    virtual void SetMaxContentWidth(float width);
+    float MaxContentWidth() const;
+
+    BMenu* Supermenu() const;
+    BMenuItem* Superitem() const;
+    menu_layout Layout() const;
+
+protected:
+    BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags, menu_layout layout,
+          bool resizeToFit);
+
+    // Where the menu's left top goes on the screen when it opens: beside its superitem.
+    virtual BPoint ScreenLocation();
+    // The items changed size: the menu is laid out again before it is next drawn or shown.
+    void InvalidateLayout();
+
+private:
+    friend class BMenuItem;
+    friend class BPrivate::MenuPrivate;
+    friend class BPrivate::MenuTracker;
+
+    BMenu(const BMenu&) = delete;
+    BMenu& operator=(const BMenu&) = delete;
+
+    void _Init(menu_layout layout);
+    bool _AddItem(BMenuItem* item, int32 index);
+    void _ItemChanged(BMenuItem* item);
+    void _MarkChanged(BMenuItem* item);
+    void _LayOut();
+    void _LayOutColumn();
+    void _LayOutRow();
+    void _LayOutMatrix();
+    // The room at the right of the labels for shortcuts and submenu arrows.
+    float _TrailingWidth() const;
+    // The highlighted item (-1 for none); the old one and the new one are redrawn.
+    void _SetHighlighted(int32 index);
+    int32 _Highlighted() const { return fHighlighted; }
+    // The item at a point of the menu that the pointer can choose (-1 for none).
+    int32 _SelectableItemAt(BPoint where) const;
+    // The next selectable item after from (before it, backward), wrapping round; -1 if none.
+    int32 _NextSelectable(int32 from, bool backward) const;
+    // The default target of the items without one: the window that opened the menu.
+    BMessenger _DefaultTarget() const;
+
+    std::vector<BMenuItem*> fItems;
+    BMenuItem* fSuperitem;
+    menu_layout fLayout;
+    float fMatrixWidth;
+    float fMatrixHeight;
+    float fMaxContentWidth;
+    float fPreferredWidth;
+    float fPreferredHeight;
+    int32 fHighlighted;
+    BMessenger fOpener;
+    bool fEnabled;
+    bool fRadioMode;
+    bool fLabelFromMarked;
+    bool fTriggersEnabled;
+    bool fResizeToFit;
+    bool fLayoutValid;
+    bool fTranslucent;
+};
+
+#endif // _MENU_H

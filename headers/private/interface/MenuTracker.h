@@ -1,0 +1,127 @@
+// The life of an open pop-up menu: its windows (one per open level, the pop-up menu and the
+// submenus opened from it), the pointer and the keyboard it holds, and what the user's input
+// does to it until an item is chosen or the menu is closed.
+//
+// Threads: Open() and Wait() run on the thread that called BPopUpMenu::Go(); everything else
+// runs on the pop-up menu's window thread, which gets all the input (the display sends it
+// there while the menu holds the pointer and the keyboard). It changes the submenus with
+// their windows locked; their threads only draw.
+#ifndef _MENU_TRACKER_H
+#define _MENU_TRACKER_H
+
+#include <Messenger.h>
+#include <Point.h>
+#include <Rect.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class BMenu;
+class BMenuItem;
+class BMessage;
+class BPopUpMenu;
+class BWindow;
+
+namespace BPrivate {
+
+class MenuWindow;
+
+enum
+{
+    // Asks the open menu to close without a choice.
+    kMsgMenuCancel = '_MCN'
+};
+
+class MenuTracker : public std::enable_shared_from_this<MenuTracker>
+{
+public:
+    struct Options
+    {
+        BRect clickToOpen;
+        bool deliversMessage = false;
+        bool openAnyway = false;
+        bool async = false;
+        bool autoDestruct = false;
+    };
+
+    MenuTracker(BPopUpMenu* menu, const Options& options);
+    ~MenuTracker();
+
+    // Shows the menu at its screen location and takes the pointer and the keyboard. opener is
+    // the window whose thread opens the menu (NULL for another thread): the pointer's state
+    // is read from it and it lets go of the pointer. B_ERROR when the menu cannot take the
+    // input (another program holds it); the menu is then closed again.
+    status_t Open(BWindow* opener);
+    // Waits until the menu has closed, redrawing caller (a window blocked here) meanwhile;
+    // returns the chosen item or NULL.
+    BMenuItem* Wait(BWindow* caller);
+    // From any thread but the menu's own: closes the menu without a choice and waits until
+    // it has closed.
+    void Cancel();
+    bool IsOpen();
+
+    // On the pop-up menu's window thread: the user's input and the requests to close.
+    bool HandleMessage(BMessage* message);
+
+    // Where a menu of that size goes on the screen, given where it would like its left top:
+    // moved to stay on it, and for a pop-up menu that does not fit below the point, flipped
+    // above it. For a submenu, avoid is its superitem's menu: one that does not fit at its
+    // right goes to its left.
+    static BRect PlaceOnScreen(BRect screen, BPoint leftTop, float width, float height,
+                               const BRect* avoid);
+
+private:
+    struct Level
+    {
+        BMenu* menu;
+        MenuWindow* window;
+        BRect frame; // on the screen
+    };
+
+    enum PointerState
+    {
+        kOpeningPress, // the button that opened the menu is still down
+        kPressInside,  // a button went down over the open menu
+        kOpen          // no button is down; the menu stays open until a click
+    };
+
+    MenuWindow* _OpenLevel(BMenu* menu, BRect frame);
+    void _OpenSubmenu(int32 parent, BMenuItem* item, bool highlightFirst);
+    void _CloseLevelsAfter(int32 level);
+    void _Highlight(int32 level, int32 index);
+    // The deepest open level whose frame holds the screen point, -1 for none.
+    int32 _LevelAt(BPoint screenPoint) const;
+    // The item of that level under the screen point that can be chosen, -1 for none.
+    int32 _ItemAt(int32 level, BPoint screenPoint) const;
+
+    void _MouseMoved(BPoint screenPoint, uint32 buttons);
+    void _MouseDown(BPoint screenPoint);
+    void _MouseUp(BPoint screenPoint);
+    void _KeyDown(char key);
+    // The pointer is over index (or over no item, -1) of level: the highlight follows, and
+    // a submenu opens or closes.
+    void _PointAt(int32 level, int32 index);
+    // Chooses the item under the point if there is one that can be chosen; true if it did.
+    bool _ChooseAt(BPoint screenPoint);
+    // Closes every level; item (or NULL) is the choice.
+    void _Finish(BMenuItem* item);
+
+    BPopUpMenu* fMenu;
+    Options fOptions;
+    std::vector<Level> fLevels;
+    BMessenger fRootMessenger;
+    PointerState fPointer;
+    BPoint fPressOrigin;
+    bool fMovedSincePress;
+
+    std::mutex fLock;
+    std::condition_variable fClosedCondition;
+    bool fClosed;
+    BMenuItem* fChoice;
+};
+
+} // namespace BPrivate
+
+#endif // _MENU_TRACKER_H

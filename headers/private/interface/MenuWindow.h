@@ -1,0 +1,44 @@
+// The borderless window that shows one level of an open menu: the pop-up menu itself, or a
+// submenu beside it. The displays show it above everything, without a window manager's
+// frame; the pop-up menu's window holds the pointer and the keyboard and hands all input to
+// the menu's tracking, the submenus' windows only draw.
+#ifndef _MENU_WINDOW_H
+#define _MENU_WINDOW_H
+
+#include <Window.h>
+
+#include <memory>
+
+class BMenu;
+
+namespace BPrivate {
+
+class MenuTracker;
+
+class MenuWindow : public BWindow
+{
+public:
+    // Shows menu over the whole window, whose frame is in screen coordinates.
+    MenuWindow(BMenu* menu, BRect frame, bool translucent);
+    virtual ~MenuWindow();
+
+    // The menu's tracking, which gets all the window's input. Set on the pop-up menu's
+    // window before it is shown.
+    void SetTracker(const std::shared_ptr<MenuTracker>& tracker) { fTracker = tracker; }
+
+    BMenu* Menu() const { return fMenu; }
+    // Takes the menu out of the window, which must be locked, so that closing the window
+    // leaves the menu to its owner.
+    void DetachMenu();
+
+    virtual void DispatchMessage(BMessage* message, BHandler* handler);
+    virtual bool QuitRequested();
+
+private:
+    BMenu* fMenu;
+    std::shared_ptr<MenuTracker> fTracker;
+};
+
+} // namespace BPrivate
+
+#endif // _MENU_WINDOW_H

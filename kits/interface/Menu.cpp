@@ -1,0 +1,626 @@
+// Menus: the list of items, its bookkeeping (radio mode, the label that follows the marked
+// item, enabling), the layout of the items from the font and drawing them. What happens while
+// a menu is open lives in MenuTracker.cpp.
+#include <Menu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <Application.h>
+#include <ControlLook.h>
+#include <MenuItem.h>
+#include <MenuPrivate.h>
+#include <Window.h>
+
+BMenu::BMenu(const char* name, menu_layout layout)
+    : BView(BRect(0, 0, 0, 0), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW)
+{
+    _Init(layout);
+}
+
+BMenu::BMenu(const char* name, float width, float height)
+    : BView(BRect(0, 0, width, height), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW)
+{
+    _Init(B_ITEMS_IN_MATRIX);
+    fMatrixWidth = width;
+    fMatrixHeight = height;
+}
+
+BMenu::BMenu(BRect frame, const char* name, uint32 resizingMode, uint32 flags, menu_layout layout,
+             bool resizeToFit)
+    : BView(frame, name, resizingMode, flags)
+{
+    _Init(layout);
+    fResizeToFit = resizeToFit;
+}
+
+void BMenu::_Init(menu_layout layout)
+{
+    fSuperitem = NULL;
+    fLayout = layout;
+    fMatrixWidth = 0;
+    fMatrixHeight = 0;
+    fMaxContentWidth = 0;
+    fPreferredWidth = 0;
+    fPreferredHeight = 0;
+    fHighlighted = -1;
+    fEnabled = true;
+    fRadioMode = false;
+    fLabelFromMarked = false;
+    fTriggersEnabled = true;
+    fResizeToFit = true;
+    fLayoutValid = false;
+    fTranslucent = false;
+    SetViewColor(ui_color(B_MENU_BACKGROUND_COLOR));
+    SetLowColor(ui_color(B_MENU_BACKGROUND_COLOR));
+}
+
+BMenu::~BMenu()
+{
+    for (BMenuItem* item : fItems) {
+        // Already out of the menu: its destructor leaves nothing to remove.
+        item->fMenu = NULL;
+        delete item;
+    }
+    fItems.clear();
+    if (fSuperitem != NULL)
+        fSuperitem->fSubmenu = NULL;
+}
+
+// #pragma mark - View hooks
+
+void BMenu::AttachedToWindow()
+{
+    if (!fLayoutValid)
+        _LayOut();
+    BView::AttachedToWindow();
+}
+
+void BMenu::Draw(BRect updateRect)
+{
+    if (!fLayoutValid)
+        _LayOut();
+    BPrivate::ControlLook::Default().DrawMenuBackground(this, Bounds());
+    for (BMenuItem* item : fItems) {
+        if (item->Frame().Intersects(updateRect))
+            item->Draw();
+    }
+}
+
+void BMenu::GetPreferredSize(float* width, float* height)
+{
+    if (!fLayoutValid)
+        _LayOut();
+    if (width != NULL)
+        *width = fPreferredWidth;
+    if (height != NULL)
+        *height = fPreferredHeight;
+}
+
+void BMenu::ResizeToPreferred()
+{
+    float width;
+    float height;
+    GetPreferredSize(&width, &height);
+    ResizeTo(width, height);
+}
+
+// #pragma mark - Adding and removing items
+
+bool BMenu::AddItem(BMenuItem* item)
+{
+    return AddItem(item, CountItems());
+}
+
+bool BMenu::AddItem(BMenuItem* item, int32 index)
+{
+    if (fLayout == B_ITEMS_IN_MATRIX)
+        return false;
+    return _AddItem(item, index);
+}
+
+bool BMenu::AddItem(BMenuItem* item, BRect frame)
+{
+    if (fLayout != B_ITEMS_IN_MATRIX || item == NULL || !frame.IsValid())
+        return false;
+    if (!_AddItem(item, CountItems()))
+        return false;
+    item->_SetFrame(frame);
+    return true;
+}
+
+bool BMenu::AddItem(BMenu* submenu)
+{
+    return AddItem(submenu, CountItems());
+}
+
+bool BMenu::AddItem(BMenu* submenu, int32 index)
+{
+    if (submenu == NULL || submenu->fSuperitem != NULL || submenu == this)
+        return false;
+    BMenuItem* item = new BMenuItem(submenu);
+    if (AddItem(item, index))
+        return true;
+    // The caller keeps the submenu it could not add.
+    item->fSubmenu = NULL;
+    submenu->fSuperitem = NULL;
+    delete item;
+    return false;
+}
+
+bool BMenu::AddItem(BMenu* submenu, BRect frame)
+{
+    if (submenu == NULL || submenu->fSuperitem != NULL || submenu == this)
+        return false;
+    BMenuItem* item = new BMenuItem(submenu);
+    if (AddItem(item, frame))
+        return true;
+    item->fSubmenu = NULL;
+    submenu->fSuperitem = NULL;
+    delete item;
+    return false;
+}
+
+bool BMenu::AddSeparatorItem()
+{
+    BMenuItem* separator = new BSeparatorItem;
+    if (AddItem(separator))
+        return true;
+    delete separator;
+    return false;
+}
+
+bool BMenu::_AddItem(BMenuItem* item, int32 index)
+{
+    if (item == NULL || item->fMenu != NULL || index < 0 || index > CountItems())
+        return false;
+    fItems.insert(fItems.begin() + index, item);
+    item->_SetMenu(this);
+    if (fHighlighted >= index)
+        fHighlighted++;
+    if (item->IsMarked())
+        _MarkChanged(item);
+    InvalidateLayout();
+    return true;
+}
+
+bool BMenu::RemoveItem(BMenuItem* item)
+{
+    int32 index = IndexOf(item);
+    if (index < 0)
+        return false;
+    return RemoveItem(index) != NULL;
+}
+
+BMenuItem* BMenu::RemoveItem(int32 index)
+{
+    if (index < 0 || index >= CountItems())
+        return NULL;
+    BMenuItem* item = fItems[index];
+    fItems.erase(fItems.begin() + index);
+    item->_SetMenu(NULL);
+    if (fHighlighted == index)
+        fHighlighted = -1;
+    else if (fHighlighted > index)
+        fHighlighted--;
+    InvalidateLayout();
+    return item;
+}
+
+bool BMenu::RemoveItems(int32 index, int32 count, bool deleteItems)
+{
+    if (index < 0 || count < 0 || index + count > CountItems())
+        return false;
+    for (int32 i = 0; i < count; i++) {
+        BMenuItem* item = RemoveItem(index);
+        if (deleteItems)
+            delete item;
+    }
+    return true;
+}
+
+bool BMenu::RemoveItem(BMenu* submenu)
+{
+    int32 index = IndexOf(submenu);
+    if (index < 0)
+        return false;
+    BMenuItem* item = RemoveItem(index);
+    item->fSubmenu = NULL;
+    submenu->fSuperitem = NULL;
+    delete item;
+    return true;
+}
+
+// #pragma mark - Finding items
+
+BMenuItem* BMenu::ItemAt(int32 index) const
+{
+    if (index < 0 || index >= CountItems())
+        return NULL;
+    return fItems[index];
+}
+
+BMenu* BMenu::SubmenuAt(int32 index) const
+{
+    BMenuItem* item = ItemAt(index);
+    return item != NULL ? item->Submenu() : NULL;
+}
+
+int32 BMenu::CountItems() const
+{
+    return (int32)fItems.size();
+}
+
+int32 BMenu::IndexOf(BMenuItem* item) const
+{
+    auto found = std::find(fItems.begin(), fItems.end(), item);
+    return item != NULL && found != fItems.end() ? (int32)(found - fItems.begin()) : -1;
+}
+
+int32 BMenu::IndexOf(BMenu* submenu) const
+{
+    for (int32 i = 0; submenu != NULL && i < CountItems(); i++) {
+        if (fItems[i]->Submenu() == submenu)
+            return i;
+    }
+    return -1;
+}
+
+BMenuItem* BMenu::FindItem(uint32 command) const
+{
+    for (BMenuItem* item : fItems) {
+        if (item->Message() != NULL && item->Command() == command)
+            return item;
+        if (item->Submenu() != NULL) {
+            if (BMenuItem* found = item->Submenu()->FindItem(command))
+                return found;
+        }
+    }
+    return NULL;
+}
+
+BMenuItem* BMenu::FindItem(const char* label) const
+{
+    if (label == NULL)
+        return NULL;
+    for (BMenuItem* item : fItems) {
+        if (strcmp(item->Label(), label) == 0)
+            return item;
+        if (item->Submenu() != NULL) {
+            if (BMenuItem* found = item->Submenu()->FindItem(label))
+                return found;
+        }
+    }
+    return NULL;
+}
+
+BMenuItem* BMenu::FindMarked()
+{
+    for (BMenuItem* item : fItems) {
+        if (item->IsMarked())
+            return item;
+    }
+    return NULL;
+}
+
+// #pragma mark - Settings
+
+status_t BMenu::SetTargetForItems(BHandler* target)
+{
+    status_t result = B_OK;
+    for (BMenuItem* item : fItems) {
+        status_t status = item->SetTarget(target);
+        if (result == B_OK)
+            result = status;
+    }
+    return result;
+}
+
+status_t BMenu::SetTargetForItems(BMessenger messenger)
+{
+    status_t result = B_OK;
+    for (BMenuItem* item : fItems) {
+        status_t status = item->SetTarget(messenger);
+        if (result == B_OK)
+            result = status;
+    }
+    return result;
+}
+
+void BMenu::SetEnabled(bool enabled)
+{
+    if (enabled == fEnabled)
+        return;
+    fEnabled = enabled;
+    if (!enabled)
+        _SetHighlighted(-1);
+    Invalidate();
+    BMenu* supermenu = Supermenu();
+    if (supermenu != NULL)
+        supermenu->Invalidate(fSuperitem->Frame());
+}
+
+bool BMenu::IsEnabled() const
+{
+    if (!fEnabled)
+        return false;
+    // A submenu of a disabled menu cannot be reached.
+    BMenu* supermenu = Supermenu();
+    return supermenu == NULL || supermenu->IsEnabled();
+}
+
+void BMenu::SetRadioMode(bool radioMode)
+{
+    fRadioMode = radioMode;
+    if (!radioMode)
+        fLabelFromMarked = false;
+}
+
+bool BMenu::IsRadioMode() const
+{
+    return fRadioMode;
+}
+
+void BMenu::SetTriggersEnabled(bool enabled)
+{
+    fTriggersEnabled = enabled;
+}
+
+bool BMenu::AreTriggersEnabled() const
+{
+    return fTriggersEnabled;
+}
+
+void BMenu::SetLabelFromMarked(bool labelFromMarked)
+{
+    fLabelFromMarked = labelFromMarked;
+    if (!labelFromMarked)
+        return;
+    fRadioMode = true;
+    if (BMenuItem* marked = FindMarked())
+        _MarkChanged(marked);
+}
+
+bool BMenu::IsLabelFromMarked()
+{
+    return fLabelFromMarked;
+}
+
+void BMenu::SetMaxContentWidth(float width)
+{
+    fMaxContentWidth = std::max(0.0f, width);
+    InvalidateLayout();
+}
+
+float BMenu::MaxContentWidth() const
+{
+    return fMaxContentWidth;
+}
+
+BMenu* BMenu::Supermenu() const
+{
+    return fSuperitem != NULL ? fSuperitem->Menu() : NULL;
+}
+
+BMenuItem* BMenu::Superitem() const
+{
+    return fSuperitem;
+}
+
+menu_layout BMenu::Layout() const
+{
+    return fLayout;
+}
+
+BPoint BMenu::ScreenLocation()
+{
+    BMenu* supermenu = Supermenu();
+    if (supermenu == NULL || supermenu->Window() == NULL)
+        return BPoint(0, 0);
+    // The first item lines up with the superitem, at the right of the supermenu.
+    BRect item = fSuperitem->Frame();
+    BPoint where = supermenu->ConvertToScreen(BPoint(supermenu->Bounds().right + 1, item.top));
+    where.y -= BPrivate::ControlLook::Default().MenuBorder();
+    return where;
+}
+
+void BMenu::InvalidateLayout()
+{
+    fLayoutValid = false;
+    Invalidate();
+}
+
+// #pragma mark - Private
+
+void BMenu::_ItemChanged(BMenuItem* item)
+{
+    InvalidateLayout();
+}
+
+void BMenu::_MarkChanged(BMenuItem* item)
+{
+    if (item->IsMarked() && fRadioMode) {
+        for (BMenuItem* other : fItems) {
+            if (other != item && other->fMarked) {
+                other->fMarked = false;
+                Invalidate(other->Frame());
+            }
+        }
+    }
+    if (fLabelFromMarked && fSuperitem != NULL) {
+        BMenuItem* marked = FindMarked();
+        fSuperitem->SetLabel(marked != NULL ? marked->Label() : Name());
+    }
+}
+
+void BMenu::_LayOut()
+{
+    switch (fLayout) {
+    case B_ITEMS_IN_ROW:
+        _LayOutRow();
+        break;
+    case B_ITEMS_IN_MATRIX:
+        _LayOutMatrix();
+        break;
+    case B_ITEMS_IN_COLUMN:
+    default:
+        _LayOutColumn();
+        break;
+    }
+    fLayoutValid = true;
+    if (fResizeToFit &&
+        (Bounds().Width() != fPreferredWidth || Bounds().Height() != fPreferredHeight))
+        ResizeTo(fPreferredWidth, fPreferredHeight);
+}
+
+void BMenu::_LayOutColumn()
+{
+    const BPrivate::ControlLook& look = BPrivate::ControlLook::Default();
+    float border = look.MenuBorder();
+    float labelWidth = 0;
+    float top = border;
+    for (BMenuItem* item : fItems) {
+        float width = 0;
+        float height = 0;
+        item->GetContentSize(&width, &height);
+        if (fMaxContentWidth > 0)
+            width = std::min(width, fMaxContentWidth);
+        labelWidth = std::max(labelWidth, ceilf(width));
+        float itemHeight = ceilf(height) + 2 * look.MenuItemTopPadding();
+        item->_SetFrame(BRect(border, top, border, top + itemHeight - 1));
+        top += itemHeight;
+    }
+    float width = border + look.MenuLabelLeft() + labelWidth + look.MenuLabelRight() +
+                  _TrailingWidth() + border;
+    for (BMenuItem* item : fItems) {
+        BRect frame = item->Frame();
+        frame.right = width - 1 - border;
+        item->_SetFrame(frame);
+    }
+    fPreferredWidth = width - 1;
+    fPreferredHeight = top + border - 1;
+}
+
+void BMenu::_LayOutRow()
+{
+    const BPrivate::ControlLook& look = BPrivate::ControlLook::Default();
+    float border = look.MenuBorder();
+    float left = border;
+    float height = look.MenuItemHeight(this);
+    for (BMenuItem* item : fItems) {
+        float contentWidth = 0;
+        float contentHeight = 0;
+        item->GetContentSize(&contentWidth, &contentHeight);
+        height = std::max(height, ceilf(contentHeight) + 2 * look.MenuItemTopPadding());
+        float width = look.MenuLabelLeft() + ceilf(contentWidth) + look.MenuLabelRight();
+        item->_SetFrame(BRect(left, border, left + width - 1, border));
+        left += width;
+    }
+    for (BMenuItem* item : fItems) {
+        BRect frame = item->Frame();
+        frame.bottom = border + height - 1;
+        item->_SetFrame(frame);
+    }
+    fPreferredWidth = left + border - 1;
+    fPreferredHeight = border + height + border - 1;
+}
+
+void BMenu::_LayOutMatrix()
+{
+    // The items keep the frames they were added with.
+    BRect extent(0, 0, 0, 0);
+    for (BMenuItem* item : fItems)
+        extent = extent | item->Frame();
+    float border = BPrivate::ControlLook::Default().MenuBorder();
+    fPreferredWidth = fMatrixWidth > 0 ? fMatrixWidth : extent.right + border;
+    fPreferredHeight = fMatrixHeight > 0 ? fMatrixHeight : extent.bottom + border;
+}
+
+float BMenu::_TrailingWidth() const
+{
+    const BPrivate::ControlLook& look = BPrivate::ControlLook::Default();
+    float trailing = 0;
+    for (BMenuItem* item : fItems) {
+        if (item->Submenu() != NULL) {
+            trailing = std::max(trailing, look.MenuSubmenuArrowWidth());
+        } else if (item->fShortcut != 0) {
+            float width = ceilf(StringWidth(item->_ShortcutLabel().String()));
+            trailing = std::max(trailing, look.MenuShortcutGap() + width);
+        }
+    }
+    return trailing;
+}
+
+void BMenu::_SetHighlighted(int32 index)
+{
+    if (index == fHighlighted)
+        return;
+    BMenuItem* old = ItemAt(fHighlighted);
+    fHighlighted = ItemAt(index) != NULL ? index : -1;
+    if (old != NULL)
+        old->_SetSelected(false);
+    if (BMenuItem* item = ItemAt(fHighlighted))
+        item->_SetSelected(true);
+}
+
+int32 BMenu::_SelectableItemAt(BPoint where) const
+{
+    for (int32 i = 0; i < CountItems(); i++) {
+        if (fItems[i]->Frame().Contains(where))
+            return fItems[i]->_IsSelectable() ? i : -1;
+    }
+    return -1;
+}
+
+int32 BMenu::_NextSelectable(int32 from, bool backward) const
+{
+    int32 count = CountItems();
+    int32 index = from >= 0 && from < count ? from : -1;
+    for (int32 step = 0; step < count; step++) {
+        if (index < 0)
+            index = backward ? count - 1 : 0;
+        else
+            index = (index + (backward ? count - 1 : 1)) % count;
+        if (fItems[index]->_IsSelectable())
+            return index;
+    }
+    return -1;
+}
+
+BMessenger BMenu::_DefaultTarget() const
+{
+    const BMenu* root = this;
+    while (root->Supermenu() != NULL)
+        root = root->Supermenu();
+    if (root->fOpener.IsValid())
+        return root->fOpener;
+    return be_app_messenger;
+}
+
+// #pragma mark - MenuPrivate
+
+namespace BPrivate {
+
+void MenuPrivate::SetTranslucent(BMenu* menu, bool translucent)
+{
+    if (menu != NULL)
+        menu->fTranslucent = translucent;
+}
+
+bool MenuPrivate::IsTranslucent(const BMenu* menu)
+{
+    return menu != NULL && menu->fTranslucent;
+}
+
+BWindow* MenuPrivate::WindowOf(const BMenu* menu)
+{
+    return menu != NULL ? menu->Window() : NULL;
+}
+
+int32 MenuPrivate::HighlightedIndex(const BMenu* menu)
+{
+    return menu != NULL ? menu->fHighlighted : -1;
+}
+
+} // namespace BPrivate

@@ -1,0 +1,428 @@
+#include <MenuTracker.h>
+
+#include <chrono>
+#include <cmath>
+
+#include <AppDefs.h>
+#include <InterfaceDefs.h>
+#include <Menu.h>
+#include <MenuItem.h>
+#include <MenuPrivate.h>
+#include <MenuWindow.h>
+#include <Message.h>
+#include <PopUpMenu.h>
+#include <Screen.h>
+#include <WindowPrivate.h>
+
+namespace BPrivate {
+
+namespace {
+
+// How far the pointer may move from where the menu opened before the release of the
+// button that opened it counts as the end of a press-drag rather than of a click.
+const float kClickSlop = 3;
+
+// How long Wait() sleeps between redraws of the window whose thread it blocks.
+const bigtime_t kCallerUpdateInterval = 50000;
+
+float Distance(BPoint a, BPoint b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// What the user does that the open menu swallows without acting on it.
+bool IsIgnoredInput(uint32 what)
+{
+    switch (what) {
+    case B_KEY_UP:
+    case B_UNMAPPED_KEY_DOWN:
+    case B_UNMAPPED_KEY_UP:
+    case B_MOUSE_WHEEL_CHANGED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+MenuTracker::MenuTracker(BPopUpMenu* menu, const Options& options)
+    : fMenu(menu), fOptions(options), fPointer(kOpen), fMovedSincePress(false), fClosed(false),
+      fChoice(NULL)
+{
+}
+
+MenuTracker::~MenuTracker() {}
+
+// #pragma mark - On the caller's thread
+
+status_t MenuTracker::Open(BWindow* opener)
+{
+    fMenu->fOpener = opener != NULL ? BMessenger(opener) : BMessenger();
+    BPoint leftTop = fMenu->ScreenLocation();
+
+    // A menu opened from a press follows the press until the button goes up.
+    uint32 buttons = 0;
+    fPressOrigin = leftTop;
+    if (opener != NULL) {
+        BPoint where;
+        WindowPrivate::GetMouse(opener, &where, &buttons);
+        fPressOrigin = where + opener->Frame().LeftTop();
+    }
+    fPointer = buttons != 0 ? kOpeningPress : kOpen;
+
+    float width;
+    float height;
+    fMenu->GetPreferredSize(&width, &height);
+    BRect frame = PlaceOnScreen(BScreen().Frame(), leftTop, width, height, NULL);
+    MenuWindow* window = _OpenLevel(fMenu, frame);
+    fRootMessenger = BMessenger(window);
+
+    status_t status = B_ERROR;
+    if (window->Lock()) {
+        status = WindowPrivate::GrabInput(window);
+        window->Unlock();
+    }
+    if (status != B_OK) {
+        // A menu that does not hold the pointer could not be closed by a click elsewhere.
+        Cancel();
+        return status;
+    }
+    // The press now belongs to the menu: its release goes there.
+    if (opener != NULL && buttons != 0)
+        WindowPrivate::ForgetMouse(opener);
+    return B_OK;
+}
+
+BMenuItem* MenuTracker::Wait(BWindow* caller)
+{
+    std::unique_lock<std::mutex> guard(fLock);
+    while (!fClosed) {
+        if (caller == NULL) {
+            fClosedCondition.wait(guard);
+            continue;
+        }
+        // The window whose thread waits here still draws, as it would behind an alert.
+        fClosedCondition.wait_for(guard, std::chrono::microseconds(kCallerUpdateInterval));
+        guard.unlock();
+        caller->UpdateIfNeeded();
+        guard.lock();
+    }
+    return fChoice;
+}
+
+void MenuTracker::Cancel()
+{
+    if (fRootMessenger.SendMessage(kMsgMenuCancel) != B_OK)
+        return;
+    std::unique_lock<std::mutex> guard(fLock);
+    fClosedCondition.wait(guard, [this] { return fClosed; });
+}
+
+bool MenuTracker::IsOpen()
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return !fClosed;
+}
+
+BRect MenuTracker::PlaceOnScreen(BRect screen, BPoint leftTop, float width, float height,
+                                 const BRect* avoid)
+{
+    BRect frame(leftTop.x, leftTop.y, leftTop.x + width, leftTop.y + height);
+    if (frame.right > screen.right) {
+        if (avoid != NULL)
+            frame.OffsetTo(avoid->left - width - 1, frame.top);
+        else
+            frame.OffsetBy(screen.right - frame.right, 0);
+    }
+    if (frame.left < screen.left)
+        frame.OffsetTo(screen.left, frame.top);
+    if (frame.bottom > screen.bottom) {
+        // Above the point, its bottom edge under the pointer, when there is room there.
+        if (avoid == NULL && leftTop.y - height >= screen.top)
+            frame.OffsetTo(frame.left, leftTop.y - height);
+        else
+            frame.OffsetBy(0, screen.bottom - frame.bottom);
+    }
+    if (frame.top < screen.top)
+        frame.OffsetTo(frame.left, screen.top);
+    return frame;
+}
+
+// #pragma mark - On the menu's thread
+
+bool MenuTracker::HandleMessage(BMessage* message)
+{
+    if (message->what == kMsgMenuCancel) {
+        _Finish(NULL);
+        return true;
+    }
+    bool pointer = message->what == B_MOUSE_MOVED || message->what == B_MOUSE_DOWN ||
+                   message->what == B_MOUSE_UP;
+    if (!pointer && message->what != B_KEY_DOWN)
+        return IsIgnoredInput(message->what);
+    // Input that comes after the menu closed goes nowhere.
+    if (fLevels.empty())
+        return true;
+
+    if (message->what == B_KEY_DOWN) {
+        const char* bytes = NULL;
+        if (message->FindString("bytes", &bytes) == B_OK && bytes != NULL && bytes[0] != '\0' &&
+            bytes[1] == '\0')
+            _KeyDown(bytes[0]);
+        return true;
+    }
+    BPoint where;
+    if (message->FindPoint("where", &where) != B_OK)
+        return true;
+    // The root window's coordinates, whether the pointer is over it or not.
+    BPoint screenPoint = where + fLevels[0].frame.LeftTop();
+    int32 buttons = 0;
+    message->FindInt32("buttons", &buttons);
+    switch (message->what) {
+    case B_MOUSE_MOVED:
+        _MouseMoved(screenPoint, (uint32)buttons);
+        break;
+    case B_MOUSE_DOWN:
+        _MouseDown(screenPoint);
+        break;
+    case B_MOUSE_UP:
+        _MouseUp(screenPoint);
+        break;
+    }
+    return true;
+}
+
+void MenuTracker::_MouseMoved(BPoint screenPoint, uint32 buttons)
+{
+    if (fPointer == kOpeningPress) {
+        // A release that never reached the menu (before it held the pointer) leaves it open.
+        if (buttons == 0)
+            fPointer = kOpen;
+        else if (Distance(screenPoint, fPressOrigin) > kClickSlop)
+            fMovedSincePress = true;
+    }
+    int32 level = _LevelAt(screenPoint);
+    _PointAt(level, _ItemAt(level, screenPoint));
+}
+
+void MenuTracker::_MouseDown(BPoint screenPoint)
+{
+    int32 level = _LevelAt(screenPoint);
+    if (level < 0) {
+        // A click outside closes the menu without a choice.
+        _Finish(NULL);
+        return;
+    }
+    fPointer = kPressInside;
+    _PointAt(level, _ItemAt(level, screenPoint));
+}
+
+void MenuTracker::_MouseUp(BPoint screenPoint)
+{
+    switch (fPointer) {
+    case kOpeningPress: {
+        if (fMovedSincePress && _ChooseAt(screenPoint))
+            return;
+        fPointer = kOpen;
+        bool staysOpen =
+            fOptions.openAnyway || _LevelAt(screenPoint) >= 0 ||
+            (fOptions.clickToOpen.IsValid() && fOptions.clickToOpen.Contains(screenPoint));
+        if (!staysOpen)
+            _Finish(NULL);
+        break;
+    }
+    case kPressInside:
+        fPointer = kOpen;
+        // A release over nothing that can be chosen leaves the menu open.
+        _ChooseAt(screenPoint);
+        break;
+    case kOpen:
+        break;
+    }
+}
+
+void MenuTracker::_KeyDown(char key)
+{
+    int32 last = (int32)fLevels.size() - 1;
+    BMenu* menu = fLevels[last].menu;
+    int32 current = menu->_Highlighted();
+    BMenuItem* item = menu->ItemAt(current);
+    switch (key) {
+    case B_DOWN_ARROW:
+    case B_UP_ARROW:
+        _Highlight(last, menu->_NextSelectable(current, key == B_UP_ARROW));
+        break;
+    case B_HOME:
+    case B_END:
+        _Highlight(last, menu->_NextSelectable(-1, key == B_END));
+        break;
+    case B_RIGHT_ARROW:
+        if (item != NULL && item->Submenu() != NULL)
+            _OpenSubmenu(last, item, true);
+        break;
+    case B_ENTER:
+    case B_SPACE:
+        if (item == NULL || !item->_IsSelectable())
+            break;
+        if (item->Submenu() != NULL)
+            _OpenSubmenu(last, item, true);
+        else
+            _Finish(item);
+        break;
+    case B_LEFT_ARROW:
+        // The pop-up menu itself stays: Left only leaves a submenu.
+        if (last > 0)
+            _CloseLevelsAfter(last - 1);
+        break;
+    case B_ESCAPE:
+        if (last > 0)
+            _CloseLevelsAfter(last - 1);
+        else
+            _Finish(NULL);
+        break;
+    }
+}
+
+void MenuTracker::_PointAt(int32 level, int32 index)
+{
+    int32 last = (int32)fLevels.size() - 1;
+    if (level < 0) {
+        // Outside every menu: the innermost one shows no choice; the path to it stays lit.
+        _Highlight(last, -1);
+        return;
+    }
+    if (index < 0) {
+        // Over an edge, a separator or a disabled item: an open submenu stays open.
+        if (level == last)
+            _Highlight(level, -1);
+        return;
+    }
+    _Highlight(level, index);
+    BMenuItem* item = fLevels[level].menu->ItemAt(index);
+    bool submenuOpen = level < last && fLevels[level + 1].menu == item->Submenu();
+    if (submenuOpen)
+        return;
+    _CloseLevelsAfter(level);
+    if (item->Submenu() != NULL)
+        _OpenSubmenu(level, item, false);
+}
+
+bool MenuTracker::_ChooseAt(BPoint screenPoint)
+{
+    int32 level = _LevelAt(screenPoint);
+    BMenuItem* item = level >= 0 ? fLevels[level].menu->ItemAt(_ItemAt(level, screenPoint)) : NULL;
+    if (item == NULL || item->Submenu() != NULL)
+        return false;
+    _Finish(item);
+    return true;
+}
+
+int32 MenuTracker::_LevelAt(BPoint screenPoint) const
+{
+    for (int32 level = (int32)fLevels.size() - 1; level >= 0; level--) {
+        if (fLevels[level].frame.Contains(screenPoint))
+            return level;
+    }
+    return -1;
+}
+
+int32 MenuTracker::_ItemAt(int32 level, BPoint screenPoint) const
+{
+    if (level < 0)
+        return -1;
+    // Each menu fills its window from the window's left top.
+    BPoint local = screenPoint - fLevels[level].frame.LeftTop();
+    return fLevels[level].menu->_SelectableItemAt(local);
+}
+
+// #pragma mark - Levels
+
+MenuWindow* MenuTracker::_OpenLevel(BMenu* menu, BRect frame)
+{
+    menu->_SetHighlighted(-1);
+    MenuWindow* window = new MenuWindow(menu, frame, MenuPrivate::IsTranslucent(fMenu));
+    if (fLevels.empty())
+        window->SetTracker(shared_from_this());
+    fLevels.push_back({menu, window, frame});
+    window->Show();
+    return window;
+}
+
+void MenuTracker::_OpenSubmenu(int32 parent, BMenuItem* item, bool highlightFirst)
+{
+    BMenu* submenu = item->Submenu();
+    if (submenu == NULL || !item->_IsSelectable())
+        return;
+    _CloseLevelsAfter(parent);
+
+    float width;
+    float height;
+    submenu->GetPreferredSize(&width, &height);
+    BPoint leftTop;
+    MenuWindow* parentWindow = fLevels[parent].window;
+    if (!parentWindow->Lock())
+        return;
+    leftTop = submenu->ScreenLocation();
+    parentWindow->Unlock();
+    BRect frame = PlaceOnScreen(BScreen().Frame(), leftTop, width, height, &fLevels[parent].frame);
+    _OpenLevel(submenu, frame);
+    if (highlightFirst)
+        _Highlight(parent + 1, submenu->_NextSelectable(-1, false));
+}
+
+void MenuTracker::_CloseLevelsAfter(int32 level)
+{
+    while ((int32)fLevels.size() > level + 1) {
+        Level closing = fLevels.back();
+        fLevels.pop_back();
+        // Quit() waits here until the submenu's thread has ended.
+        if (closing.window->Lock()) {
+            closing.menu->_SetHighlighted(-1);
+            closing.window->DetachMenu();
+            closing.window->Quit();
+        }
+    }
+}
+
+void MenuTracker::_Highlight(int32 level, int32 index)
+{
+    if (level < 0 || level >= (int32)fLevels.size())
+        return;
+    Level& target = fLevels[level];
+    if (target.window->Lock()) {
+        target.menu->_SetHighlighted(index);
+        target.window->Unlock();
+    }
+}
+
+void MenuTracker::_Finish(BMenuItem* item)
+{
+    if (fLevels.empty())
+        return;
+    _CloseLevelsAfter(0);
+    MenuWindow* root = fLevels[0].window;
+    fLevels.clear();
+    WindowPrivate::ReleaseInput(root);
+    fMenu->_SetHighlighted(-1);
+    root->DetachMenu();
+
+    if (item != NULL && (fOptions.deliversMessage || fOptions.async))
+        item->Invoke();
+    bool destroy = fOptions.async && fOptions.autoDestruct;
+    BPopUpMenu* menu = fMenu;
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fChoice = item;
+        fClosed = true;
+    }
+    fClosedCondition.notify_all();
+    // From here on a synchronous caller may delete the menu; only an asynchronous one that
+    // asked for it is deleted here, the caller having let go of it.
+    if (destroy)
+        delete menu;
+    // Deleted once the current message has been handled.
+    root->Quit();
+}
+
+} // namespace BPrivate

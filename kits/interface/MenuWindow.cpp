@@ -1,0 +1,62 @@
+#include <MenuWindow.h>
+
+#include <Menu.h>
+#include <MenuTracker.h>
+#include <Message.h>
+#include <WindowPrivate.h>
+
+#include "backend/MenuWindowLook.h"
+
+namespace BPrivate {
+
+namespace {
+
+const uint32 kMenuWindowFlags = B_NOT_MOVABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE |
+                                B_NOT_MINIMIZABLE | B_NOT_RESIZABLE | B_AVOID_FOCUS;
+
+} // namespace
+
+MenuWindow::MenuWindow(BMenu* menu, BRect frame, bool translucent)
+    : BWindow(frame, menu->Name(), (window_look)kMenuWindowLook, B_NORMAL_WINDOW_FEEL,
+              kMenuWindowFlags | (translucent ? kTranslucentWindowFlag : 0)),
+      fMenu(menu)
+{
+    menu->MoveTo(0, 0);
+    menu->ResizeTo(frame.Width(), frame.Height());
+    AddChild(menu);
+}
+
+MenuWindow::~MenuWindow()
+{
+    WindowPrivate::ReleaseInput(this);
+    // A window closed with its menu still in it (the application quit) leaves the menu to
+    // its owner all the same.
+    DetachMenu();
+}
+
+void MenuWindow::DetachMenu()
+{
+    if (fMenu == NULL)
+        return;
+    RemoveChild(fMenu);
+    fMenu = NULL;
+}
+
+void MenuWindow::DispatchMessage(BMessage* message, BHandler* handler)
+{
+    if (fTracker != NULL && fTracker->HandleMessage(message))
+        return;
+    BWindow::DispatchMessage(message, handler);
+}
+
+bool MenuWindow::QuitRequested()
+{
+    // Asked by the application as it quits: the menu closes without a choice first.
+    if (fTracker != NULL) {
+        BMessage cancel(kMsgMenuCancel);
+        fTracker->HandleMessage(&cancel);
+    }
+    return true;
+}
+
+} // namespace BPrivate

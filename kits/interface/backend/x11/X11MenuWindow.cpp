@@ -1,0 +1,141 @@
+#include "X11MenuWindow.h"
+
+#include "../MenuWindowLook.h"
+#include "X11Compositing.h"
+#include "X11Display.h"
+
+#include <OS.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace BPrivate {
+
+namespace {
+
+const int32 kGrabAttempts = 50;
+const bigtime_t kGrabRetryDelay = 10000;
+
+const uint16 kPointerGrabMask =
+    XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, strlen(name), name), NULL);
+    if (reply == NULL)
+        return XCB_ATOM_NONE;
+    xcb_atom_t atom = reply->atom;
+    free(reply);
+    return atom;
+}
+
+// Both grabs answer with a status byte in the same place; tries until it is a success.
+template <typename Request>
+bool Grab(Request request)
+{
+    for (int32 attempt = 0; attempt < kGrabAttempts; attempt++) {
+        if (attempt > 0)
+            snooze(kGrabRetryDelay);
+        if (request() == XCB_GRAB_STATUS_SUCCESS)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+X11MenuWindow::X11MenuWindow(X11Display* display, BWindow* window,
+                             const NativeWindowSettings& settings)
+    : X11Window(display, window, settings, _VisualFor(display, settings)),
+      fConnection(display->Connection())
+{
+    if (InitCheck() == B_OK)
+        _SetPopUpProperties();
+}
+
+X11WindowVisual X11MenuWindow::_VisualFor(X11Display* display, const NativeWindowSettings& settings)
+{
+    X11WindowVisual visual;
+    if ((settings.flags & kTranslucentWindowFlag) == 0 ||
+        !CompositingManagerRuns(display->Connection(), display->Root()))
+        return visual;
+
+    // The colormap of the alpha visual is made once and kept for the process's menus.
+    static std::once_flag sOnce;
+    static X11WindowVisual sAlpha;
+    std::call_once(sOnce, [display]() {
+        xcb_connection_t* connection = display->Connection();
+        xcb_visualid_t alpha = FindAlphaVisual(connection, display->Root());
+        if (alpha == 0)
+            return;
+        sAlpha.depth = 32;
+        sAlpha.visual = alpha;
+        sAlpha.colormap = xcb_generate_id(connection);
+        sAlpha.opacity = kTranslucentMenuOpacity;
+        xcb_create_colormap(connection, XCB_COLORMAP_ALLOC_NONE, sAlpha.colormap, display->Root(),
+                            alpha);
+    });
+    return sAlpha;
+}
+
+void X11MenuWindow::_SetPopUpProperties()
+{
+    const uint32 overrideRedirect = 1;
+    xcb_change_window_attributes(fConnection, ID(), XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+    static std::once_flag sOnce;
+    static xcb_atom_t sWindowType = XCB_ATOM_NONE;
+    static xcb_atom_t sPopUpMenu = XCB_ATOM_NONE;
+    std::call_once(sOnce, [this]() {
+        sWindowType = InternAtom(fConnection, "_NET_WM_WINDOW_TYPE");
+        sPopUpMenu = InternAtom(fConnection, "_NET_WM_WINDOW_TYPE_POPUP_MENU");
+    });
+    xcb_change_property(fConnection, XCB_PROP_MODE_REPLACE, ID(), sWindowType, XCB_ATOM_ATOM, 32, 1,
+                        &sPopUpMenu);
+    xcb_flush(fConnection);
+}
+
+status_t X11MenuWindow::GrabInput()
+{
+    // All pointer events come to this window, in its coordinates, wherever the pointer is.
+    fHoldsPointer = Grab([this]() {
+        xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+            fConnection,
+            xcb_grab_pointer(fConnection, 0, ID(), kPointerGrabMask, XCB_GRAB_MODE_ASYNC,
+                             XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE, XCB_CURSOR_NONE,
+                             XCB_CURRENT_TIME),
+            NULL);
+        uint8 status = reply != NULL ? reply->status : (uint8)XCB_GRAB_STATUS_INVALID_TIME;
+        free(reply);
+        return status;
+    });
+    if (!fHoldsPointer)
+        return B_BUSY;
+    // Without the keyboard the menu still works with the mouse.
+    fHoldsKeyboard = Grab([this]() {
+        xcb_grab_keyboard_reply_t* reply =
+            xcb_grab_keyboard_reply(fConnection,
+                                    xcb_grab_keyboard(fConnection, 0, ID(), XCB_CURRENT_TIME,
+                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                    NULL);
+        uint8 status = reply != NULL ? reply->status : (uint8)XCB_GRAB_STATUS_INVALID_TIME;
+        free(reply);
+        return status;
+    });
+    xcb_flush(fConnection);
+    return B_OK;
+}
+
+void X11MenuWindow::ReleaseInput()
+{
+    if (fHoldsPointer)
+        xcb_ungrab_pointer(fConnection, XCB_CURRENT_TIME);
+    if (fHoldsKeyboard)
+        xcb_ungrab_keyboard(fConnection, XCB_CURRENT_TIME);
+    fHoldsPointer = false;
+    fHoldsKeyboard = false;
+    xcb_flush(fConnection);
+}
+
+} // namespace BPrivate

@@ -1,0 +1,35 @@
+// The X window of an open menu: override-redirect, so that it shows at once where it is put,
+// above the other windows and outside the window manager's care; typed as a pop-up menu for
+// the programs that look (compositing managers draw its shadow); translucent on request where
+// a compositing manager runs. While open it holds the pointer and the keyboard.
+#ifndef _X11_MENU_WINDOW_H
+#define _X11_MENU_WINDOW_H
+
+#include "X11Window.h"
+
+namespace BPrivate {
+
+class X11MenuWindow : public X11Window
+{
+public:
+    X11MenuWindow(X11Display* display, BWindow* window, const NativeWindowSettings& settings);
+
+    // Another client's grab (a window manager reacting to the click that opened the menu)
+    // lasts moments: the grab is tried again for a while before the menu gives up.
+    status_t GrabInput() override;
+    void ReleaseInput() override;
+
+private:
+    // The display's own visual, or with kTranslucentWindowFlag and a compositing manager
+    // running, one with an alpha channel.
+    static X11WindowVisual _VisualFor(X11Display* display, const NativeWindowSettings& settings);
+    void _SetPopUpProperties();
+
+    xcb_connection_t* fConnection;
+    bool fHoldsPointer = false;
+    bool fHoldsKeyboard = false;
+};
+
+} // namespace BPrivate
+
+#endif // _X11_MENU_WINDOW_H
