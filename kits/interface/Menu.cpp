@@ -106,6 +106,12 @@ void BMenu::ResizeToPreferred()
     ResizeTo(width, height);
 }
 
+void BMenu::SetFont(const BFont* font, uint32 mask)
+{
+    BView::SetFont(font, mask);
+    InvalidateLayout();
+}
+
 // #pragma mark - Adding and removing items
 
 bool BMenu::AddItem(BMenuItem* item)

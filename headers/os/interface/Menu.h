@@ -39,6 +39,8 @@ public:
     virtual void Draw(BRect updateRect);
     virtual void GetPreferredSize(float* width, float* height);
     virtual void ResizeToPreferred();
+    // The items take the size the new font needs.
+    virtual void SetFont(const BFont* font, uint32 mask = B_FONT_ALL);
 
     // False when the index is out of range, the item is NULL or already in a menu, or the
     // form does not suit the layout (a frame outside a matrix, an index inside one).

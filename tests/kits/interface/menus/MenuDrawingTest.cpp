@@ -1,0 +1,222 @@
+// What an open menu shows, read from its window's pixels: the grey panel in its bevel, the
+// highlighted item, the grey of a disabled label, the mark, the submenu arrow, the separator
+// and the shortcut, all sized from the menu's font.
+#include <cmath>
+
+#include <ControlLook.h>
+#include <InterfaceDefs.h>
+
+#include "MenuTesting.h"
+
+namespace {
+
+using BPrivate::ControlLook;
+
+const BPoint kWhere(200, 150);
+
+class MenuDrawingTest : public MenuTest
+{
+public:
+    rgb_color Pixel(BWindow* window, BPoint where)
+    {
+        rgb_color color = {};
+        EXPECT_EQ(B_OK, WindowTesting::ReadPixel(window, where, &color));
+        return color;
+    }
+
+    // The darkest grey (the smallest of the three channels) in an area of the window.
+    uint8 Darkest(BWindow* window, BRect area)
+    {
+        uint8 darkest = 255;
+        for (float y = area.top; y <= area.bottom; y++) {
+            for (float x = area.left; x <= area.right; x++) {
+                rgb_color color = Pixel(window, BPoint(x, y));
+                darkest = std::min({darkest, color.red, color.green, color.blue});
+            }
+        }
+        return darkest;
+    }
+};
+
+TEST_F(MenuDrawingTest, TheMenuIsAGreyPanelInARaisedBevel)
+{
+    BWindow* window = OpenAt(kWhere);
+    ASSERT_NE(nullptr, window);
+    BRect bounds = window->Bounds();
+    rgb_color menu = ui_color(B_MENU_BACKGROUND_COLOR);
+    rgb_color shadow = tint_color(menu, B_DARKEN_3_TINT);
+    EXPECT_TRUE(ColorIs(Pixel(window, bounds.LeftTop()), 255, 255, 255));
+    EXPECT_TRUE(ColorIs(Pixel(window, BPoint(bounds.left, bounds.bottom - 1)), 255, 255, 255));
+    EXPECT_TRUE(
+        ColorIs(Pixel(window, bounds.RightBottom()), shadow.red, shadow.green, shadow.blue));
+    EXPECT_TRUE(ColorIs(Pixel(window, BPoint(bounds.right, bounds.top + 1)), shadow.red,
+                        shadow.green, shadow.blue));
+    // Inside, clear of the labels: the menu's grey.
+    BRect open = fMenu->ItemAt(kOpenIndex)->Frame();
+    EXPECT_TRUE(ColorIs(Pixel(window, BPoint(open.left + 1, open.top + 1)), menu.red, menu.green,
+                        menu.blue));
+    // The window is as large as the menu wants to be.
+    float width;
+    float height;
+    fMenu->GetPreferredSize(&width, &height);
+    EXPECT_EQ(width, bounds.Width());
+    EXPECT_EQ(height, bounds.Height());
+}
+
+TEST_F(MenuDrawingTest, ThePointerHighlightsAnItemThatCanBeChosenAndNoOther)
+{
+    BWindow* window = OpenAt(kWhere);
+    ASSERT_NE(nullptr, window);
+    rgb_color menu = ui_color(B_MENU_BACKGROUND_COLOR);
+    rgb_color selection = ui_color(B_MENU_SELECTION_BACKGROUND_COLOR);
+    auto background = [&](int32 index) {
+        BRect frame = fMenu->ItemAt(index)->Frame();
+        return Pixel(window, BPoint(frame.left + 1, frame.top + 1));
+    };
+    EXPECT_TRUE(ColorIs(background(kOpenIndex), menu.red, menu.green, menu.blue));
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(window, ItemPoint(fMenu, kOpenIndex), 0));
+    EXPECT_TRUE(ColorIs(background(kOpenIndex), selection.red, selection.green, selection.blue));
+    // Onto a disabled item: neither it nor the one before stays highlighted.
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(window, ItemPoint(fMenu, kPrintIndex), 0));
+    EXPECT_TRUE(ColorIs(background(kPrintIndex), menu.red, menu.green, menu.blue));
+    EXPECT_TRUE(ColorIs(background(kOpenIndex), menu.red, menu.green, menu.blue));
+    // The highlighted label stays readable.
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(window, ItemPoint(fMenu, kQuitIndex), 0));
+    BRect quit = fMenu->ItemAt(kQuitIndex)->Frame();
+    const ControlLook& look = ControlLook::Default();
+    BRect label(quit.left + look.MenuLabelLeft(), quit.top, quit.left + 40, quit.bottom);
+    EXPECT_LT(Darkest(window, label), 60);
+}
+
+TEST_F(MenuDrawingTest, EachPartOfAnItemIsDrawnWhereItBelongs)
+{
+    BWindow* window = OpenAt(kWhere);
+    ASSERT_NE(nullptr, window);
+    const ControlLook& look = ControlLook::Default();
+    // The label starts after the mark's margin; the trailing part ends before the edge.
+    auto margin = [&](int32 index) {
+        BRect frame = fMenu->ItemAt(index)->Frame();
+        return BRect(frame.left, frame.top, frame.left + look.MenuLabelLeft() - 2, frame.bottom);
+    };
+    auto label = [&](int32 index) {
+        BRect frame = fMenu->ItemAt(index)->Frame();
+        float left = frame.left + look.MenuLabelLeft();
+        return BRect(left, frame.top, left + 20, frame.bottom);
+    };
+    auto arrow = [&](int32 index) {
+        BRect frame = fMenu->ItemAt(index)->Frame();
+        return BRect(frame.right - 8, frame.top, frame.right - 6, frame.bottom);
+    };
+    auto shortcut = [&](int32 index) {
+        BRect frame = fMenu->ItemAt(index)->Frame();
+        float right = frame.right - look.MenuLabelRight();
+        return BRect(right - 15, frame.top, right, frame.bottom);
+    };
+    const struct
+    {
+        const char* what;
+        BRect area;
+        bool dark;
+    } cases[] = {
+        {"the mark of a marked item", margin(kClockIndex), true},
+        {"no mark on an unmarked item", margin(kOpenIndex), false},
+        {"an enabled label is black", label(kOpenIndex), true},
+        {"a disabled label is grey", label(kPrintIndex), false},
+        {"the arrow of a submenu", arrow(kMoreIndex), true},
+        {"no arrow without a submenu", arrow(kQuitIndex), false},
+        {"the shortcut of an item that has one", shortcut(kOpenIndex), true},
+        {"no shortcut on an item without one", shortcut(kClockIndex), false},
+    };
+    for (const auto& c : cases) {
+        uint8 darkest = Darkest(window, c.area);
+        if (c.dark)
+            EXPECT_LT(darkest, 60) << c.what;
+        else
+            EXPECT_GT(darkest, 100) << c.what;
+    }
+    // A disabled label is drawn all the same, in the disabled grey.
+    rgb_color disabled = tint_color(ui_color(B_MENU_BACKGROUND_COLOR), B_DISABLED_LABEL_TINT);
+    EXPECT_LE(Darkest(window, label(kPrintIndex)), disabled.red + 10);
+
+    // The separator: a dark line over a light one across the middle of its item.
+    BRect separator = fMenu->ItemAt(kSeparatorIndex)->Frame();
+    float middle = floorf((separator.top + separator.bottom) / 2);
+    float x = floorf((separator.left + separator.right) / 2);
+    rgb_color groove = tint_color(ui_color(B_MENU_BACKGROUND_COLOR), B_DARKEN_2_TINT);
+    EXPECT_TRUE(ColorIs(Pixel(window, BPoint(x, middle)), groove.red, groove.green, groove.blue));
+    EXPECT_TRUE(ColorIs(Pixel(window, BPoint(x, middle + 1)), 255, 255, 255));
+}
+
+TEST_F(MenuDrawingTest, ItemsTakeTheRoomTheirFontAndLabelsNeed)
+{
+    const ControlLook& look = ControlLook::Default();
+    BMenu* shortLabels = new BMenu("short");
+    shortLabels->AddItem(new BMenuItem("Mail", NULL));
+    shortLabels->AddItem(new BMenuItem("Mai", NULL));
+    BMenu* longLabel = new BMenu("long");
+    longLabel->AddItem(new BMenuItem("Mail", NULL));
+    longLabel->AddItem(new BMenuItem("A much longer application name", NULL));
+    float shortWidth;
+    float shortHeight;
+    shortLabels->GetPreferredSize(&shortWidth, &shortHeight);
+    float longWidth;
+    float longHeight;
+    longLabel->GetPreferredSize(&longWidth, &longHeight);
+    EXPECT_EQ(ceilf(longLabel->StringWidth("A much longer application name")) -
+                  ceilf(shortLabels->StringWidth("Mail")),
+              longWidth - shortWidth)
+        << "the widest label sets the width";
+    EXPECT_EQ(shortHeight, longHeight);
+
+    // Each item holds a line of the font, one below the other, filling the menu.
+    font_height font;
+    shortLabels->GetFontHeight(&font);
+    float top = look.MenuBorder();
+    for (int32 i = 0; i < shortLabels->CountItems(); i++) {
+        BRect frame = shortLabels->ItemAt(i)->Frame();
+        EXPECT_EQ(top, frame.top);
+        EXPECT_GE(frame.Height() + 1, ceilf(font.ascent + font.descent));
+        EXPECT_EQ(shortWidth - look.MenuBorder(), frame.right);
+        top = frame.bottom + 1;
+    }
+    EXPECT_EQ(shortHeight, top + look.MenuBorder() - 1);
+
+    // A larger font makes taller and wider items.
+    float smallHeight = shortLabels->ItemAt(0)->Frame().Height();
+    BFont large(be_plain_font);
+    large.SetSize(24);
+    shortLabels->SetFont(&large);
+    float largeWidth;
+    float largeHeight;
+    shortLabels->GetPreferredSize(&largeWidth, &largeHeight);
+    EXPECT_GT(shortLabels->ItemAt(0)->Frame().Height(), smallHeight + 8);
+    EXPECT_GT(largeWidth, shortWidth);
+
+    // Past the longest width allowed a label is cut short; the menu stays that narrow.
+    longLabel->SetMaxContentWidth(60);
+    float cutWidth;
+    longLabel->GetPreferredSize(&cutWidth, NULL);
+    EXPECT_LT(cutWidth, shortWidth + 60);
+    delete shortLabels;
+    delete longLabel;
+}
+
+TEST_F(MenuDrawingTest, ALabelCutShortEndsInAnEllipsis)
+{
+    BPopUpMenu* menu = new BPopUpMenu("narrow", false, false);
+    menu->AddItem(new BMenuItem("A much longer application name", NULL));
+    menu->SetMaxContentWidth(80);
+    menu->Go(kWhere, false, true, true);
+    BWindow* window = WindowOf(menu);
+    ASSERT_NE(nullptr, window);
+    // The label's end is drawn inside the width allowed, up to it, and nothing beyond it.
+    BRect frame = menu->ItemAt(0)->Frame();
+    const ControlLook& look = ControlLook::Default();
+    float labelRight = frame.left + look.MenuLabelLeft() + 80;
+    EXPECT_LT(Darkest(window, BRect(labelRight - 15, frame.top, labelRight, frame.bottom)), 120);
+    EXPECT_GT(Darkest(window, BRect(labelRight + 1, frame.top, frame.right - 1, frame.bottom)),
+              200);
+    delete menu;
+}
+
+} // namespace

@@ -1,0 +1,297 @@
+#include "MenuTesting.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include <Application.h>
+#include <InterfaceDefs.h>
+
+namespace {
+
+// Every test of these programs runs on the offscreen display with a roster of its own.
+class MenuEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        setenv("BE_DISPLAY", "offscreen", 1);
+        char roster[] = "/tmp/be-menus-XXXXXX";
+        if (mkdtemp(roster) != NULL) {
+            fRoster = roster;
+            setenv("BE_ROSTER_DIR", roster, 1);
+        }
+        status_t error;
+        fApplication = new BApplication("application/x-vnd.test-menus", &error);
+    }
+
+    void TearDown() override
+    {
+        delete fApplication;
+        if (!fRoster.empty()) {
+            std::string command = "rm -rf '" + fRoster + "'";
+            if (system(command.c_str()) != 0)
+                fprintf(stderr, "could not remove %s\n", fRoster.c_str());
+        }
+    }
+
+private:
+    BApplication* fApplication = NULL;
+    std::string fRoster;
+};
+
+const ::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new MenuEnvironment);
+
+BMenuItem* AddItem(BMenu* menu, const char* label, uint32 command, char shortcut = 0)
+{
+    BMenuItem* item = new BMenuItem(label, new BMessage(command), shortcut);
+    menu->AddItem(item);
+    return item;
+}
+
+class OpenerView : public BView
+{
+public:
+    explicit OpenerView(BRect frame) : BView(frame, "opener", B_FOLLOW_NONE, B_WILL_DRAW)
+    {
+        SetViewColor(255, 255, 255);
+    }
+
+    void MouseDown(BPoint where) override
+    {
+        OpenerWindow* window = static_cast<OpenerWindow*>(Window());
+        const OpenerWindow::Options& options = window->GoOptions();
+        BPoint screenPoint = ConvertToScreen(where) + options.offset;
+        BRect clickToOpen = options.clickToOpen ? ConvertToScreen(Bounds()) : BRect();
+        BMenuItem* choice = window->Menu()->Go(screenPoint, options.deliversMessage,
+                                               options.openAnyway, clickToOpen, options.async);
+        if (!options.async)
+            window->NoteChoice(choice);
+    }
+
+    void MouseMoved(BPoint where, uint32 transit, const BMessage* dragged) override
+    {
+        static_cast<OpenerWindow*>(Window())->NoteOpenerMoved();
+    }
+};
+
+class OtherView : public BView
+{
+public:
+    explicit OtherView(BRect frame) : BView(frame, "other", B_FOLLOW_NONE, B_WILL_DRAW)
+    {
+        SetViewColor(0, 0, 255);
+    }
+
+    void MouseMoved(BPoint where, uint32 transit, const BMessage* dragged) override
+    {
+        if (transit == B_ENTERED_VIEW)
+            static_cast<OpenerWindow*>(Window())->NoteOtherEntered();
+    }
+};
+
+} // namespace
+
+const char* const kSampleName = "sample menu";
+const char* const kSubmenuName = "More";
+
+BPopUpMenu* BuildSampleMenu(BHandler* target)
+{
+    BPopUpMenu* menu = new BPopUpMenu(kSampleName, false, false);
+    AddItem(menu, "Open", kOpenCommand, 'O');
+    AddItem(menu, "Show clock", kClockCommand)->SetMarked(true);
+    AddItem(menu, "Print", kPrintCommand)->SetEnabled(false);
+    menu->AddSeparatorItem();
+    BMenu* more = new BMenu(kSubmenuName);
+    AddItem(more, "First", kFirstCommand);
+    AddItem(more, "Second", kSecondCommand);
+    AddItem(more, "Off", kOffCommand)->SetEnabled(false);
+    menu->AddItem(more);
+    AddItem(menu, "Quit", kQuitCommand);
+    menu->SetTargetForItems(target);
+    more->SetTargetForItems(target);
+    return menu;
+}
+
+// #pragma mark - MessageLog
+
+bool MessageLog::Record(BMessage* message)
+{
+    if ((message->what >> 24) != 't')
+        return false;
+    std::lock_guard<std::mutex> guard(fLogLock);
+    fMessages.push_back(*message);
+    fArrived.notify_all();
+    return true;
+}
+
+bool MessageLog::WaitFor(uint32 what, BMessage* message, bigtime_t timeout)
+{
+    std::unique_lock<std::mutex> guard(fLogLock);
+    auto found = [&]() {
+        for (const BMessage& received : fMessages) {
+            if (received.what == what) {
+                if (message != NULL)
+                    *message = received;
+                return true;
+            }
+        }
+        return false;
+    };
+    return fArrived.wait_for(guard, std::chrono::microseconds(timeout), found);
+}
+
+std::vector<uint32> MessageLog::Received()
+{
+    std::lock_guard<std::mutex> guard(fLogLock);
+    std::vector<uint32> codes;
+    for (const BMessage& message : fMessages)
+        codes.push_back(message.what);
+    return codes;
+}
+
+void MessageLog::Clear()
+{
+    std::lock_guard<std::mutex> guard(fLogLock);
+    fMessages.clear();
+}
+
+MessageRecorder::MessageRecorder() : BLooper("menu test recorder")
+{
+    Run();
+}
+
+void MessageRecorder::MessageReceived(BMessage* message)
+{
+    if (!Record(message))
+        BLooper::MessageReceived(message);
+}
+
+// #pragma mark - OpenerWindow
+
+OpenerWindow::OpenerWindow(BPopUpMenu* menu, const Options& options)
+    : BWindow(BRect(100, 100, 299, 179), "opener", B_TITLED_WINDOW, B_NOT_RESIZABLE), fMenu(menu),
+      fOptions(options)
+{
+    AddChild(new OpenerView(BRect(0, 0, 99, 79)));
+    AddChild(new OtherView(BRect(120, 0, 199, 79)));
+}
+
+void OpenerWindow::MessageReceived(BMessage* message)
+{
+    if (!Record(message))
+        BWindow::MessageReceived(message);
+}
+
+int32 OpenerWindow::OtherEntered()
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fOtherEntered;
+}
+
+int32 OpenerWindow::OpenerMoves()
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fOpenerMoves;
+}
+
+BMenuItem* OpenerWindow::LastChoice()
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fLastChoice;
+}
+
+void OpenerWindow::NoteOtherEntered()
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    fOtherEntered++;
+}
+
+void OpenerWindow::NoteOpenerMoved()
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    fOpenerMoves++;
+}
+
+void OpenerWindow::NoteChoice(BMenuItem* item)
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    fLastChoice = item;
+}
+
+// #pragma mark - MenuTest
+
+void MenuTest::SetUp()
+{
+    fRecorder = new MessageRecorder;
+    fMenu = BuildSampleMenu(fRecorder);
+}
+
+void MenuTest::TearDown()
+{
+    // Deleting an open menu closes it first.
+    delete fMenu;
+    fMenu = NULL;
+    EXPECT_EQ(nullptr, WindowTesting::InputGrabWindow()) << "a closed menu still holds the input";
+    if (fRecorder->Lock())
+        fRecorder->Quit();
+}
+
+BWindow* MenuTest::OpenAt(BPoint where, bool openAnyway)
+{
+    EXPECT_EQ(nullptr, fMenu->Go(where, true, openAnyway, true));
+    return WindowOf(fMenu);
+}
+
+BWindow* MenuTest::WindowOf(BMenu* menu)
+{
+    BWindow* window = MenuPrivate::WindowOf(menu);
+    if (window == NULL)
+        window = WindowTesting::FindWindow(menu->Name());
+    if (window != NULL) {
+        EXPECT_EQ(B_OK, WindowTesting::WaitForIdle(window));
+    }
+    return window;
+}
+
+BPoint MenuTest::ItemPoint(BMenu* menu, int32 index)
+{
+    BRect frame = menu->ItemAt(index)->Frame();
+    return BPoint(floorf((frame.left + frame.right) / 2), floorf((frame.top + frame.bottom) / 2));
+}
+
+void MenuTest::PressKeys(BWindow* window, const std::vector<char>& keys)
+{
+    for (char key : keys) {
+        const char bytes[] = {key, 0};
+        ASSERT_EQ(B_OK, WindowTesting::KeyPress(window, bytes));
+    }
+}
+
+void MenuTest::CloseMenu()
+{
+    BWindow* window = MenuPrivate::WindowOf(fMenu);
+    for (int32 level = 0; window != NULL && level < 3; level++) {
+        const char escape[] = {B_ESCAPE, 0};
+        WindowTesting::KeyPress(window, escape);
+        window = MenuPrivate::WindowOf(fMenu);
+    }
+}
+
+void PrintTo(const BRect& rect, std::ostream* stream)
+{
+    *stream << "BRect(" << rect.left << ", " << rect.top << ", " << rect.right << ", "
+            << rect.bottom << ")";
+}
+
+::testing::AssertionResult ColorIs(rgb_color actual, uint8 red, uint8 green, uint8 blue)
+{
+    if (actual.red == red && actual.green == green && actual.blue == blue)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the pixel is (" << int(actual.red) << ", " << int(actual.green) << ", "
+           << int(actual.blue) << "), not (" << int(red) << ", " << int(green) << ", " << int(blue)
+           << ")";
+}
