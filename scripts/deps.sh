@@ -8,7 +8,7 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
     libcairo2-dev libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libfontconfig-dev
     fonts-liberation2)
-check_packages=(xvfb xdotool x11-utils openbox wmctrl xclip util-linux mount)
+check_packages=(xvfb xdotool x11-utils openbox wmctrl xclip xcompmgr util-linux mount)
 fuzz_packages=(clang libclang-rt-14-dev)
 
 wanted=("${build_packages[@]}")

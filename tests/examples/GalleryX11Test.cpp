@@ -1,5 +1,5 @@
 // The gallery on a real X server: xdotool clicks a check box and the gallery reports the
-// check box's new value.
+// check box's new value, opens the alert and the pop-up menu and chooses in them.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -113,7 +113,7 @@ protected:
 
 // One gallery for the whole scenario: tests run side by side on the one X server, and two
 // galleries would answer to the same window name.
-TEST_F(GalleryX11Test, ClicksReachTheControlsAndTheAlert)
+TEST_F(GalleryX11Test, ClicksReachTheControlsTheAlertAndTheMenu)
 {
     Start();
     std::string window = FindWindow();
@@ -164,6 +164,22 @@ TEST_F(GalleryX11Test, ClicksReachTheControlsAndTheAlert)
         }
     }
     EXPECT_TRUE(drawn) << "the list's column: " << column;
+
+    // The menu button opens the pop-up menu below itself; its first item, "Open", lies in
+    // its first row, a click on it prints its line and closes the menu.
+    Xdotool(fDisplay, "mousemove --window " + window + " 370 238 click 1");
+    ASSERT_TRUE(WaitForLine("button \"Pop-up menu\xe2\x80\xa6\" 0\n")) << "output: " << fSeen;
+    std::string menu = FindWindow("Gallery menu");
+    ASSERT_FALSE(menu.empty()) << "no menu opened";
+    Xdotool(fDisplay, "mousemove --window " + menu + " 30 9 click 1");
+    EXPECT_TRUE(WaitForLine("menu item \"Open\"\n")) << "output: " << fSeen;
+
+    // A right click on the window's background opens it where the click was; the keyboard
+    // works it: down past the first two items, right into "Dock edge", down to its second.
+    Xdotool(fDisplay, "mousemove --window " + window + " 500 238 click 3");
+    ASSERT_FALSE(FindWindow("Gallery menu").empty()) << "a right click opened no menu";
+    Xdotool(fDisplay, "key Down Down Down Right Down Return");
+    EXPECT_TRUE(WaitForLine("menu item \"Bottom\"\n")) << "output: " << fSeen;
 }
 
 } // namespace

@@ -128,6 +128,21 @@ TEST_F(MenuGoTest, DeletingAnOpenMenuClosesIt)
     EXPECT_EQ(nullptr, WindowTesting::FindWindow("inner", 0));
 }
 
+TEST_F(MenuGoTest, AMenuTakesInputWhileAModalWindowKeepsItFromTheOthers)
+{
+    BWindow* modal =
+        new BWindow(BRect(600, 400, 699, 449), "modal", B_MODAL_WINDOW, B_NOT_RESIZABLE);
+    modal->Show();
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(modal));
+    BWindow* window = OpenAt(kWhere);
+    ASSERT_NE(nullptr, window);
+    ASSERT_EQ(B_OK, WindowTesting::Click(window, ItemPoint(fMenu, kOpenIndex)));
+    EXPECT_TRUE(fRecorder->WaitFor(kOpenCommand));
+    EXPECT_FALSE(IsOpen());
+    if (modal->Lock())
+        modal->Quit();
+}
+
 TEST_F(MenuGoTest, AnEmptyMenuDoesNotOpen)
 {
     BPopUpMenu empty("empty");

@@ -198,6 +198,7 @@ TEST_F(MenuPressTest, AReleaseWithoutAChoiceLeavesTheMenuOpenOrClosesIt)
 {
     const ReleaseCase cases[] = {
         {"a click, the menu under the pointer", false, false, BPoint(0, 0), true},
+        {"a click, an item under the pointer", false, false, BPoint(-10, -8), true},
         {"a click beside the menu", false, false, BPoint(0, 30), false},
         {"a click beside the menu, open anyway", true, false, BPoint(0, 30), true},
         {"a click beside the menu, in the click-to-open area", false, true, BPoint(0, 30), true},
@@ -213,6 +214,7 @@ TEST_F(MenuPressTest, AReleaseWithoutAChoiceLeavesTheMenuOpenOrClosesIt)
         ASSERT_TRUE(IsOpen()) << c.what;
         ASSERT_EQ(B_OK, WindowTesting::MouseUp(fOpener, press)) << c.what;
         EXPECT_EQ(c.staysOpen, IsOpen()) << c.what;
+        EXPECT_TRUE(fRecorder->Received().empty()) << c.what << ": a click chose an item";
         if (c.staysOpen) {
             // Open, it takes a click as a menu opened without a press does.
             ASSERT_EQ(B_OK, WindowTesting::Click(fOpener, InOpener(ItemPoint(fMenu, kOpenIndex))));

@@ -5,44 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include <Application.h>
 #include <InterfaceDefs.h>
 
 namespace {
-
-// Every test of these programs runs on the offscreen display with a roster of its own.
-class MenuEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        setenv("BE_DISPLAY", "offscreen", 1);
-        char roster[] = "/tmp/be-menus-XXXXXX";
-        if (mkdtemp(roster) != NULL) {
-            fRoster = roster;
-            setenv("BE_ROSTER_DIR", roster, 1);
-        }
-        status_t error;
-        fApplication = new BApplication("application/x-vnd.test-menus", &error);
-    }
-
-    void TearDown() override
-    {
-        delete fApplication;
-        if (!fRoster.empty()) {
-            std::string command = "rm -rf '" + fRoster + "'";
-            if (system(command.c_str()) != 0)
-                fprintf(stderr, "could not remove %s\n", fRoster.c_str());
-        }
-    }
-
-private:
-    BApplication* fApplication = NULL;
-    std::string fRoster;
-};
-
-const ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new MenuEnvironment);
 
 BMenuItem* AddItem(BMenu* menu, const char* label, uint32 command, char shortcut = 0)
 {
@@ -171,9 +136,10 @@ void MessageRecorder::MessageReceived(BMessage* message)
 
 // #pragma mark - OpenerWindow
 
-OpenerWindow::OpenerWindow(BPopUpMenu* menu, const Options& options)
-    : BWindow(BRect(100, 100, 299, 179), "opener", B_TITLED_WINDOW, B_NOT_RESIZABLE), fMenu(menu),
-      fOptions(options)
+OpenerWindow::OpenerWindow(BPopUpMenu* menu, const Options& options, BPoint leftTop)
+    : BWindow(BRect(leftTop.x, leftTop.y, leftTop.x + 199, leftTop.y + 79), "opener",
+              B_TITLED_WINDOW, B_NOT_RESIZABLE),
+      fMenu(menu), fOptions(options)
 {
     AddChild(new OpenerView(BRect(0, 0, 99, 79)));
     AddChild(new OtherView(BRect(120, 0, 199, 79)));

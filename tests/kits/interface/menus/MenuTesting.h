@@ -1,6 +1,5 @@
-// What the menu tests share: the offscreen display with a roster of its own, a looper that
-// records what the items send, a sample menu, a window that opens a menu from a press the
-// way a program does, and the open menu's windows.
+// What the menu tests share: a looper that records what the items send, a sample menu, a
+// window that opens a menu from a press the way a program does, and the open menu's windows.
 #ifndef MENU_TESTING_H
 #define MENU_TESTING_H
 
@@ -96,7 +95,7 @@ public:
         bool clickToOpen = false;
     };
 
-    OpenerWindow(BPopUpMenu* menu, const Options& options);
+    OpenerWindow(BPopUpMenu* menu, const Options& options, BPoint leftTop = BPoint(100, 100));
 
     void MessageReceived(BMessage* message) override;
 
