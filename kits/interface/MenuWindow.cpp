@@ -5,19 +5,20 @@
 #include <Message.h>
 #include <WindowPrivate.h>
 
-#include "backend/MenuWindowLook.h"
+#include "backend/MenuWindowFlags.h"
 
 namespace BPrivate {
 
 namespace {
 
 const uint32 kMenuWindowFlags = B_NOT_MOVABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE |
-                                B_NOT_MINIMIZABLE | B_NOT_RESIZABLE | B_AVOID_FOCUS;
+                                B_NOT_MINIMIZABLE | B_NOT_RESIZABLE | B_AVOID_FOCUS |
+                                kMenuWindowFlag;
 
 } // namespace
 
 MenuWindow::MenuWindow(BMenu* menu, BRect frame, bool translucent)
-    : BWindow(frame, menu->Name(), (window_look)kMenuWindowLook, B_NORMAL_WINDOW_FEEL,
+    : BWindow(frame, menu->Name(), B_NO_BORDER_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
               kMenuWindowFlags | (translucent ? kTranslucentWindowFlag : 0)),
       fMenu(menu)
 {

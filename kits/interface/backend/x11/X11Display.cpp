@@ -1,6 +1,6 @@
 #include "X11Display.h"
 
-#include "../MenuWindowLook.h"
+#include "../MenuWindowFlags.h"
 #include "X11Input.h"
 #include "X11MenuWindow.h"
 #include "X11Selection.h"
@@ -187,7 +187,7 @@ BRect X11Display::ScreenFrame()
 
 NativeWindow* X11Display::CreateWindow(BWindow* window, const NativeWindowSettings& settings)
 {
-    X11Window* nativeWindow = settings.look == kMenuWindowLook
+    X11Window* nativeWindow = (settings.flags & kMenuWindowFlag) != 0
                                   ? new X11MenuWindow(this, window, settings)
                                   : new X11Window(this, window, settings);
     if (nativeWindow->InitCheck() != B_OK) {

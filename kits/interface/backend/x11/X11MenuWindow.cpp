@@ -1,6 +1,6 @@
 #include "X11MenuWindow.h"
 
-#include "../MenuWindowLook.h"
+#include "../MenuWindowFlags.h"
 #include "X11Compositing.h"
 #include "X11Display.h"
 

@@ -8,15 +8,15 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <spawn.h>
+#include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <InterfaceDefs.h>
 
 using namespace X11Test;
-
-extern char** environ;
 
 namespace {
 
@@ -283,6 +283,21 @@ TEST_F(MenuX11Test, ATranslucentMenuHasAnAlphaChannelOnlyWhereACompositingManage
     }
 }
 
+// Starts xcompmgr on the test's display. It ends with the test's process, whatever ends that,
+// so that no other test finds the display composited, and keeps off the test's output.
+pid_t StartCompositor()
+{
+    pid_t child = fork();
+    if (child != 0)
+        return child;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execlp("xcompmgr", "xcompmgr", (char*)NULL);
+    _exit(127);
+}
+
 // A real compositing manager blends the menu over what lies beneath it.
 TEST_F(MenuX11Test, ACompositingManagerShowsWhatLiesBeneathATranslucentMenu)
 {
@@ -310,9 +325,8 @@ TEST_F(MenuX11Test, ACompositingManagerShowsWhatLiesBeneathATranslucentMenu)
     ASSERT_NE((xcb_window_t)XCB_WINDOW_NONE, beneathWindow);
     Raise(beneathWindow);
 
-    const char* argv[] = {"xcompmgr", NULL};
-    pid_t compositor;
-    ASSERT_EQ(0, posix_spawnp(&compositor, "xcompmgr", NULL, NULL, (char**)argv, environ));
+    pid_t compositor = StartCompositor();
+    ASSERT_GT(compositor, 0);
     bool started = WaitFor(compositorRuns);
 
     MenuPrivate::SetTranslucent(fMenu, true);
