@@ -201,6 +201,35 @@ TEST_F(MenuDrawingTest, ItemsTakeTheRoomTheirFontAndLabelsNeed)
     delete longLabel;
 }
 
+TEST_F(MenuDrawingTest, ARowPutsItsItemsSideBySideAMatrixWhereTheyWereAdded)
+{
+    BMenu* row = new BMenu("row", B_ITEMS_IN_ROW);
+    row->AddItem(new BMenuItem("File", NULL));
+    row->AddItem(new BMenuItem("Edit", NULL));
+    float width;
+    float height;
+    row->GetPreferredSize(&width, &height);
+    BRect file = row->ItemAt(0)->Frame();
+    BRect edit = row->ItemAt(1)->Frame();
+    EXPECT_EQ(file.top, edit.top);
+    EXPECT_EQ(file.Height(), edit.Height());
+    EXPECT_EQ(file.right + 1, edit.left);
+    EXPECT_GT(file.Width(), row->StringWidth("File"));
+    EXPECT_EQ(width, edit.right + ControlLook::Default().MenuBorder());
+    delete row;
+
+    BMenu* matrix = new BMenu("matrix", 200, 100);
+    BMenuItem nowhere("nowhere", NULL);
+    EXPECT_FALSE(matrix->AddItem(&nowhere)) << "a matrix wants a frame";
+    ASSERT_TRUE(matrix->AddItem(new BMenuItem("A", NULL), BRect(10, 10, 59, 29)));
+    ASSERT_TRUE(matrix->AddItem(new BMenuItem("B", NULL), BRect(100, 50, 149, 69)));
+    matrix->GetPreferredSize(&width, &height);
+    EXPECT_EQ(BRect(100, 50, 149, 69), matrix->ItemAt(1)->Frame());
+    EXPECT_EQ(200, width);
+    EXPECT_EQ(100, height);
+    delete matrix;
+}
+
 TEST_F(MenuDrawingTest, ALabelCutShortEndsInAnEllipsis)
 {
     BPopUpMenu* menu = new BPopUpMenu("narrow", false, false);

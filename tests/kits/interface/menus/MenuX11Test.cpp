@@ -217,6 +217,30 @@ TEST_F(MenuX11Test, APressDraggedIntoASubmenuChoosesOnRelease)
     EXPECT_TRUE(WaitFor([this]() { return !PointerHeldByAnother(); }));
 }
 
+TEST_F(MenuX11Test, AMenuThatCannotHaveThePointerDoesNotOpen)
+{
+    // Another program holds the pointer, as a screen locker would: a menu that opened anyway
+    // could not be closed by a click elsewhere.
+    ASSERT_FALSE(PointerHeldByAnother());
+    xcb_grab_pointer_reply_t* grab = xcb_grab_pointer_reply(
+        fConnection,
+        xcb_grab_pointer(fConnection, 0, fScreen->root, XCB_EVENT_MASK_BUTTON_PRESS,
+                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE,
+                         XCB_CURSOR_NONE, XCB_CURRENT_TIME),
+        NULL);
+    ASSERT_NE(nullptr, grab);
+    ASSERT_EQ(XCB_GRAB_STATUS_SUCCESS, grab->status);
+    free(grab);
+    EXPECT_EQ(nullptr, fMenu->Go(kWhere, true, true, false));
+    EXPECT_FALSE(IsOpen());
+    xcb_ungrab_pointer(fConnection, XCB_CURRENT_TIME);
+    xcb_flush(fConnection);
+
+    // Once it is free again, the menu opens.
+    ASSERT_NE((xcb_window_t)XCB_WINDOW_NONE, Open());
+    EXPECT_TRUE(PointerHeldByAnother());
+}
+
 // #pragma mark - Translucency
 
 // Owns the selection by which a compositing manager tells it runs, without compositing.
