@@ -364,7 +364,7 @@ uint32 X11Window::_PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 wi
     int32 stride = cairo_image_surface_get_stride(surface);
     uint32 rowBytes = (uint32)width * 4;
     int32 rowsPerRequest = RowsPerRequest(fDisplay->MaximumRequestBytes(), rowBytes);
-    bool direct = (uint32)stride == rowBytes && !fDisplay->SwapsPixelBytes() && fOpacity == 255;
+    bool direct = (uint32)stride == rowBytes && !fDisplay->SwapsPixelBytes() && fDepth != 32;
 
     for (int32 row = 0; row < height; row += rowsPerRequest) {
         int32 rows = std::min(rowsPerRequest, height - row);
@@ -391,7 +391,8 @@ uint32 X11Window::_PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 wi
 void X11Window::_ConvertRow(uint8* pixels, uint32 rowBytes) const
 {
     for (uint32 byte = 0; byte < rowBytes; byte += 4) {
-        if (fOpacity != 255) {
+        // The canvas leaves the top byte undefined; a window with alpha takes it as such.
+        if (fDepth == 32) {
             uint32 pixel;
             memcpy(&pixel, pixels + byte, 4);
             uint32 red = ((pixel >> 16) & 0xff) * fOpacity / 255;

@@ -74,8 +74,9 @@ private:
     void _SetIcon();
     // Returns the sequence number of the first request.
     uint32 _PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 width, int32 height);
-    // Turns a row of the canvas's opaque pixels into what the window's visual takes: with
-    // the opacity premultiplied, and in the server's byte order.
+    // Turns a row of the canvas's opaque pixels into what the window's visual takes: for a
+    // window with alpha, the opacity in the top byte and premultiplied into the colours; in
+    // the server's byte order.
     void _ConvertRow(uint8* pixels, uint32 rowBytes) const;
 
     X11Display* fDisplay;
