@@ -20,6 +20,8 @@
 #include <View.h>
 #include <WindowPrivate.h>
 
+#include "backend/WindowData.h"
+
 namespace {
 
 const uint32 kAlertButtonPressed = '_ALB';
@@ -282,8 +284,9 @@ int32 BAlert::Go()
         caller = NULL;
     BPrivate::WindowPrivate::SetModalParent(this, caller);
     _Position();
-    Show();
     _Activate();
+    // From here on the alert may be answered and deleted at any moment.
+    Show();
 
     // While the caller's own window waits here it still redraws, as on the platform.
     std::unique_lock<std::mutex> guard(state->lock);
@@ -306,18 +309,17 @@ status_t BAlert::Go(BInvoker* invoker)
     BWindow* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(NULL)));
     BPrivate::WindowPrivate::SetModalParent(this, caller != this ? caller : NULL);
     _Position();
-    Show();
     _Activate();
+    Show();
     return B_OK;
 }
 
 void BAlert::_Activate()
 {
-    // A new alert takes the keyboard, so that Enter and Escape answer it at once.
-    if (Lock()) {
-        Activate();
-        Unlock();
-    }
+    // A new alert takes the keyboard, so that Enter and Escape answer it at once. Asked for
+    // before Show(), on the alert's own thread: once shown, an alert can be answered and
+    // deleted before its caller would get to it.
+    PostMessage(BPrivate::kMsgActivateWindow);
 }
 
 void BAlert::_Answer(int32 index)
