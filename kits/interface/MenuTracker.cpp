@@ -409,6 +409,10 @@ void MenuTracker::_Finish(BMenuItem* item)
 
     if (item != NULL && (fOptions.deliversMessage || fOptions.async))
         item->Invoke();
+    // Gone from the screen and from the application's windows at once; deleted, with this
+    // tracker, once the current message has been handled.
+    root->Quit();
+
     bool destroy = fOptions.async && fOptions.autoDestruct;
     BPopUpMenu* menu = fMenu;
     {
@@ -421,8 +425,6 @@ void MenuTracker::_Finish(BMenuItem* item)
     // asked for it is deleted here, the caller having let go of it.
     if (destroy)
         delete menu;
-    // Deleted once the current message has been handled.
-    root->Quit();
 }
 
 } // namespace BPrivate
