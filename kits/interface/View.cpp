@@ -22,6 +22,15 @@ namespace {
 
 const uint32 kResizeMask = 0x0000ffff;
 
+// Where the UTF-8 character that starts at start ends: its continuation bytes are its own.
+int32 CharacterEnd(const char* string, int32 start, int32 length)
+{
+    int32 end = start + 1;
+    while (end < length && ((unsigned char)string[end] & 0xc0) == 0x80)
+        end++;
+    return end;
+}
+
 struct SavedState
 {
     rgb_color high;
@@ -1078,9 +1087,7 @@ void BView::DrawString(const char* string, int32 length, escapement_delta* delta
     // Justified text: each character is set on its own, its escapement widened by the delta
     // for a space or for any other character.
     for (int32 start = 0; start < actual;) {
-        int32 end = start + 1;
-        while (end < actual && ((unsigned char)string[end] & 0xc0) == 0x80)
-            end++;
+        int32 end = CharacterEnd(string, start, actual);
         BPoint at = fState->current.pen;
         fState->current.pen.x += StringWidth(string + start, end - start) +
                                  (string[start] == ' ' ? delta->space : delta->nonspace);
