@@ -982,6 +982,7 @@ TEST(LooperTest, SpecifiersThatResolveNowhereUsefulAreRefused)
     EXPECT_EQ(0, looper->fBouncer->fDispatched);
     QuitLooper(looper);
     QuitLooper(other);
+    delete elsewhere;
 }
 
 } // namespace
