@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ApplicationCatalog.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
@@ -102,17 +103,9 @@ class ApplicationCatalogFolderTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/catalog-test-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        fFolder = folder;
+        ASSERT_FALSE(fFolder.empty());
         fApplications = fFolder + "/applications";
         ASSERT_EQ(mkdir(fApplications.c_str(), 0700), 0);
-    }
-
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + fFolder + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
     }
 
     void WriteEntry(const std::string& name, const std::string& program)
@@ -122,7 +115,8 @@ protected:
             << "\n";
     }
 
-    std::string fFolder;
+    TemporaryFolder fTemporary{"catalog-test"};
+    const std::string fFolder = fTemporary.Path();
     std::string fApplications;
 };
 

@@ -16,6 +16,7 @@
 
 #include "ApplicationLauncher.h"
 #include "DesktopEntry.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
@@ -24,18 +25,7 @@ const std::string kReporter = REPORT_LAUNCH;
 class ApplicationLauncherTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/launcher-test-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        fFolder = folder;
-    }
-
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + fFolder + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
+    void SetUp() override { ASSERT_FALSE(fFolder.empty()); }
 
     DesktopEntry Entry(const std::string& exec, const std::string& extra = "")
     {
@@ -60,7 +50,8 @@ protected:
         return text.str();
     }
 
-    std::string fFolder;
+    TemporaryFolder fTemporary{"launcher-test"};
+    const std::string fFolder = fTemporary.Path();
 };
 
 TEST_F(ApplicationLauncherTest, StartsTheProgramWithTheLinesArgumentsAndNoShell)

@@ -11,6 +11,7 @@
 #include <Errors.h>
 
 #include "CpuLoadReader.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
@@ -45,16 +46,8 @@ class CpuLoadReaderTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/cpu-load-test-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        fFolder = folder;
+        ASSERT_FALSE(fFolder.empty());
         fPath = fFolder + "/stat";
-    }
-
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + fFolder + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
     }
 
     void Write(const std::string& text) { std::ofstream(fPath, std::ios::trunc) << text; }
@@ -66,7 +59,8 @@ protected:
         std::ofstream(fPath, std::ios::trunc) << fixture.rdbuf();
     }
 
-    std::string fFolder;
+    TemporaryFolder fTemporary{"cpu-load-test"};
+    const std::string fFolder = fTemporary.Path();
     std::string fPath;
 };
 

@@ -10,6 +10,7 @@
 #include <Errors.h>
 
 #include "DesktopEntry.h"
+#include "TemporaryFolder.h"
 
 namespace {
 
@@ -132,20 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
 class DesktopEntryFileTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/desktop-entry-test-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        fFolder = folder;
-    }
+    void SetUp() override { ASSERT_FALSE(fFolder.empty()); }
 
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + fFolder + "'";
-        ASSERT_EQ(system(command.c_str()), 0);
-    }
-
-    std::string fFolder;
+    TemporaryFolder fTemporary{"desktop-entry-test"};
+    const std::string fFolder = fTemporary.Path();
 };
 
 TEST_F(DesktopEntryFileTest, ReadsARegularFileAndRefusesWhatCouldHangOrFloodTheDock)

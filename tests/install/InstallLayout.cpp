@@ -63,7 +63,7 @@ std::string ReadFile(const std::string& path)
 
 CommandResult RunCommand(const std::string& command)
 {
-    TemporaryFolder folder;
+    TemporaryFolder folder("command");
     std::string output = folder.Path() + "/output";
     std::string errors = folder.Path() + "/errors";
     std::string line = "( " + command + " ) >'" + output + "' 2>'" + errors + "' </dev/null";
@@ -73,17 +73,4 @@ CommandResult RunCommand(const std::string& command)
     result.output = ReadFile(output);
     result.errors = ReadFile(errors);
     return result;
-}
-
-TemporaryFolder::TemporaryFolder()
-{
-    char path[] = "/tmp/install-test-XXXXXX";
-    if (mkdtemp(path) != NULL)
-        fPath = path;
-}
-
-TemporaryFolder::~TemporaryFolder()
-{
-    if (!fPath.empty())
-        system(("rm -rf '" + fPath + "'").c_str());
 }

@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "TemporaryFolder.h"
+
 // Every file (not folder) an installation under prefix holds, with the autostart entry in
 // autostartFolder.
 std::set<std::string> ExpectedFiles(const std::string& prefix, const std::string& autostartFolder);
@@ -22,18 +24,6 @@ struct CommandResult
 
 // Runs the command through sh with its own standard output and error.
 CommandResult RunCommand(const std::string& command);
-
-// A temporary folder, removed with everything in it.
-class TemporaryFolder
-{
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    const std::string& Path() const { return fPath; }
-
-private:
-    std::string fPath;
-};
 
 std::string ReadFile(const std::string& path);
 

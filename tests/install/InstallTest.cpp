@@ -29,7 +29,7 @@ class InstallTest : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        sDestination = new TemporaryFolder();
+        sDestination = new TemporaryFolder("install-test");
         sInstall = new CommandResult(Install(sDestination->Path(), "/usr"));
     }
 

@@ -22,7 +22,7 @@ class PackageTest : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        sFolder = new TemporaryFolder();
+        sFolder = new TemporaryFolder("install-test");
         sBuild = new CommandResult(RunCommand("'" CPACK_COMMAND "' -G DEB --config '" BE_BINARY_DIR
                                               "/CPackConfig.cmake' -B '" +
                                               sFolder->Path() + "'"));

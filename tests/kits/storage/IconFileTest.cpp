@@ -15,19 +15,14 @@
 #include <ApplicationIcon.h>
 #include <PngFile.h>
 
+#include "TemporaryFolder.h"
+
 namespace {
 
 class IconFileTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/icon-file-test-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        fFolder = folder;
-    }
-
-    void TearDown() override { ASSERT_EQ(system(("rm -rf '" + fFolder + "'").c_str()), 0); }
+    void SetUp() override { ASSERT_FALSE(fFolder.empty()); }
 
     static int Resicon(const std::string& arguments)
     {
@@ -35,7 +30,8 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string fFolder;
+    TemporaryFolder fTemporary{"icon-file-test"};
+    const std::string fFolder = fTemporary.Path();
 };
 
 TEST_F(IconFileTest, ReadsBothIconsOfAnExecutable)
