@@ -5,7 +5,8 @@
 // The program is detached: it runs in a session of its own as a grandchild of the dock
 // whose parent has already exited, so the dock neither waits for it nor leaves a zombie
 // when it ends, and it starts with no signal blocked or ignored, whatever the dock's
-// threads block. Its standard input is /dev/null; its output goes where the dock's goes.
+// threads block (but for the C library's own signals, which only the started program's C
+// library sets up). Its standard input is /dev/null; its output goes where the dock's goes.
 #ifndef APPLICATION_LAUNCHER_H
 #define APPLICATION_LAUNCHER_H
 

@@ -22,6 +22,20 @@ namespace {
 
 const std::string kReporter = REPORT_LAUNCH;
 
+// A signal set of the report ("SigIgn:\t0000000180000000"), without the C library's own
+// signals (32 to SIGRTMIN - 1): no program can change those, and the started program's C
+// library sets them up afresh, whatever it inherits.
+uint64 SignalsIn(const std::string& report, const std::string& name)
+{
+    size_t start = report.find(name + ":\t");
+    if (start == std::string::npos)
+        return ~0ull;
+    uint64 signals = strtoull(report.c_str() + start + name.size() + 2, NULL, 16);
+    for (int signal = 32; signal < SIGRTMIN; signal++)
+        signals &= ~(1ull << (signal - 1));
+    return signals;
+}
+
 class ApplicationLauncherTest : public testing::Test
 {
 protected:
@@ -122,8 +136,8 @@ TEST_F(ApplicationLauncherTest, DetachesTheProgramFromTheDock)
         << report;
     EXPECT_EQ(report.find("session " + std::to_string(getsid(0)) + "\n"), std::string::npos)
         << report;
-    EXPECT_NE(report.find("SigBlk:\t0000000000000000\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("SigIgn:\t0000000000000000\n"), std::string::npos) << report;
+    EXPECT_EQ(SignalsIn(report, "SigBlk"), 0u) << report;
+    EXPECT_EQ(SignalsIn(report, "SigIgn"), 0u) << report;
     EXPECT_NE(report.find("input /dev/null\n"), std::string::npos) << report;
 }
 
