@@ -205,7 +205,10 @@ TEST_F(InstallTest, ManualPagesRenderAndListTheOptionsOfHelp)
     for (const Page& page : pages) {
         SCOPED_TRACE(page.program);
         std::string path = Installed(std::string("/usr/share/man/man1/") + page.program + ".1");
-        CommandResult rendered = RunCommand("MANWIDTH=80 man --warnings -l '" + path + "'");
+        // A locale every Debian system has, so that man has nothing to say about the one the
+        // tests run in.
+        CommandResult rendered =
+            RunCommand("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l '" + path + "'");
         EXPECT_EQ(rendered.exitStatus, 0);
         EXPECT_EQ(rendered.errors, "");
         EXPECT_NE(rendered.output.find("\nNAME\n       " + std::string(page.program) + " - "),
