@@ -78,7 +78,7 @@ size_t GroupIndexOf(const std::string& category)
 ApplicationCatalog::Environment ApplicationCatalog::Environment::FromProcess()
 {
     Environment environment;
-    // The base directory specification: relative paths in these variables are invalid and
+    // The XDG Base Directory rules: relative paths in these variables are invalid and
     // ignored.
     const char* dataHome = getenv("XDG_DATA_HOME");
     const char* home = getenv("HOME");

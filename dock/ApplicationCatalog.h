@@ -43,7 +43,7 @@ public:
 
     struct Group
     {
-        // A main category of the menu specification ("AudioVideo", "Development", ...),
+        // A main category of the XDG menus ("AudioVideo", "Development", ...),
         // or "" for the applications that name none.
         std::string category;
         // The menu's name for it ("Multimedia", "Development", ..., "Other").

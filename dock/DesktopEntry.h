@@ -2,7 +2,7 @@
 // freedesktop.org Desktop Entry Specification writes them, with the typed readings the
 // dock's menu needs. The file is outside input: anything it holds is data, never a command.
 //
-// Values are read with the specification's rules: "\s", "\n", "\t", "\r" and "\\" are
+// Values are read with the Desktop Entry rules: "\s", "\n", "\t", "\r" and "\\" are
 // escapes in strings (any other backslash stays, so that an Exec line's own quoting keeps
 // its backslashes); lists are separated by ';' ("\;" is a ';' inside an item); a localised
 // key "Name[de_DE]" is chosen by the locale given to SetTo.
@@ -60,7 +60,7 @@ public:
     static std::string UnescapeString(const std::string& value);
 
 private:
-    // What the specification tries for "lang_COUNTRY.ENCODING@MODIFIER", best first:
+    // What the Desktop Entry rules try for "lang_COUNTRY.ENCODING@MODIFIER", best first:
     // lang_COUNTRY@MODIFIER, lang_COUNTRY, lang@MODIFIER, lang.
     static std::vector<std::string> _LocaleCandidates(const char* locale);
     const std::string* _Find(const std::string& key) const;

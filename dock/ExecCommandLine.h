@@ -22,7 +22,7 @@ class ExecCommandLine
 {
 public:
     // B_BAD_VALUE, with *arguments emptied, for a quote left open, a field code the
-    // specification does not know, a '%' at the end, or a line without a program.
+    // Desktop Entry rules do not know, a '%' at the end, or a line without a program.
     static status_t Parse(const std::string& exec, std::vector<std::string>* arguments);
 
 private:

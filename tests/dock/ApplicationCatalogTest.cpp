@@ -162,7 +162,7 @@ TEST_F(ApplicationCatalogFolderTest, TakesItsFoldersFromTheEnvironment)
     EXPECT_EQ(environment.locale, "fr_FR.UTF-8");
     EXPECT_EQ(environment.searchPath, "/somewhere");
 
-    // Relative or missing: the specification's defaults.
+    // Relative or missing: the XDG defaults.
     setenv("XDG_DATA_HOME", "relative", 1);
     setenv("HOME", "/home/someone", 1);
     unsetenv("XDG_DATA_DIRS");
