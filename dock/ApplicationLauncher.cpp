@@ -10,7 +10,7 @@
 #include <Errors.h>
 
 #include "DesktopEntry.h"
-#include "ErrnoStatus.h"
+#include "StatusNames.h"
 #include "ExecCommandLine.h"
 #include "ProgramPath.h"
 

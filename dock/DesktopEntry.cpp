@@ -9,7 +9,7 @@
 
 #include <Errors.h>
 
-#include "ErrnoStatus.h"
+#include "StatusNames.h"
 
 namespace {
 

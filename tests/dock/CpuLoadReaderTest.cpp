@@ -182,10 +182,10 @@ TEST_F(CpuLoadReaderTest, AFileThatCannotBeReadGivesAnErrorAndNoProcessors)
     Write("cpu0 0 0 0 0\ncpu1 0 0 0 0\n");
     ASSERT_EQ(reader.Update(), B_OK);
     ASSERT_EQ(reader.CountProcessors(), 2);
-    // A folder opens but cannot be read.
+    // A folder opens but cannot be read as a file.
     ASSERT_EQ(unlink(fPath.c_str()), 0);
     ASSERT_EQ(mkdir(fPath.c_str(), 0700), 0);
-    EXPECT_EQ(reader.Update(), B_IO_ERROR);
+    EXPECT_EQ(reader.Update(), B_IS_A_DIRECTORY);
     EXPECT_EQ(reader.CountProcessors(), 0);
 
     // Readable again: a fresh start, not a comparison with the counters before the failure.
