@@ -55,6 +55,16 @@ private:
 clockid_t CurrentThreadClock();
 bigtime_t ProcessorTime(clockid_t threadClock);
 
+// The resident memory of a process in KiB, from /proc (-1 when unknown).
+int64 ResidentKilobytes(pid_t process);
+
+// True in builds whose allocator keeps freed memory for itself (the sanitizers'): memory
+// figures of such processes say nothing about the kit.
+bool AllocatorKeepsFreedMemory();
+
+// What action wrote to standard error.
+std::string CaptureStandardError(const std::function<void()>& action);
+
 // Polls condition until it holds or timeout passes.
 bool WaitUntil(const std::function<bool()>& condition, bigtime_t timeout = 5000000);
 
