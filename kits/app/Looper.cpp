@@ -119,6 +119,9 @@ static status_t QueueMessage(LooperState& state, BMessage* message, const BHandl
         if (state.dead || state.quitting)
             return B_BAD_PORT_ID;
         QueuedMessage entry = {message, handler, preferred};
+        if (std::shared_ptr<BPrivate::ReplyTarget> target =
+                BPrivate::MessagePrivate(message).GetReplyTarget())
+            target->MessageQueued();
         if (first)
             state.queue.push_front(entry);
         else
@@ -578,6 +581,9 @@ bool BLooper::_DispatchNext()
                 }
                 entry = state->queue.front();
                 state->queue.pop_front();
+                if (std::shared_ptr<BPrivate::ReplyTarget> target =
+                        BPrivate::MessagePrivate(entry.message).GetReplyTarget())
+                    target->MessageTaken();
                 if (idleSince >= 0)
                     state->lastWait = system_time() - idleSince;
                 break;

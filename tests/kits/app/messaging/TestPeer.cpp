@@ -9,11 +9,15 @@
 //   'pid '  "pid" = its process id
 //   'hang'  never (keeps the request)
 //   'die '  by ending the process at once, unanswered
-//   'note'  nothing; counts it ("count" of 'cnts' gives the number)
+//   'note'  nothing; counts it ("count" of 'cnts' gives the number), after sleeping "work"
+//           microseconds when the field is there
+//   'big '  "data" = "size" bytes
 //   'busy'  nothing, after keeping its thread busy for ten seconds
 //   'spin'  nothing; posts itself again, "left" times, so that its queue never runs dry
 // A window answers B_GET_PROPERTY "Echo" with a copy of the request plus "result" = its
-// name and "error" = 0, and keeps the specifier it resolved in "property".
+// name and "error" = 0, and keeps the specifier it resolved in "property"; it takes 'note'
+// as the application does, into the same count.
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -25,6 +29,17 @@
 #include <WindowList.h>
 
 namespace {
+
+std::atomic<int32> sNotes(0);
+
+// A 'note': sleeps for its "work" microseconds, if any, and counts.
+void TakeNote(BMessage* message)
+{
+    bigtime_t work = 0;
+    if (message->FindInt64("work", &work) == B_OK)
+        snooze(work);
+    sNotes++;
+}
 
 class PeerWindow : public BLooper
 {
@@ -54,6 +69,10 @@ public:
             reply.AddString("property", property);
             reply.AddInt32("error", B_OK);
             message->SendReply(&reply);
+            return;
+        }
+        if (message->what == 'note') {
+            TakeNote(message);
             return;
         }
         BLooper::MessageReceived(message);
@@ -106,11 +125,18 @@ public:
             return;
         }
         case 'note':
-            fNotes++;
+            TakeNote(message);
             return;
+        case 'big ': {
+            std::vector<char> data(message->FindInt32("size"), 'b');
+            BMessage reply(B_REPLY);
+            reply.AddData("data", B_RAW_TYPE, data.data(), data.size());
+            message->SendReply(&reply);
+            return;
+        }
         case 'cnts': {
             BMessage reply(B_REPLY);
-            reply.AddInt32("count", fNotes);
+            reply.AddInt32("count", sNotes.load());
             message->SendReply(&reply);
             return;
         }
@@ -121,7 +147,6 @@ public:
 
 private:
     std::vector<BMessage*> fKept;
-    int32 fNotes = 0;
 };
 
 } // namespace

@@ -1,0 +1,79 @@
+#include <RemoteQueueBudget.h>
+
+namespace BPrivate {
+
+RemoteQueueBudget::RemoteQueueBudget(std::shared_ptr<ListenerWakeUp> wakeUp)
+    : fWakeUp(std::move(wakeUp)), fQueuedMessages(0), fLargeFrameBytes(0), fRoomWanted(false),
+      fTrimWanted(false)
+{
+}
+
+void RemoteQueueBudget::MessageQueued(size_t frameSize)
+{
+    fQueuedMessages.fetch_add(1);
+    if (IsLarge(frameSize))
+        fLargeFrameBytes.fetch_add(frameSize);
+}
+
+void RemoteQueueBudget::MessageTaken(size_t frameSize)
+{
+    fQueuedMessages.fetch_sub(1);
+    if (IsLarge(frameSize))
+        fLargeFrameBytes.fetch_sub(frameSize);
+    _Released();
+}
+
+void RemoteQueueBudget::LargeFrameFreed()
+{
+    fTrimWanted.store(true);
+    fWakeUp->Signal();
+}
+
+bool RemoteQueueBudget::HasRoomForMessages() const
+{
+    return fQueuedMessages.load() < kMaxQueuedMessages;
+}
+
+bool RemoteQueueBudget::Fits(size_t frameSize) const
+{
+    return FitsWith(fLargeFrameBytes.load(), frameSize);
+}
+
+bool RemoteQueueBudget::ReserveFrame(size_t frameSize)
+{
+    if (!IsLarge(frameSize))
+        return true;
+    size_t reserved = fLargeFrameBytes.load();
+    do {
+        if (!FitsWith(reserved, frameSize))
+            return false;
+    } while (!fLargeFrameBytes.compare_exchange_weak(reserved, reserved + frameSize));
+    return true;
+}
+
+void RemoteQueueBudget::ReleaseFrame(size_t frameSize)
+{
+    if (!IsLarge(frameSize))
+        return;
+    fLargeFrameBytes.fetch_sub(frameSize);
+    _Released();
+}
+
+void RemoteQueueBudget::WantRoom()
+{
+    fRoomWanted.store(true);
+}
+
+bool RemoteQueueBudget::TakeTrimRequest()
+{
+    return fTrimWanted.exchange(false);
+}
+
+void RemoteQueueBudget::_Released()
+{
+    // Most messages are taken while nobody waits for room: no system call then.
+    if (fRoomWanted.load() && fRoomWanted.exchange(false))
+        fWakeUp->Signal();
+}
+
+} // namespace BPrivate

@@ -1,0 +1,430 @@
+// Peers that misbehave towards an application: connections that stay idle or trickle,
+// readers that never read their reply, floods of messages that want no reply, the largest
+// frame, connections closed under a writer. The application (TestPeer.cpp) must keep
+// answering everyone else promptly, keep its memory, and stay alive.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <AppDefs.h>
+#include <LinkFrame.h>
+#include <Message.h>
+#include <MessageFormat.h>
+#include <Messenger.h>
+#include <RosterPrivate.h>
+
+#include "TestSupport.h"
+
+namespace {
+
+const char* const kPeerSignature = "application/x-vnd.Test-HostilePeer";
+// A request that nobody keeps out is answered in well under a millisecond; this leaves room
+// for a loaded machine and still tells it from the seconds that a stalled peer takes.
+const bigtime_t kPromptly = 500000;
+
+int ConnectToPeer()
+{
+    BString path;
+    if (BPrivate::GetApplicationSocketPath(kPeerSignature, &path) != B_OK)
+        return -1;
+    return BPrivate::ConnectToSocket(path.String());
+}
+
+// Sends message on a connection of its own and leaves the connection open for the caller.
+int SendFrame(const BMessage& message, bool wantsReply)
+{
+    std::vector<char> frame;
+    if (BPrivate::BuildLinkFrame(message, wantsReply ? BPrivate::kLinkFrameWantsReply : 0,
+                                 &frame) != B_OK) {
+        return -1;
+    }
+    int connection = ConnectToPeer();
+    if (connection < 0)
+        return -1;
+    if (BPrivate::WriteAll(connection, frame.data(), frame.size(),
+                           BPrivate::DeadlineFor(5000000)) != B_OK) {
+        close(connection);
+        return -1;
+    }
+    return connection;
+}
+
+// Connections that a hostile peer keeps open: a third send nothing, a third the first bytes
+// of a header, a third a header that announces the largest frame and then a few bytes of
+// it. Every connection that the application closes is opened again at once.
+class IdleCrowd
+{
+public:
+    explicit IdleCrowd(size_t size) : fSize(size) {}
+    ~IdleCrowd()
+    {
+        fStop = true;
+        if (fThread.joinable())
+            fThread.join();
+    }
+
+    void Start()
+    {
+        fThread = std::thread([this] { _Run(); });
+    }
+
+    // Connections opened so far, renewals included.
+    size_t Opened() const { return fOpened; }
+
+private:
+    int _Open(size_t index)
+    {
+        int connection = ConnectToPeer();
+        if (connection < 0)
+            return -1;
+        const uint32 largest = BPrivate::kMaxFlattenedSize;
+        const uint8 header[] = {'B',
+                                'e',
+                                'L',
+                                'k',
+                                1,
+                                0,
+                                0,
+                                0,
+                                static_cast<uint8>(largest),
+                                static_cast<uint8>(largest >> 8),
+                                static_cast<uint8>(largest >> 16),
+                                static_cast<uint8>(largest >> 24),
+                                'x',
+                                'y'};
+        size_t size = index % 3 == 1 ? 6 : index % 3 == 2 ? sizeof(header) : 0;
+        if (size > 0 && send(connection, header, size, MSG_NOSIGNAL) < 0) {
+            close(connection);
+            return -1;
+        }
+        fOpened++;
+        return connection;
+    }
+
+    void _Run()
+    {
+        std::vector<int> connections(fSize, -1);
+        std::vector<pollfd> descriptors(fSize);
+        while (!fStop) {
+            for (size_t i = 0; i < fSize && !fStop; i++) {
+                if (connections[i] < 0)
+                    connections[i] = _Open(i);
+                descriptors[i] = {connections[i], POLLIN, 0};
+            }
+            if (poll(descriptors.data(), descriptors.size(), 10) <= 0)
+                continue;
+            for (size_t i = 0; i < fSize; i++) {
+                if (descriptors[i].revents != 0 && connections[i] >= 0) {
+                    close(connections[i]);
+                    connections[i] = -1;
+                }
+            }
+        }
+        for (int connection : connections) {
+            if (connection >= 0)
+                close(connection);
+        }
+    }
+
+    size_t fSize;
+    std::atomic<bool> fStop{false};
+    std::atomic<size_t> fOpened{0};
+    std::thread fThread;
+};
+
+class HostilePeerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(fPeer.Start(kPeerSignature));
+        ASSERT_TRUE(fPeer.WaitUntilReady());
+    }
+
+    // The round trip of one request as the preferences window sends it (a new messenger,
+    // waiting for the reply), to the application or to one of its windows; -1 when it
+    // failed.
+    bigtime_t RealRequest(const char* window = NULL)
+    {
+        BMessage request('pid ');
+        if (window != NULL) {
+            request.what = B_GET_PROPERTY;
+            request.AddSpecifier("Echo");
+            request.AddSpecifier("Window", window);
+        }
+        BMessage reply;
+        bigtime_t start = system_time();
+        status_t status =
+            BMessenger(kPeerSignature).SendMessage(&request, &reply, 5000000, 5000000);
+        if (status != B_OK)
+            return -1;
+        if (window != NULL ? reply.FindString("result") == NULL ||
+                                 strcmp(reply.FindString("result"), window) != 0
+                           : reply.FindInt32("pid") != fPeer.Pid()) {
+            return -1;
+        }
+        return system_time() - start;
+    }
+
+    void ExpectRealRequestsServed(int count, const char* situation)
+    {
+        for (int i = 0; i < count; i++) {
+            bigtime_t elapsed = RealRequest();
+            EXPECT_GE(elapsed, 0) << situation << ", request " << i;
+            EXPECT_LT(elapsed, kPromptly) << situation << ", request " << i;
+            snooze(10000);
+        }
+    }
+
+    int64 PeerMemory() { return ResidentKilobytes(fPeer.Pid()); }
+
+    bool PeerAlive()
+    {
+        int status;
+        return !fPeer.WaitForExit(&status, 0);
+    }
+
+    ScopedRosterDirectory fRoster;
+    PeerProcess fPeer;
+};
+
+TEST_F(HostilePeerTest, IdleAndTricklingConnectionsNeverKeepARealRequestOut)
+{
+    rlimit limit = {};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    for (size_t size : {64, 1000}) {
+        size = std::min<size_t>(size, limit.rlim_cur - 64);
+        IdleCrowd crowd(size);
+        crowd.Start();
+        ASSERT_TRUE(WaitUntil([&] { return crowd.Opened() >= size; }));
+        std::string situation = std::to_string(size) + " idle connections";
+        ExpectRealRequestsServed(20, situation.c_str());
+    }
+}
+
+TEST_F(HostilePeerTest, ReadersThatNeverReadTheirReplyStallNobodyAndPinNoMemory)
+{
+    ASSERT_GE(RealRequest(), 0);
+    int64 before = PeerMemory();
+    std::vector<int> stalled;
+    for (int i = 0; i < 4; i++) {
+        BMessage request('big ');
+        request.AddInt32("size", 8 * 1024 * 1024);
+        int connection = SendFrame(request, true);
+        ASSERT_GE(connection, 0);
+        stalled.push_back(connection);
+    }
+    ExpectRealRequestsServed(10, "four readers that never read");
+    if (!AllocatorKeepsFreedMemory()) {
+        int64 kept = 0;
+        EXPECT_TRUE(WaitUntil([&] { return (kept = PeerMemory() - before) < 12 * 1024; }))
+            << kept << " KiB kept for four replies of 8 MiB";
+    }
+    for (int connection : stalled)
+        close(connection);
+}
+
+TEST_F(HostilePeerTest, AReaderThatReadsLateGetsItsReplyUnlessItIsTooLargeToKeep)
+{
+    struct Case
+    {
+        int32 size;
+        status_t status;
+    } cases[] = {
+        {600 * 1024, B_OK},
+        {8 * 1024 * 1024, B_BAD_PORT_ID},
+    };
+    for (const Case& testCase : cases) {
+        BMessage request('big ');
+        request.AddInt32("size", testCase.size);
+        int connection = SendFrame(request, true);
+        ASSERT_GE(connection, 0);
+        snooze(300000);
+        ExpectRealRequestsServed(3, "a reader that reads late");
+        BMessage reply;
+        uint32 flags = 0;
+        EXPECT_EQ(testCase.status, BPrivate::ReadLinkFrame(connection, &reply, &flags,
+                                                           BPrivate::DeadlineFor(5000000)))
+            << testCase.size;
+        if (testCase.status == B_OK) {
+            const void* data = NULL;
+            ssize_t size = 0;
+            ASSERT_EQ(B_OK, reply.FindData("data", B_RAW_TYPE, &data, &size));
+            EXPECT_EQ(testCase.size, size);
+            EXPECT_EQ(std::string(size, 'b'), std::string(static_cast<const char*>(data), size));
+        }
+        close(connection);
+    }
+}
+
+// Each message keeps the peer busy for a while, as a change that the dock saves would.
+TEST_F(HostilePeerTest, AFloodOfMessagesThatWantNoReplyKeepsNoRealRequestWaiting)
+{
+    const int32 kFlood = 10000;
+    int32 total = 0;
+    // Handled by the application itself, and handed on to a window as the dock's are.
+    for (const char* window : {(const char*)NULL, "First"}) {
+        const char* shown = window != NULL ? "to a window" : "to the application";
+        ASSERT_GE(RealRequest(window), 0);
+        int64 before = PeerMemory();
+        std::atomic<int32> sent(0);
+        std::atomic<int32> delivered(0);
+        std::thread flood([&] {
+            for (int32 i = 0; i < kFlood; i++) {
+                BMessage note('note');
+                note.AddInt64("work", 200);
+                if (window != NULL)
+                    note.AddSpecifier("Window", window);
+                if (BMessenger(kPeerSignature).SendMessage(&note) == B_OK)
+                    delivered++;
+                sent++;
+            }
+        });
+        bigtime_t slowest = 0;
+        int64 peakMemory = before;
+        if (WaitUntil([&] { return sent >= 1000; })) {
+            for (int i = 0; i < 10; i++) {
+                bigtime_t elapsed = RealRequest(window);
+                EXPECT_GE(elapsed, 0) << shown << ", request " << i;
+                slowest = std::max(slowest, elapsed);
+                peakMemory = std::max(peakMemory, PeerMemory());
+                snooze(50000);
+            }
+        }
+        flood.join();
+        EXPECT_GE(sent, 1000) << shown;
+        EXPECT_LT(slowest, kPromptly) << "us for the slowest request during the flood " << shown;
+        if (!AllocatorKeepsFreedMemory()) {
+            EXPECT_LT(peakMemory - before, 2 * 1024) << "KiB taken during the flood " << shown;
+        }
+
+        // Nothing that the sender was told was delivered is lost.
+        EXPECT_EQ(kFlood, delivered.load()) << shown;
+        total += delivered;
+        int32 count = -1;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                BMessage request('cnts');
+                BMessage reply;
+                return BMessenger(kPeerSignature).SendMessage(&request, &reply) == B_OK &&
+                       reply.FindInt32("count", &count) == B_OK && count >= total;
+            },
+            20000000))
+            << shown;
+        EXPECT_EQ(total, count) << shown;
+    }
+}
+
+TEST_F(HostilePeerTest, MemoryTakenForTheLargestFrameIsGivenBack)
+{
+    if (AllocatorKeepsFreedMemory())
+        GTEST_SKIP() << "the sanitizers' allocator keeps what is freed";
+    ASSERT_GE(RealRequest(), 0);
+    int64 before = PeerMemory();
+    std::vector<char> data(BPrivate::kMaxFlattenedSize - 1024, 'd');
+    for (int round = 0; round < 3; round++) {
+        BMessage note('note');
+        ASSERT_EQ(B_OK, note.AddData("data", B_RAW_TYPE, data.data(), data.size()));
+        ASSERT_EQ(B_OK, BMessenger(kPeerSignature).SendMessage(&note));
+        // Answered after the large message was handled.
+        ASSERT_GE(RealRequest(), 0);
+        int64 kept = 0;
+        EXPECT_TRUE(WaitUntil([&] { return (kept = PeerMemory() - before) < 8 * 1024; }))
+            << kept << " KiB kept after frame " << round;
+    }
+}
+
+TEST_F(HostilePeerTest, ASenderThatHangsUpBeforeItsReplyDoesNotHurtThePeer)
+{
+    for (int32 size : {64, 600 * 1024, 4 * 1024 * 1024}) {
+        for (bigtime_t wait : {0, 50000}) {
+            BMessage request('big ');
+            request.AddInt32("size", size);
+            int connection = SendFrame(request, true);
+            ASSERT_GE(connection, 0);
+            snooze(wait);
+            close(connection);
+        }
+    }
+    ExpectRealRequestsServed(3, "after senders hung up");
+    EXPECT_TRUE(PeerAlive());
+}
+
+// A listener under a signature that accepts every connection and closes it at once.
+class SlammingListener
+{
+public:
+    explicit SlammingListener(const char* signature)
+    {
+        BString path;
+        if (BPrivate::GetApplicationSocketPath(signature, &path) != B_OK)
+            return;
+        fSocket = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        strncpy(address.sun_path, path.String(), sizeof(address.sun_path) - 1);
+        if (bind(fSocket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+            listen(fSocket, 8) != 0) {
+            close(fSocket);
+            fSocket = -1;
+            return;
+        }
+        fThread = std::thread([this] {
+            while (!fStop) {
+                pollfd descriptor = {fSocket, POLLIN, 0};
+                if (poll(&descriptor, 1, 20) > 0) {
+                    int connection = accept(fSocket, NULL, NULL);
+                    if (connection >= 0)
+                        close(connection);
+                }
+            }
+        });
+    }
+    ~SlammingListener()
+    {
+        fStop = true;
+        if (fThread.joinable())
+            fThread.join();
+        if (fSocket >= 0)
+            close(fSocket);
+    }
+
+    bool IsListening() const { return fSocket >= 0; }
+
+private:
+    int fSocket = -1;
+    std::atomic<bool> fStop{false};
+    std::thread fThread;
+};
+
+TEST(ClosedConnectionTest, WritingToAConnectionThePeerClosedIsAStatus)
+{
+    ScopedRosterDirectory roster;
+    const char* signature = "application/x-vnd.Test-Slammer";
+    SlammingListener listener(signature);
+    ASSERT_TRUE(listener.IsListening());
+    std::vector<char> payload(4 * 1024 * 1024, 'p');
+    for (bool wantsReply : {true, false}) {
+        BMessage message(B_SET_PROPERTY);
+        ASSERT_EQ(B_OK, message.AddData("data", B_RAW_TYPE, payload.data(), payload.size()));
+        status_t result = B_ERROR;
+        BMessenger messenger(signature, -1, &result);
+        ASSERT_EQ(B_OK, result);
+        BMessage reply;
+        status_t status = wantsReply ? messenger.SendMessage(&message, &reply, 3000000, 3000000)
+                                     : messenger.SendMessage(&message, (BHandler*)NULL, 3000000);
+        EXPECT_EQ(B_BAD_PORT_ID, status) << (wantsReply ? "with reply" : "without");
+    }
+}
+
+} // namespace
