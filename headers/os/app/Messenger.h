@@ -54,7 +54,8 @@ public:
     // be_app_messenger; a remote application's replies to an asynchronous send are dropped.
     // A remote send returns once the application has queued the message: when the queue
     // that other processes may fill is full, it waits up to timeout for room (B_TIMED_OUT
-    // then). With a timeout of 0 it returns once the message is written.
+    // then, though the message may still be queued later). With a timeout of 0 it returns
+    // once the message is written.
     status_t SendMessage(uint32 command, BHandler* replyTo = NULL) const;
     status_t SendMessage(BMessage* message, BHandler* replyTo = NULL,
                          bigtime_t timeout = B_INFINITE_TIMEOUT) const;

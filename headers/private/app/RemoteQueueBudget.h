@@ -26,7 +26,10 @@ namespace BPrivate {
 class RemoteQueueBudget
 {
 public:
-    static constexpr int32 kMaxQueuedMessages = 64;
+    // A request of one peer waits behind at most this many messages of a peer that floods
+    // (each may take long: a change that the dock saves takes half a millisecond); a few
+    // are enough to keep the application busy while their senders wait for room.
+    static constexpr int32 kMaxQueuedMessages = 8;
     static constexpr size_t kMaxLargeFrameBytes = 32 * 1024 * 1024;
     // Frames up to this size (header included) are small.
     static constexpr size_t kSmallFrameSize = 4096;
