@@ -126,7 +126,7 @@ int PollTimeout(bigtime_t deadline)
 
 AppListener::AppListener()
     : fApplication(NULL), fWakeFd(-1), fRunning(false), fSignalsInstalled(false),
-      fWaitingForRoom(0), fAcceptPausedUntil(0), fTrimAt(B_INFINITE_TIMEOUT), fBacklogIndex(0)
+      fAcceptPausedUntil(0), fTrimAt(B_INFINITE_TIMEOUT), fBacklogIndex(0)
 {
 }
 
@@ -186,7 +186,7 @@ void AppListener::Stop()
     for (Connection& connection : fConnections)
         _Close(connection);
     fConnections.clear();
-    fWaitingForRoom = 0;
+    fWaiting.clear();
     fDescriptors.clear();
     fRegistration.Unregister();
 }
@@ -205,8 +205,10 @@ bool AppListener::Wait(int wakeFd, bigtime_t timeout)
         deadline = std::min(deadline, fAcceptPausedUntil);
     deadline = std::min(deadline, fTrimAt);
     // Room that appeared before the budget was asked to tell is looked at without waiting.
-    if (fWaitingForRoom > 0 && fBudget->HasRoomForMessages())
-        deadline = now;
+    for (const auto& [peer, count] : fWaiting) {
+        if (fBudget->HasRoomFor(peer))
+            deadline = now;
+    }
     for (Connection& connection : fConnections) {
         connection.descriptorIndex = -1;
         if (connection.state == kReading) {
@@ -307,7 +309,7 @@ bool AppListener::_Take(int socket, pid_t peer)
 {
     bigtime_t now = system_time();
     Connection connection = {socket, peer, kReading, now, now, 0, 0, {}, -1};
-    if (fWaitingForRoom > 0 || !fBudget->HasRoomForMessages()) {
+    if (fWaiting.count(peer) > 0 || !fBudget->HasRoomFor(peer)) {
         // Unread, so that its sender waits (LinkFrame.h) and nothing of it takes memory here.
         connection.state = kWaitingForRoom;
     } else if (!_Receive(connection)) {
@@ -317,7 +319,7 @@ bool AppListener::_Take(int socket, pid_t peer)
     if (fConnections.size() >= kMaxConnections)
         _MakeRoom();
     if (connection.state == kWaitingForRoom)
-        fWaitingForRoom++;
+        fWaiting[peer]++;
     fConnections.push_back(std::move(connection));
     return false;
 }
@@ -336,14 +338,11 @@ void AppListener::_MakeRoom()
     if (victim == fConnections.end()) {
         // All wait for room: the newest of the peer with most of them goes, unread, so
         // that its sender sees the refusal.
-        std::unordered_map<pid_t, size_t> waiting;
-        pid_t largest = fConnections.front().peer;
-        for (const Connection& connection : fConnections) {
-            if (++waiting[connection.peer] > waiting[largest])
-                largest = connection.peer;
-        }
+        auto largest =
+            std::max_element(fWaiting.begin(), fWaiting.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
         for (auto it = fConnections.begin(); it != fConnections.end(); ++it) {
-            if (it->peer == largest)
+            if (it->peer == largest->first)
                 victim = it;
         }
     }
@@ -419,32 +418,28 @@ void AppListener::_Deliver(Connection& connection)
         replySocket = connection.socket;
         connection.socket = -1;
     }
-    MessagePrivate(message).SetReplyTarget(
-        std::make_shared<RemoteReplyTarget>(replySocket, connection.frameSize, fBudget, fBacklog));
+    MessagePrivate(message).SetReplyTarget(std::make_shared<RemoteReplyTarget>(
+        replySocket, connection.peer, connection.frameSize, fBudget, fBacklog));
     if (LooperPrivate::Post(fApplication, message, NULL, true) != B_OK)
         delete message;
 }
 
 void AppListener::_AdmitWaiting()
 {
-    std::unordered_map<pid_t, size_t> waiting;
-    for (const Connection& connection : fConnections) {
-        if (connection.state == kWaitingForRoom)
-            waiting[connection.peer]++;
-    }
-    while (fWaitingForRoom > 0 && fBudget->HasRoomForMessages()) {
-        // The peer with the fewest waiting goes first, so that one that floods cannot keep
-        // another out; each peer's own in the order they came.
+    for (;;) {
+        // Of the peers that have room, the one with the fewest waiting goes first, so that
+        // one that floods cannot keep another out; each peer's own in the order they came.
         auto next = fConnections.end();
         for (auto it = fConnections.begin(); it != fConnections.end(); ++it) {
             if (it->state == kWaitingForRoom &&
-                (next == fConnections.end() || waiting[it->peer] < waiting[next->peer])) {
+                (next == fConnections.end() || fWaiting[it->peer] < fWaiting[next->peer]) &&
+                fBudget->HasRoomFor(it->peer)) {
                 next = it;
             }
         }
-        waiting[next->peer]--;
-        fWaitingForRoom--;
-        next->state = kReading;
+        if (next == fConnections.end())
+            return;
+        _StopWaiting(*next);
         next->lastActivity = system_time();
         if (!_Receive(*next)) {
             _Close(*next);
@@ -458,7 +453,7 @@ void AppListener::_AskForRoom()
     bool bytesWanted = std::any_of(fConnections.begin(), fConnections.end(),
                                    [](const Connection& c) { return c.state == kWaitingForBytes; });
     // Wait() looks once more after this, for room that came just before.
-    if (fWaitingForRoom > 0 || bytesWanted)
+    if (!fWaiting.empty() || bytesWanted)
         fBudget->WantRoom();
 }
 
@@ -471,12 +466,19 @@ void AppListener::_Close(Connection& connection)
         fBudget->ReleaseFrame(connection.reserved);
     connection.reserved = 0;
     if (connection.state == kWaitingForRoom)
-        fWaitingForRoom--;
-    connection.state = kReading;
+        _StopWaiting(connection);
     if (connection.data.capacity() > RemoteQueueBudget::kSmallFrameSize) {
         connection.data = std::vector<char>();
         fBudget->LargeFrameFreed();
     }
+}
+
+void AppListener::_StopWaiting(Connection& connection)
+{
+    connection.state = kReading;
+    auto found = fWaiting.find(connection.peer);
+    if (found != fWaiting.end() && --found->second == 0)
+        fWaiting.erase(found);
 }
 
 bigtime_t AppListener::_Deadline(const Connection& connection) const

@@ -8,16 +8,26 @@ RemoteQueueBudget::RemoteQueueBudget(std::shared_ptr<ListenerWakeUp> wakeUp)
 {
 }
 
-void RemoteQueueBudget::MessageQueued(size_t frameSize)
+void RemoteQueueBudget::MessageQueued(pid_t peer, size_t frameSize)
 {
-    fQueuedMessages.fetch_add(1);
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fQueuedMessages++;
+        fQueuedByPeer[peer]++;
+    }
     if (IsLarge(frameSize))
         fLargeFrameBytes.fetch_add(frameSize);
 }
 
-void RemoteQueueBudget::MessageTaken(size_t frameSize)
+void RemoteQueueBudget::MessageTaken(pid_t peer, size_t frameSize)
 {
-    fQueuedMessages.fetch_sub(1);
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fQueuedMessages--;
+        auto found = fQueuedByPeer.find(peer);
+        if (found != fQueuedByPeer.end() && --found->second <= 0)
+            fQueuedByPeer.erase(found);
+    }
     if (IsLarge(frameSize))
         fLargeFrameBytes.fetch_sub(frameSize);
     _Released();
@@ -29,9 +39,13 @@ void RemoteQueueBudget::LargeFrameFreed()
     fWakeUp->Signal();
 }
 
-bool RemoteQueueBudget::HasRoomForMessages() const
+bool RemoteQueueBudget::HasRoomFor(pid_t peer) const
 {
-    return fQueuedMessages.load() < kMaxQueuedMessages;
+    std::lock_guard<std::mutex> guard(fLock);
+    if (fQueuedMessages >= kMaxQueuedMessages)
+        return false;
+    auto found = fQueuedByPeer.find(peer);
+    return found == fQueuedByPeer.end() || found->second < kMaxQueuedPerPeer;
 }
 
 bool RemoteQueueBudget::Fits(size_t frameSize) const

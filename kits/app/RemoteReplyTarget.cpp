@@ -7,11 +7,11 @@
 
 namespace BPrivate {
 
-RemoteReplyTarget::RemoteReplyTarget(int socket, size_t frameSize,
+RemoteReplyTarget::RemoteReplyTarget(int socket, pid_t peer, size_t frameSize,
                                      std::shared_ptr<RemoteQueueBudget> budget,
                                      std::shared_ptr<ReplyBacklog> backlog)
-    : fSocket(socket), fSenderWaits(socket >= 0), fFrameSize(frameSize), fBudget(std::move(budget)),
-      fBacklog(std::move(backlog)), fReplied(false), fQueued(false)
+    : fSocket(socket), fSenderWaits(socket >= 0), fPeer(peer), fFrameSize(frameSize),
+      fBudget(std::move(budget)), fBacklog(std::move(backlog)), fReplied(false), fQueued(false)
 {
 }
 
@@ -54,13 +54,13 @@ bool RemoteReplyTarget::IsSourceWaiting() const
 void RemoteReplyTarget::MessageQueued()
 {
     if (!fQueued.exchange(true))
-        fBudget->MessageQueued(fFrameSize);
+        fBudget->MessageQueued(fPeer, fFrameSize);
 }
 
 void RemoteReplyTarget::MessageTaken()
 {
     if (fQueued.exchange(false))
-        fBudget->MessageTaken(fFrameSize);
+        fBudget->MessageTaken(fPeer, fFrameSize);
 }
 
 status_t RemoteReplyTarget::_Write(const char* frame, size_t size)

@@ -14,9 +14,10 @@
 //   of the peer that has most of them waiting); once half of them are open, a connection
 //   silent for kCrowdedIdleTimeout is closed; and every frame must be complete within
 //   kFrameTimeout. A connection is read for at most kReadPerWakeUp at a time.
-// - What other processes may queue is bounded (RemoteQueueBudget.h): when the queues are
-//   full, new connections wait unread until a message is taken, the peers with the fewest
-//   waiting going first, so that one flooding peer cannot starve another.
+// - What other processes may queue is bounded, in all and per peer (RemoteQueueBudget.h):
+//   a new connection of a peer that has no room waits unread until one of its messages is
+//   taken, the peers with the fewest waiting going first, so that one flooding peer cannot
+//   starve another.
 // - Replies never wait for their reader (RemoteReplyTarget.h, ReplyBacklog.h).
 #ifndef _APP_LISTENER_H
 #define _APP_LISTENER_H
@@ -24,6 +25,7 @@
 #include <memory>
 #include <poll.h>
 #include <sys/types.h>
+#include <unordered_map>
 #include <vector>
 
 #include <ListenerWakeUp.h>
@@ -99,6 +101,7 @@ private:
     // Asks the budget for a wake-up while connections wait for room or bytes.
     void _AskForRoom();
     void _Close(Connection& connection);
+    void _StopWaiting(Connection& connection);
     bigtime_t _Deadline(const Connection& connection) const;
     bool _IsCrowded() const { return fConnections.size() > kMaxConnections / 2; }
     void _TrimMemory(bigtime_t now);
@@ -114,7 +117,8 @@ private:
     std::shared_ptr<RemoteQueueBudget> fBudget;
     std::shared_ptr<ReplyBacklog> fBacklog;
     std::vector<Connection> fConnections;
-    size_t fWaitingForRoom;
+    // Connections waiting for room, per peer.
+    std::unordered_map<pid_t, size_t> fWaiting;
     // Accepting stops for a moment when this process has no descriptor left.
     bigtime_t fAcceptPausedUntil;
     // When the heap is given back after a large frame; B_INFINITE_TIMEOUT: not pending.

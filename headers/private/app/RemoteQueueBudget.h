@@ -1,11 +1,12 @@
 // How much of an application other processes may fill.
 //
 // Two things are counted: the messages from other processes that wait in loopers' queues
-// (the application's, and a window's once the application has handed one on), and the
-// bytes of large frames, from the moment the listener has read a frame's header until its
-// message is taken off a queue. While the queues hold kMaxQueuedMessages the listener reads
-// no new connection (its senders wait, see LinkFrame.h); a large frame that does not fit
-// in kMaxLargeFrameBytes waits unread until one that does is taken. Small frames, read
+// (the application's, and a window's once the application has handed one on), in all and
+// per sending process, and the bytes of large frames, from the moment the listener has read
+// a frame's header until its message is taken off a queue. While the queues hold
+// kMaxQueuedMessages, or kMaxQueuedPerPeer of one peer, the listener reads no new
+// connection (of that peer; its senders wait, see LinkFrame.h); a large frame that does not
+// fit in kMaxLargeFrameBytes waits unread until one that does is taken. Small frames, read
 // whole at once, take no bytes: the count of queued messages and of connections bounds
 // them.
 //
@@ -17,6 +18,9 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <sys/types.h>
+#include <unordered_map>
 
 #include <ListenerWakeUp.h>
 #include <SupportDefs.h>
@@ -27,23 +31,26 @@ class RemoteQueueBudget
 {
 public:
     // A request of one peer waits behind at most this many messages of a peer that floods
-    // (each may take long: a change that the dock saves takes half a millisecond); a few
-    // are enough to keep the application busy while their senders wait for room.
-    static constexpr int32 kMaxQueuedMessages = 8;
+    // (each may take long: a change that the dock saves takes from half a millisecond to
+    // several); two are enough to keep the application busy while the sender waits for
+    // room. Many peers that flood together fill kMaxQueuedMessages at most.
+    static constexpr int32 kMaxQueuedPerPeer = 2;
+    static constexpr int32 kMaxQueuedMessages = 16;
     static constexpr size_t kMaxLargeFrameBytes = 32 * 1024 * 1024;
     // Frames up to this size (header included) are small.
     static constexpr size_t kSmallFrameSize = 4096;
 
     explicit RemoteQueueBudget(std::shared_ptr<ListenerWakeUp> wakeUp);
 
-    // Any thread: a message of that frame size was queued, or taken off its queue.
-    void MessageQueued(size_t frameSize);
-    void MessageTaken(size_t frameSize);
+    // Any thread: a message of that frame size from peer was queued, or taken off its
+    // queue.
+    void MessageQueued(pid_t peer, size_t frameSize);
+    void MessageTaken(pid_t peer, size_t frameSize);
     // Any thread: a large frame's memory was given back to the allocator.
     void LargeFrameFreed();
 
     // The listener's side.
-    bool HasRoomForMessages() const;
+    bool HasRoomFor(pid_t peer) const;
     // True when ReserveFrame() would take a frame of that size now.
     bool Fits(size_t frameSize) const;
     // True when a frame of that size may be read now (small ones always may); its bytes
@@ -65,7 +72,9 @@ private:
     void _Released();
 
     std::shared_ptr<ListenerWakeUp> fWakeUp;
-    std::atomic<int32> fQueuedMessages;
+    mutable std::mutex fLock;
+    int32 fQueuedMessages;
+    std::unordered_map<pid_t, int32> fQueuedByPeer;
     std::atomic<size_t> fLargeFrameBytes;
     std::atomic<bool> fRoomWanted;
     std::atomic<bool> fTrimWanted;

@@ -21,8 +21,10 @@ class RemoteReplyTarget : public ReplyTarget
 {
 public:
     // socket: the connection the sender waits on for its reply (taken over), -1 when the
-    // sender does not wait. frameSize: the size of the frame the message came in.
-    RemoteReplyTarget(int socket, size_t frameSize, std::shared_ptr<RemoteQueueBudget> budget,
+    // sender does not wait. peer: the sender's process. frameSize: the size of the frame
+    // the message came in.
+    RemoteReplyTarget(int socket, pid_t peer, size_t frameSize,
+                      std::shared_ptr<RemoteQueueBudget> budget,
                       std::shared_ptr<ReplyBacklog> backlog);
     ~RemoteReplyTarget() override;
 
@@ -41,6 +43,7 @@ private:
 
     int fSocket;
     const bool fSenderWaits;
+    const pid_t fPeer;
     const size_t fFrameSize;
     std::shared_ptr<RemoteQueueBudget> fBudget;
     std::shared_ptr<ReplyBacklog> fBacklog;

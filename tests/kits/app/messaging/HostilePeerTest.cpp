@@ -267,49 +267,63 @@ TEST_F(HostilePeerTest, AReaderThatReadsLateGetsItsReplyUnlessItIsTooLargeToKeep
     }
 }
 
-// Each message keeps the peer busy for a while, as a change that the dock saves would.
+// Another process floods the peer with notes, each of which keeps the peer busy for a
+// while, as a change that the dock saves would.
 TEST_F(HostilePeerTest, AFloodOfMessagesThatWantNoReplyKeepsNoRealRequestWaiting)
 {
-    const int32 kFlood = 10000;
+    const char* const kFlooderSignature = "application/x-vnd.Test-Flooder";
+    const int32 kFlood = 4000;
+    PeerProcess flooder;
+    ASSERT_TRUE(flooder.Start(kFlooderSignature));
+    ASSERT_TRUE(flooder.WaitUntilReady());
+    struct Case
+    {
+        // Handled by the application itself, or handed on to a window as the dock's are.
+        const char* window;
+        // A sender that waits until its message is queued, or one that does not.
+        bool wait;
+    } cases[] = {{NULL, true}, {"First", true}, {"First", false}};
     int32 total = 0;
-    // Handled by the application itself, and handed on to a window as the dock's are.
-    for (const char* window : {(const char*)NULL, "First"}) {
-        const char* shown = window != NULL ? "to a window" : "to the application";
-        ASSERT_GE(RealRequest(window), 0);
+    for (const Case& testCase : cases) {
+        std::string shown =
+            std::string(testCase.window != NULL ? "to a window" : "to the application") +
+            (testCase.wait ? "" : ", not waiting");
+        ASSERT_GE(RealRequest(testCase.window), 0);
         int64 before = PeerMemory();
-        std::atomic<int32> sent(0);
-        std::atomic<int32> delivered(0);
+        BMessage order('fld ');
+        order.AddString("target", kPeerSignature);
+        if (testCase.window != NULL)
+            order.AddString("window", testCase.window);
+        order.AddInt32("count", kFlood);
+        order.AddInt64("work", 500);
+        order.AddBool("wait", testCase.wait);
+        int32 delivered = -1;
         std::thread flood([&] {
-            for (int32 i = 0; i < kFlood; i++) {
-                BMessage note('note');
-                note.AddInt64("work", 200);
-                if (window != NULL)
-                    note.AddSpecifier("Window", window);
-                if (BMessenger(kPeerSignature).SendMessage(&note) == B_OK)
-                    delivered++;
-                sent++;
-            }
+            BMessage reply;
+            if (BMessenger(kFlooderSignature).SendMessage(&order, &reply) == B_OK)
+                delivered = reply.FindInt32("delivered");
         });
+        // Once the flood has filled whatever it can.
+        snooze(200000);
         bigtime_t slowest = 0;
         int64 peakMemory = before;
-        if (WaitUntil([&] { return sent >= 1000; })) {
-            for (int i = 0; i < 10; i++) {
-                bigtime_t elapsed = RealRequest(window);
-                EXPECT_GE(elapsed, 0) << shown << ", request " << i;
-                slowest = std::max(slowest, elapsed);
-                peakMemory = std::max(peakMemory, PeerMemory());
-                snooze(50000);
-            }
+        for (int i = 0; i < 10; i++) {
+            bigtime_t elapsed = RealRequest(testCase.window);
+            EXPECT_GE(elapsed, 0) << shown << ", request " << i;
+            slowest = std::max(slowest, elapsed);
+            peakMemory = std::max(peakMemory, PeerMemory());
+            snooze(50000);
         }
         flood.join();
-        EXPECT_GE(sent, 1000) << shown;
         EXPECT_LT(slowest, kPromptly) << "us for the slowest request during the flood " << shown;
         if (!AllocatorKeepsFreedMemory()) {
             EXPECT_LT(peakMemory - before, 2 * 1024) << "KiB taken during the flood " << shown;
         }
+        if (!testCase.wait)
+            continue;
 
         // Nothing that the sender was told was delivered is lost.
-        EXPECT_EQ(kFlood, delivered.load()) << shown;
+        EXPECT_EQ(kFlood, delivered) << shown;
         total += delivered;
         int32 count = -1;
         EXPECT_TRUE(WaitUntil(

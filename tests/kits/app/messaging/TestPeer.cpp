@@ -12,6 +12,9 @@
 //   'note'  nothing; counts it ("count" of 'cnts' gives the number), after sleeping "work"
 //           microseconds when the field is there
 //   'big '  "data" = "size" bytes
+//   'fld '  "delivered" = how many of "count" notes (with "work", to the window "window" if
+//           given) it sent to the application "target", each with a new messenger;
+//           "wait" false sends them with a timeout of 0, not waiting for delivery
 //   'busy'  nothing, after keeping its thread busy for ten seconds
 //   'spin'  nothing; posts itself again, "left" times, so that its queue never runs dry
 // A window answers B_GET_PROPERTY "Echo" with a copy of the request plus "result" = its
@@ -26,6 +29,7 @@
 #include <Application.h>
 #include <Looper.h>
 #include <Message.h>
+#include <Messenger.h>
 #include <WindowList.h>
 
 namespace {
@@ -79,6 +83,23 @@ public:
     }
 };
 
+int32 Flood(const BMessage* request)
+{
+    const char* target = request->FindString("target");
+    const char* window = request->FindString("window");
+    bigtime_t timeout = request->FindBool("wait") ? B_INFINITE_TIMEOUT : 0;
+    int32 delivered = 0;
+    for (int32 i = 0; i < request->FindInt32("count"); i++) {
+        BMessage note('note');
+        note.AddInt64("work", request->FindInt64("work"));
+        if (window != NULL)
+            note.AddSpecifier("Window", window);
+        if (BMessenger(target).SendMessage(&note, static_cast<BHandler*>(NULL), timeout) == B_OK)
+            delivered++;
+    }
+    return delivered;
+}
+
 class PeerApplication : public BApplication
 {
 public:
@@ -127,6 +148,12 @@ public:
         case 'note':
             TakeNote(message);
             return;
+        case 'fld ': {
+            BMessage reply(B_REPLY);
+            reply.AddInt32("delivered", Flood(message));
+            message->SendReply(&reply);
+            return;
+        }
         case 'big ': {
             std::vector<char> data(message->FindInt32("size"), 'b');
             BMessage reply(B_REPLY);
