@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <AppDefs.h>
+#include <AppListener.h>
 #include <LinkFrame.h>
 #include <Message.h>
 #include <MessageFormat.h>
@@ -272,7 +273,6 @@ TEST_F(HostilePeerTest, AReaderThatReadsLateGetsItsReplyUnlessItIsTooLargeToKeep
 TEST_F(HostilePeerTest, AFloodOfMessagesThatWantNoReplyKeepsNoRealRequestWaiting)
 {
     const char* const kFlooderSignature = "application/x-vnd.Test-Flooder";
-    const int32 kFlood = 4000;
     PeerProcess flooder;
     ASSERT_TRUE(flooder.Start(kFlooderSignature));
     ASSERT_TRUE(flooder.WaitUntilReady());
@@ -280,9 +280,16 @@ TEST_F(HostilePeerTest, AFloodOfMessagesThatWantNoReplyKeepsNoRealRequestWaiting
     {
         // Handled by the application itself, or handed on to a window as the dock's are.
         const char* window;
-        // A sender that waits until its message is queued, or one that does not.
+        // A sender that waits until its message is queued, or one that does not: its
+        // messages wait unread at the peer, as many as it may keep open.
         bool wait;
-    } cases[] = {{NULL, true}, {"First", true}, {"First", false}};
+        int32 count;
+        bigtime_t work;
+    } cases[] = {
+        {NULL, true, 4000, 500},
+        {"First", true, 4000, 500},
+        {"First", false, 1000, 5000},
+    };
     int32 total = 0;
     for (const Case& testCase : cases) {
         std::string shown =
@@ -294,8 +301,8 @@ TEST_F(HostilePeerTest, AFloodOfMessagesThatWantNoReplyKeepsNoRealRequestWaiting
         order.AddString("target", kPeerSignature);
         if (testCase.window != NULL)
             order.AddString("window", testCase.window);
-        order.AddInt32("count", kFlood);
-        order.AddInt64("work", 500);
+        order.AddInt32("count", testCase.count);
+        order.AddInt64("work", testCase.work);
         order.AddBool("wait", testCase.wait);
         int32 delivered = -1;
         std::thread flood([&] {
@@ -323,7 +330,7 @@ TEST_F(HostilePeerTest, AFloodOfMessagesThatWantNoReplyKeepsNoRealRequestWaiting
             continue;
 
         // Nothing that the sender was told was delivered is lost.
-        EXPECT_EQ(kFlood, delivered) << shown;
+        EXPECT_EQ(testCase.count, delivered) << shown;
         total += delivered;
         int32 count = -1;
         EXPECT_TRUE(WaitUntil(
@@ -356,6 +363,90 @@ TEST_F(HostilePeerTest, MemoryTakenForTheLargestFrameIsGivenBack)
         EXPECT_TRUE(WaitUntil([&] { return (kept = PeerMemory() - before) < 8 * 1024; }))
             << kept << " KiB kept after frame " << round;
     }
+}
+
+// Many senders of the largest frame at once: only as many are read as the budget for large
+// frames holds; the others wait unread, and their memory stays with them.
+TEST_F(HostilePeerTest, LargeFramesSentAtOnceAreReadAFewAtATime)
+{
+    ASSERT_GE(RealRequest(), 0);
+    int64 before = PeerMemory();
+    const uint32 largest = BPrivate::kMaxFlattenedSize;
+    const uint8 header[] = {'B',
+                            'e',
+                            'L',
+                            'k',
+                            0,
+                            0,
+                            0,
+                            0,
+                            static_cast<uint8>(largest),
+                            static_cast<uint8>(largest >> 8),
+                            static_cast<uint8>(largest >> 16),
+                            static_cast<uint8>(largest >> 24)};
+    std::vector<char> half(largest / 2, 'h');
+    std::vector<int> connections;
+    std::vector<std::thread> senders;
+    for (int i = 0; i < 6; i++) {
+        int connection = ConnectToPeer();
+        ASSERT_GE(connection, 0);
+        connections.push_back(connection);
+        // Half of each frame, then nothing: the frames never complete.
+        senders.emplace_back([connection, &header, &half] {
+            bigtime_t deadline = BPrivate::DeadlineFor(1000000);
+            if (BPrivate::WriteAll(connection, header, sizeof(header), deadline) == B_OK)
+                BPrivate::WriteAll(connection, half.data(), half.size(), deadline);
+        });
+    }
+    for (std::thread& sender : senders)
+        sender.join();
+    if (!AllocatorKeepsFreedMemory()) {
+        // Two halves of 8 MiB read, not six.
+        EXPECT_LT(PeerMemory() - before, 24 * 1024) << "KiB taken by six unfinished frames";
+    }
+    ExpectRealRequestsServed(3, "while large frames wait");
+    for (int connection : connections)
+        close(connection);
+}
+
+// Connections beyond what this process may open wait in the backlog: the application makes
+// room rather than spin on a socket that it cannot accept from.
+TEST_F(HostilePeerTest, AnApplicationOutOfDescriptorsMakesRoomAndDoesNotSpin)
+{
+    rlimit limit = {64, 64};
+    ASSERT_EQ(0, prlimit(fPeer.Pid(), RLIMIT_NOFILE, &limit, NULL));
+    std::vector<int> idle;
+    for (int i = 0; i < 100; i++) {
+        int connection = ConnectToPeer();
+        if (connection >= 0)
+            idle.push_back(connection);
+    }
+    snooze(100000);
+    bigtime_t before = ProcessProcessorTime(fPeer.Pid());
+    ASSERT_GE(before, 0);
+    ExpectRealRequestsServed(5, "out of descriptors");
+    snooze(300000);
+    bigtime_t used = ProcessProcessorTime(fPeer.Pid()) - before;
+    EXPECT_LT(used, 200000) << "us of processor time in about 0.35 s";
+    for (int connection : idle)
+        close(connection);
+}
+
+// The connection that a messenger opened when it was made may be closed by a crowded
+// application before the messenger sends: the send goes on a new one.
+TEST_F(HostilePeerTest, AMessengerWhoseConnectionWasClosedAsIdleStillSends)
+{
+    BMessenger early(kPeerSignature);
+    IdleCrowd crowd(BPrivate::AppListener::kMaxConnections);
+    crowd.Start();
+    ASSERT_TRUE(
+        WaitUntil([&] { return crowd.Opened() >= BPrivate::AppListener::kMaxConnections; }));
+    // Long enough for the application to close connections silent in a crowd.
+    snooze(500000);
+    BMessage request('pid ');
+    BMessage reply;
+    EXPECT_EQ(B_OK, early.SendMessage(&request, &reply, 5000000, 5000000));
+    EXPECT_EQ(fPeer.Pid(), reply.FindInt32("pid"));
 }
 
 TEST_F(HostilePeerTest, ASenderThatHangsUpBeforeItsReplyDoesNotHurtThePeer)

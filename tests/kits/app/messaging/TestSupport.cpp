@@ -213,3 +213,22 @@ std::string CaptureStandardError(const std::function<void()>& action)
     fclose(capture);
     return text;
 }
+
+// The processor time of a process so far, from /proc, in microseconds (-1 when unknown).
+bigtime_t ProcessProcessorTime(pid_t process)
+{
+    std::string path = "/proc/" + std::to_string(process) + "/stat";
+    FILE* file = fopen(path.c_str(), "r");
+    if (file == NULL)
+        return -1;
+    char line[1024] = {};
+    bool read = fgets(line, sizeof(line), file) != NULL;
+    fclose(file);
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const char* rest = read ? strrchr(line, ')') : NULL;
+    unsigned long user = 0, system = 0;
+    if (rest == NULL || sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+                               &user, &system) != 2)
+        return -1;
+    return static_cast<bigtime_t>(user + system) * 1000000 / sysconf(_SC_CLK_TCK);
+}

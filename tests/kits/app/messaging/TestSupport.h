@@ -55,6 +55,9 @@ private:
 clockid_t CurrentThreadClock();
 bigtime_t ProcessorTime(clockid_t threadClock);
 
+// The processor time of a process so far, from /proc, in microseconds (-1 when unknown).
+bigtime_t ProcessProcessorTime(pid_t process);
+
 // The resident memory of a process in KiB, from /proc (-1 when unknown).
 int64 ResidentKilobytes(pid_t process);
 
