@@ -41,6 +41,19 @@ int ConnectToPeer()
     return BPrivate::ConnectToSocket(path.String());
 }
 
+// The header of a frame of the largest size that wants no reply (LinkFrame.h).
+std::vector<char> LargestFrameHeader()
+{
+    const uint32 words[] = {BPrivate::kLinkFrameMagic, 0,
+                            static_cast<uint32>(BPrivate::kMaxFlattenedSize)};
+    std::vector<char> header;
+    for (uint32 word : words) {
+        for (int i = 0; i < 4; i++)
+            header.push_back(static_cast<char>(word >> (8 * i)));
+    }
+    return header;
+}
+
 // Sends message on a connection of its own and leaves the connection open for the caller.
 int SendFrame(const BMessage& message, bool wantsReply)
 {
@@ -88,23 +101,11 @@ private:
         int connection = ConnectToPeer();
         if (connection < 0)
             return -1;
-        const uint32 largest = BPrivate::kMaxFlattenedSize;
-        const uint8 header[] = {'B',
-                                'e',
-                                'L',
-                                'k',
-                                1,
-                                0,
-                                0,
-                                0,
-                                static_cast<uint8>(largest),
-                                static_cast<uint8>(largest >> 8),
-                                static_cast<uint8>(largest >> 16),
-                                static_cast<uint8>(largest >> 24),
-                                'x',
-                                'y'};
-        size_t size = index % 3 == 1 ? 6 : index % 3 == 2 ? sizeof(header) : 0;
-        if (size > 0 && send(connection, header, size, MSG_NOSIGNAL) < 0) {
+        // A header that announces the largest frame, then two bytes of it.
+        std::vector<char> header = LargestFrameHeader();
+        header.insert(header.end(), {'x', 'y'});
+        size_t size = index % 3 == 1 ? 6 : index % 3 == 2 ? header.size() : 0;
+        if (size > 0 && send(connection, header.data(), size, MSG_NOSIGNAL) < 0) {
             close(connection);
             return -1;
         }
@@ -371,20 +372,8 @@ TEST_F(HostilePeerTest, LargeFramesSentAtOnceAreReadAFewAtATime)
 {
     ASSERT_GE(RealRequest(), 0);
     int64 before = PeerMemory();
-    const uint32 largest = BPrivate::kMaxFlattenedSize;
-    const uint8 header[] = {'B',
-                            'e',
-                            'L',
-                            'k',
-                            0,
-                            0,
-                            0,
-                            0,
-                            static_cast<uint8>(largest),
-                            static_cast<uint8>(largest >> 8),
-                            static_cast<uint8>(largest >> 16),
-                            static_cast<uint8>(largest >> 24)};
-    std::vector<char> half(largest / 2, 'h');
+    std::vector<char> header = LargestFrameHeader();
+    std::vector<char> half(BPrivate::kMaxFlattenedSize / 2, 'h');
     std::vector<int> connections;
     std::vector<std::thread> senders;
     for (int i = 0; i < 6; i++) {
@@ -394,7 +383,7 @@ TEST_F(HostilePeerTest, LargeFramesSentAtOnceAreReadAFewAtATime)
         // Half of each frame, then nothing: the frames never complete.
         senders.emplace_back([connection, &header, &half] {
             bigtime_t deadline = BPrivate::DeadlineFor(1000000);
-            if (BPrivate::WriteAll(connection, header, sizeof(header), deadline) == B_OK)
+            if (BPrivate::WriteAll(connection, header.data(), header.size(), deadline) == B_OK)
                 BPrivate::WriteAll(connection, half.data(), half.size(), deadline);
         });
     }
