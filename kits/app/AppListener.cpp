@@ -426,13 +426,15 @@ void AppListener::_Deliver(Connection& connection)
 
 void AppListener::_AdmitWaiting()
 {
+    // Every waiting connection's peer is counted in fWaiting.
+    auto waitingOf = [this](pid_t peer) { return fWaiting.find(peer)->second; };
     for (;;) {
         // Of the peers that have room, the one with the fewest waiting goes first, so that
         // one that floods cannot keep another out; each peer's own in the order they came.
         auto next = fConnections.end();
         for (auto it = fConnections.begin(); it != fConnections.end(); ++it) {
             if (it->state == kWaitingForRoom &&
-                (next == fConnections.end() || fWaiting[it->peer] < fWaiting[next->peer]) &&
+                (next == fConnections.end() || waitingOf(it->peer) < waitingOf(next->peer)) &&
                 fBudget->HasRoomFor(it->peer)) {
                 next = it;
             }

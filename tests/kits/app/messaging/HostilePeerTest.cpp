@@ -227,7 +227,7 @@ TEST_F(HostilePeerTest, ReadersThatNeverReadTheirReplyStallNobodyAndPinNoMemory)
         stalled.push_back(connection);
     }
     ExpectRealRequestsServed(10, "four readers that never read");
-    if (!AllocatorKeepsFreedMemory()) {
+    if (!UnderSanitizer()) {
         int64 kept = 0;
         EXPECT_TRUE(WaitUntil([&] { return (kept = PeerMemory() - before) < 12 * 1024; }))
             << kept << " KiB kept for four replies of 8 MiB";
@@ -324,7 +324,7 @@ TEST_F(HostilePeerTest, AFloodOfMessagesThatWantNoReplyKeepsNoRealRequestWaiting
         }
         flood.join();
         EXPECT_LT(slowest, kPromptly) << "us for the slowest request during the flood " << shown;
-        if (!AllocatorKeepsFreedMemory()) {
+        if (!UnderSanitizer()) {
             EXPECT_LT(peakMemory - before, 2 * 1024) << "KiB taken during the flood " << shown;
         }
         if (!testCase.wait)
@@ -349,7 +349,7 @@ TEST_F(HostilePeerTest, AFloodOfMessagesThatWantNoReplyKeepsNoRealRequestWaiting
 
 TEST_F(HostilePeerTest, MemoryTakenForTheLargestFrameIsGivenBack)
 {
-    if (AllocatorKeepsFreedMemory())
+    if (UnderSanitizer())
         GTEST_SKIP() << "the sanitizers' allocator keeps what is freed";
     ASSERT_GE(RealRequest(), 0);
     int64 before = PeerMemory();
@@ -389,7 +389,7 @@ TEST_F(HostilePeerTest, LargeFramesSentAtOnceAreReadAFewAtATime)
     }
     for (std::thread& sender : senders)
         sender.join();
-    if (!AllocatorKeepsFreedMemory()) {
+    if (!UnderSanitizer()) {
         // Two halves of 8 MiB read, not six.
         EXPECT_LT(PeerMemory() - before, 24 * 1024) << "KiB taken by six unfinished frames";
     }
@@ -402,6 +402,8 @@ TEST_F(HostilePeerTest, LargeFramesSentAtOnceAreReadAFewAtATime)
 // room rather than spin on a socket that it cannot accept from.
 TEST_F(HostilePeerTest, AnApplicationOutOfDescriptorsMakesRoomAndDoesNotSpin)
 {
+    if (UnderSanitizer())
+        GTEST_SKIP() << "the sanitizers' checks fail in a process out of descriptors";
     rlimit limit = {64, 64};
     ASSERT_EQ(0, prlimit(fPeer.Pid(), RLIMIT_NOFILE, &limit, NULL));
     std::vector<int> idle;

@@ -177,7 +177,7 @@ int64 ResidentKilobytes(pid_t process)
     return kilobytes;
 }
 
-bool AllocatorKeepsFreedMemory()
+bool UnderSanitizer()
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     return true;

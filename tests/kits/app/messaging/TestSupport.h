@@ -61,9 +61,10 @@ bigtime_t ProcessProcessorTime(pid_t process);
 // The resident memory of a process in KiB, from /proc (-1 when unknown).
 int64 ResidentKilobytes(pid_t process);
 
-// True in builds whose allocator keeps freed memory for itself (the sanitizers'): memory
-// figures of such processes say nothing about the kit.
-bool AllocatorKeepsFreedMemory();
+// True in the sanitizers' builds: their allocator keeps freed memory for itself, so memory
+// figures say nothing about the kit, and their checks need descriptors of their own, so a
+// process out of descriptors fails them.
+bool UnderSanitizer();
 
 // What action wrote to standard error.
 std::string CaptureStandardError(const std::function<void()>& action);
