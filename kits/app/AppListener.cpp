@@ -30,9 +30,11 @@ namespace {
 
 // Once its header is known, a frame is read in chunks of this size.
 const size_t kReceiveChunk = 64 * 1024;
-// New connections taken at one wake-up, at most: enough to get through a crowd of idle ones
-// quickly, few enough that the queue is looked at again soon.
+// New connections taken at one wake-up, at most, once kCrowdBeforeBatch are open: enough to
+// get through a crowd of idle ones quickly, few enough that the queue is looked at again
+// soon.
 const int kAcceptBatch = 64;
+const size_t kCrowdBeforeBatch = 8;
 // How long accepting rests when this process has no descriptor left for a connection.
 const bigtime_t kAcceptPause = 10000;
 // The heap is given back this long after a large frame went, so that the rest of its
@@ -298,9 +300,10 @@ void AppListener::_Accept()
             close(socket);
             continue;
         }
-        // The usual sender comes alone and sends its frame right after connecting: a second
-        // accept would find nothing. Idle ones are taken in a batch.
-        if (_Take(socket, peer))
+        // The usual sender comes alone, and its frame follows soon (a messenger connects
+        // when it is made): a second accept would find nothing. Only a crowd of connections
+        // that send nothing is taken in a batch.
+        if (_Take(socket, peer) || fConnections.size() < kCrowdBeforeBatch)
             return;
     }
 }

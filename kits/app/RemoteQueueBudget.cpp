@@ -6,6 +6,8 @@ RemoteQueueBudget::RemoteQueueBudget(std::shared_ptr<ListenerWakeUp> wakeUp)
     : fWakeUp(std::move(wakeUp)), fQueuedMessages(0), fLargeFrameBytes(0), fRoomWanted(false),
       fTrimWanted(false)
 {
+    // Messages handed on from one looper to another may count twice for a moment.
+    fQueuedByPeer.reserve(2 * kMaxQueuedMessages);
 }
 
 void RemoteQueueBudget::MessageQueued(pid_t peer, size_t frameSize)
@@ -13,7 +15,10 @@ void RemoteQueueBudget::MessageQueued(pid_t peer, size_t frameSize)
     {
         std::lock_guard<std::mutex> guard(fLock);
         fQueuedMessages++;
-        fQueuedByPeer[peer]++;
+        if (PeerCount* found = _Find(peer))
+            found->count++;
+        else
+            fQueuedByPeer.push_back({peer, 1});
     }
     if (IsLarge(frameSize))
         fLargeFrameBytes.fetch_add(frameSize);
@@ -24,9 +29,11 @@ void RemoteQueueBudget::MessageTaken(pid_t peer, size_t frameSize)
     {
         std::lock_guard<std::mutex> guard(fLock);
         fQueuedMessages--;
-        auto found = fQueuedByPeer.find(peer);
-        if (found != fQueuedByPeer.end() && --found->second <= 0)
-            fQueuedByPeer.erase(found);
+        PeerCount* found = _Find(peer);
+        if (found != NULL && --found->count <= 0) {
+            *found = fQueuedByPeer.back();
+            fQueuedByPeer.pop_back();
+        }
     }
     if (IsLarge(frameSize))
         fLargeFrameBytes.fetch_sub(frameSize);
@@ -44,8 +51,8 @@ bool RemoteQueueBudget::HasRoomFor(pid_t peer) const
     std::lock_guard<std::mutex> guard(fLock);
     if (fQueuedMessages >= kMaxQueuedMessages)
         return false;
-    auto found = fQueuedByPeer.find(peer);
-    return found == fQueuedByPeer.end() || found->second < kMaxQueuedPerPeer;
+    const PeerCount* found = _Find(peer);
+    return found == NULL || found->count < kMaxQueuedPerPeer;
 }
 
 bool RemoteQueueBudget::Fits(size_t frameSize) const
@@ -81,6 +88,20 @@ void RemoteQueueBudget::WantRoom()
 bool RemoteQueueBudget::TakeTrimRequest()
 {
     return fTrimWanted.exchange(false);
+}
+
+RemoteQueueBudget::PeerCount* RemoteQueueBudget::_Find(pid_t peer)
+{
+    for (PeerCount& entry : fQueuedByPeer) {
+        if (entry.peer == peer)
+            return &entry;
+    }
+    return NULL;
+}
+
+const RemoteQueueBudget::PeerCount* RemoteQueueBudget::_Find(pid_t peer) const
+{
+    return const_cast<RemoteQueueBudget*>(this)->_Find(peer);
 }
 
 void RemoteQueueBudget::_Released()

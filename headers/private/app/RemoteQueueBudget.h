@@ -20,7 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <sys/types.h>
-#include <unordered_map>
+#include <vector>
 
 #include <ListenerWakeUp.h>
 #include <SupportDefs.h>
@@ -71,10 +71,22 @@ private:
     }
     void _Released();
 
+    struct PeerCount
+    {
+        pid_t peer;
+        int32 count;
+    };
+
+    // The peer's count, NULL when it has nothing queued; fLock held.
+    PeerCount* _Find(pid_t peer);
+    const PeerCount* _Find(pid_t peer) const;
+
     std::shared_ptr<ListenerWakeUp> fWakeUp;
     mutable std::mutex fLock;
     int32 fQueuedMessages;
-    std::unordered_map<pid_t, int32> fQueuedByPeer;
+    // Only the peers with messages queued: a few, looked up for every message, so a short
+    // list that keeps its room rather than a map that allocates.
+    std::vector<PeerCount> fQueuedByPeer;
     std::atomic<size_t> fLargeFrameBytes;
     std::atomic<bool> fRoomWanted;
     std::atomic<bool> fTrimWanted;
