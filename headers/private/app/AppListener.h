@@ -19,6 +19,7 @@
 //   taken, the peers with the fewest waiting going first, so that one flooding peer cannot
 //   starve another.
 // - Replies never wait for their reader (RemoteReplyTarget.h, ReplyBacklog.h).
+// - The memory of a large frame goes back to the system soon after its message is gone.
 #ifndef _APP_LISTENER_H
 #define _APP_LISTENER_H
 
@@ -65,7 +66,7 @@ private:
     {
         // Being read.
         kReading,
-        // Taken while the queues were full: not read until there is room.
+        // Taken while its peer had no room in the queues: not read until it has.
         kWaitingForRoom,
         // Its header announces a large frame that does not fit the budget yet.
         kWaitingForBytes,
