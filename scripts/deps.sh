@@ -6,9 +6,9 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
-    libcairo2-dev libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libfontconfig-dev
+    libcairo2-dev libxcb1-dev libxcb-xkb-dev libxcb-shape0-dev libxcb-randr0-dev libxcb-xfixes0-dev libxkbcommon-dev libxkbcommon-x11-dev libfontconfig-dev
     fonts-liberation2)
-check_packages=(xvfb xdotool x11-utils openbox wmctrl xclip util-linux mount)
+check_packages=(xvfb xdotool x11-utils x11-xserver-utils openbox wmctrl xclip xcompmgr util-linux mount)
 fuzz_packages=(clang libclang-rt-14-dev)
 
 wanted=("${build_packages[@]}")

@@ -61,6 +61,16 @@ BMessage* X11Input::PointerLeft(const xcb_leave_notify_event_t* event)
                            MouseButtonsForX11State(event->state));
 }
 
+BMessage* X11Input::PointerEntered(const xcb_enter_notify_event_t* event)
+{
+    // As for leaving: a window that comes to lie under a pointer that stands still hears of
+    // the pointer only from this.
+    if (event->mode != XCB_NOTIFY_MODE_NORMAL)
+        return NULL;
+    return _PointerMessage(B_MOUSE_MOVED, event->event_x, event->event_y, event->state,
+                           MouseButtonsForX11State(event->state));
+}
+
 BMessage* X11Input::KeyChanged(const xcb_key_press_event_t* event, bool press)
 {
     KeyEvent key = fKeyboard.Translate(event->detail, event->state, press);
