@@ -65,6 +65,11 @@ status_t DesktopIntegration::SetTranslucent(BWindow* window, bool translucent)
     return B_OK;
 }
 
+bool DesktopIntegration::ShowsOnAScreen()
+{
+    return !Display::Default()->IsOffscreen();
+}
+
 bool DesktopIntegration::CompositingManagerRuns()
 {
     return Display::Default()->HasCompositingManager();

@@ -81,6 +81,9 @@ public:
     // display has no picture format with alpha; the window then stays opaque.
     static status_t SetTranslucent(BWindow* window, bool translucent);
 
+    // Whether windows reach a screen that a person sees: false on the offscreen display.
+    static bool ShowsOnAScreen();
+
     // Whether a compositing manager runs, which blends translucent windows with what lies
     // beneath them. When one starts or stops, every shown window hears of it through
     // BWindow::ScreenChanged(), whose color_space is then B_RGBA32 (blended) or B_RGB32.
