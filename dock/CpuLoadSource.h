@@ -13,8 +13,7 @@ public:
     virtual ~CpuLoadSource() {}
 
     // One share per processor, from 0 (idle) to 1 (busy all the time), of the time since the
-    // previous call; at the first call, since the system started. An error leaves *loads
-    // as it was.
+    // previous call. An error leaves *loads as it was.
     virtual status_t Sample(std::vector<float>* loads) = 0;
 };
 

@@ -22,6 +22,15 @@ namespace {
 
 const uint32 kResizeMask = 0x0000ffff;
 
+// Where the UTF-8 character that starts at start ends: its continuation bytes are its own.
+int32 CharacterEnd(const char* string, int32 start, int32 length)
+{
+    int32 end = start + 1;
+    while (end < length && ((unsigned char)string[end] & 0xc0) == 0x80)
+        end++;
+    return end;
+}
+
 struct SavedState
 {
     rgb_color high;
@@ -1064,20 +1073,29 @@ void BView::DrawString(const char* string, int32 length, escapement_delta* delta
     if (string == NULL || length <= 0)
         return;
     int32 actual = (int32)strnlen(string, length);
+    BPrivate::Painter* painter = _Painter();
+    BPrivate::PaintState state;
+    if (painter != NULL)
+        _GetPaintState(&state);
     // The pen moves past the text whether or not anything can be drawn now.
-    float advance = StringWidth(string, actual);
-    if (delta != NULL) {
-        for (int32 i = 0; i < actual; i++) {
-            unsigned char byte = (unsigned char)string[i];
-            if ((byte & 0xc0) == 0x80)
-                continue;
-            advance += byte == ' ' ? delta->space : delta->nonspace;
-        }
+    if (delta == NULL) {
+        BPoint start = fState->current.pen;
+        fState->current.pen.x += StringWidth(string, actual);
+        if (painter != NULL)
+            painter->DrawString(string, actual, start, state);
+        return;
     }
-    BPoint start = fState->current.pen;
-    fState->current.pen.x += advance;
-    BEGIN_PAINT();
-    painter->DrawString(string, actual, start, state);
+    // Justified text: each character is set on its own, its escapement widened by the delta
+    // for a space or for any other character.
+    for (int32 start = 0; start < actual;) {
+        int32 end = CharacterEnd(string, start, actual);
+        BPoint at = fState->current.pen;
+        fState->current.pen.x += StringWidth(string + start, end - start) +
+                                 (string[start] == ' ' ? delta->space : delta->nonspace);
+        if (painter != NULL)
+            painter->DrawString(string + start, end - start, at, state);
+        start = end;
+    }
 }
 
 void BView::DrawString(const char* string, int32 length, BPoint location, escapement_delta* delta)
