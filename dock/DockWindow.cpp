@@ -203,6 +203,9 @@ void DockWindow::_FollowModel()
     _FollowCpuUsage();
     if (!fModel.ShowToolTips() || fScene.hovered >= fModel.CountTabs())
         _HideToolTip();
+    else if (fToolTipShown)
+        // A tab renamed, or a bar moved, under the tip: it follows.
+        _ShowToolTip();
     fView->Invalidate();
 }
 
@@ -237,8 +240,9 @@ void DockWindow::_AskDesktop()
     DesktopIntegration::SetAbove(this, fModel.AlwaysOnTop() || fModel.AutoHide());
     DesktopIntegration::SetStrut(this, fModel.AutoHide() ? BPrivate::WindowStrut()
                                                          : fScene.layout.Strut());
-    // Hidden, the strip the pointer touches is the bar's own edge, outside every tab.
-    if (!fModel.UseWindowShapping() || fHider.IsHidden()) {
+    // Hidden, the strip the pointer touches is the bar's own edge, outside every tab; and a
+    // bar without a tab would be nothing at all.
+    if (!fModel.UseWindowShapping() || fHider.IsHidden() || fScene.layout.CountShownTabs() == 0) {
         DesktopIntegration::ClearShape(this);
         return;
     }

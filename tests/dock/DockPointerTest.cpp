@@ -138,7 +138,7 @@ public:
     // The next message that came, waiting for it a few seconds at most.
     bool Next(BMessage* message)
     {
-        bool came = DockWindowFixture::WaitUntil([&] {
+        bool came = WaitUntil([&] {
             std::lock_guard<std::mutex> guard(fLock);
             return !fMessages.empty();
         });
@@ -259,6 +259,17 @@ TEST_F(DockPointerTest, AToolTipShowsTheWholeNameOnceThePointerRests)
     }
     tip->Unlock();
     EXPECT_GT(dark, 10);
+
+    // The tab renamed while its tip shows: the tip says the new name.
+    ASSERT_EQ(Send(SetTab("Name", 1, BString("Short"))), B_OK);
+    ASSERT_TRUE(WaitUntil([&] {
+        BWindow* renamed = LockToolTip();
+        if (renamed == nullptr)
+            return false;
+        bool narrow = renamed->Frame().Width() < tab.Width() / 2;
+        renamed->Unlock();
+        return narrow;
+    }));
 
     // On to the next tab: the tip follows at once.
     MovePointer(Middle(layout.BodyFrame(0)));

@@ -96,17 +96,6 @@ DockLayout DockWindowFixture::Layout()
     return layout;
 }
 
-bool DockWindowFixture::WaitUntil(const std::function<bool()>& condition, bigtime_t timeout)
-{
-    bigtime_t deadline = system_time() + timeout;
-    while (!condition()) {
-        if (system_time() > deadline)
-            return false;
-        snooze(10000);
-    }
-    return true;
-}
-
 ::testing::AssertionResult NearlyEqual(rgb_color actual, rgb_color expected)
 {
     auto near = [](uint8 a, uint8 b) { return abs((int)a - (int)b) <= 1; };

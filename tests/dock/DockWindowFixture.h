@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <GraphicsDefs.h>
 
 #include <DesktopIntegration.h>
@@ -25,10 +23,6 @@ class DockWindow;
 
 class DockWindowFixture : public testing::Test
 {
-public:
-    // Polls until condition holds; false after timeout.
-    static bool WaitUntil(const std::function<bool()>& condition, bigtime_t timeout = 5000000);
-
 protected:
     DockWindowFixture();
 

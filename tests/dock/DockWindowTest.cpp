@@ -248,6 +248,13 @@ TEST_F(DockWindowTest, TakesTheShapeOfItsTabs)
     ASSERT_EQ((int32)role.shape.size(), layout.CountShownTabs() + 1);
     EXPECT_EQ(role.shape.back(), layout.OverflowFrame());
 
+    // Without a tab the bar keeps its rectangle, rather than becoming nothing at all.
+    for (int32 i = 0; i < 33; i++)
+        ASSERT_EQ(Send(DeleteTab(0)), B_OK);
+    EXPECT_FALSE(AppliedRole().shaped);
+    ASSERT_EQ(Send(CreateTab()), B_OK);
+    EXPECT_TRUE(AppliedRole().shaped);
+
     ASSERT_EQ(Send(SetDock("UseWindowShapping", false)), B_OK);
     EXPECT_FALSE(AppliedRole().shaped);
 }

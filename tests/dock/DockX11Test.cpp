@@ -28,20 +28,6 @@ extern char** environ;
 
 namespace {
 
-const bigtime_t kTimeout = 5000000;
-
-template <typename Condition>
-bool WaitFor(Condition condition, bigtime_t timeout = kTimeout)
-{
-    bigtime_t deadline = system_time() + timeout;
-    while (!condition()) {
-        if (system_time() > deadline)
-            return false;
-        snooze(20000);
-    }
-    return true;
-}
-
 class DockX11Test : public testing::Test
 {
 protected:
@@ -72,7 +58,7 @@ protected:
     void StartDock(std::vector<std::string> arguments = {})
     {
         ASSERT_TRUE(fDock.Start(fFolder, arguments)) << fDock.StandardError();
-        ASSERT_TRUE(WaitFor([&] { return (fWindow = FindWindow("^Dock$")) != 0; }))
+        ASSERT_TRUE(WaitUntil([&] { return (fWindow = FindWindow("^Dock$")) != 0; }))
             << "no dock window on " << fDisplay;
     }
 
@@ -169,7 +155,7 @@ TEST_F(DockX11Test, ByDefaultADockOnEveryDesktopThatKeepsItsEdge)
 {
     StartDock();
     DockLayout bottom("bottom", 3, fScreenFrame);
-    EXPECT_TRUE(WaitFor([&] { return ScreenFrame(fWindow) == bottom.WindowFrame(); }));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenFrame(fWindow) == bottom.WindowFrame(); }));
     EXPECT_EQ(Property(fWindow, "_NET_WM_WINDOW_TYPE"),
               std::vector<uint32>{Atom("_NET_WM_WINDOW_TYPE_DOCK")});
     EXPECT_EQ(Property(fWindow, "_NET_WM_DESKTOP"), std::vector<uint32>{0xffffffff});
@@ -193,7 +179,7 @@ TEST_F(DockX11Test, ByDefaultADockOnEveryDesktopThatKeepsItsEdge)
     EXPECT_EQ(Property(fWindow, "_NET_WM_STRUT_PARTIAL"), strut);
     // A window manager keeps maximised windows off that edge.
     if (HasWindowManager(fDisplay)) {
-        EXPECT_TRUE(WaitFor([&] {
+        EXPECT_TRUE(WaitUntil([&] {
             std::vector<uint32> area = Property(fScreen->root, "_NET_WORKAREA");
             return area.size() >= 4 && area[1] + area[3] == fScreenFrame.bottom + 1 - 30;
         }));
@@ -203,13 +189,13 @@ TEST_F(DockX11Test, ByDefaultADockOnEveryDesktopThatKeepsItsEdge)
     ASSERT_EQ(Set(SetDock("DockLocation", BString("left"))), B_OK);
     ASSERT_EQ(Set(CreateTab()), B_OK);
     DockLayout left("left", 4, fScreenFrame);
-    EXPECT_TRUE(WaitFor([&] { return ScreenFrame(fWindow) == left.WindowFrame(); }));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenFrame(fWindow) == left.WindowFrame(); }));
     std::vector<uint32> leftStrut = {
         110, 0, 0, 0, (uint32)left.WindowFrame().top, (uint32)left.WindowFrame().bottom, 0, 0,
         0,   0, 0, 0};
     EXPECT_EQ(Property(fWindow, "_NET_WM_STRUT_PARTIAL"), leftStrut);
     ASSERT_EQ(Set(SetDock("DockLocation", BString("right"))), B_OK);
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(WaitUntil([&] {
         return ScreenFrame(fWindow) == DockLayout("right", 4, fScreenFrame).WindowFrame();
     }));
 }
@@ -228,11 +214,11 @@ TEST_F(DockX11Test, HiddenNeverComesToAnyScreen)
 TEST_F(DockX11Test, AlwaysOnTopIsTheStateAboveOfTheShownWindow)
 {
     StartDock();
-    EXPECT_TRUE(WaitFor([&] { return HasState("_NET_WM_STATE_ABOVE"); }));
+    EXPECT_TRUE(WaitUntil([&] { return HasState("_NET_WM_STATE_ABOVE"); }));
     ASSERT_EQ(Set(SetDock("AlwaysOnTop", false)), B_OK);
-    EXPECT_TRUE(WaitFor([&] { return !HasState("_NET_WM_STATE_ABOVE"); }));
+    EXPECT_TRUE(WaitUntil([&] { return !HasState("_NET_WM_STATE_ABOVE"); }));
     ASSERT_EQ(Set(SetDock("AlwaysOnTop", true)), B_OK);
-    EXPECT_TRUE(WaitFor([&] { return HasState("_NET_WM_STATE_ABOVE"); }));
+    EXPECT_TRUE(WaitUntil([&] { return HasState("_NET_WM_STATE_ABOVE"); }));
 }
 
 TEST_F(DockX11Test, ShapedTheDesktopShowsBetweenTheTabs)
@@ -243,10 +229,10 @@ TEST_F(DockX11Test, ShapedTheDesktopShowsBetweenTheTabs)
     DockLayout layout("bottom", 3, fScreenFrame);
     BRect frame = layout.WindowFrame();
     BPoint between(frame.left + DockLayout::kInset + DockLayout::kTabLength + 1, frame.top + 15);
-    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(between) == 0xff00ff; }));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(between) == 0xff00ff; }));
 
     ASSERT_EQ(Set(SetDock("UseWindowShapping", true)), B_OK);
-    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(between) != 0xff00ff; }));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(between) != 0xff00ff; }));
     // The tabs themselves are still there, in their colours.
     rgb_color tab = DockModel().TabFrameColor(0);
     BRect body = layout.BodyFrame(0).OffsetByCopy(frame.LeftTop());
@@ -268,7 +254,7 @@ TEST_F(DockX11Test, HidesOnceThePointerHasLeftForTheDelayAndComesBackAtATouch)
     ASSERT_EQ(Set(SetDock("HideEffectDelay", (int32)delay)), B_OK);
     ASSERT_EQ(Set(SetDock("AutoHide", true)), B_OK);
     // Hiding, it keeps no edge.
-    EXPECT_TRUE(WaitFor([&] { return Property(fWindow, "_NET_WM_STRUT_PARTIAL").empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return Property(fWindow, "_NET_WM_STRUT_PARTIAL").empty(); }));
     snooze(delay + slide);
     EXPECT_EQ(ScreenFrame(fWindow), shown);
 
@@ -276,7 +262,7 @@ TEST_F(DockX11Test, HidesOnceThePointerHasLeftForTheDelayAndComesBackAtATouch)
     ASSERT_TRUE(MovePointer(BPoint(shown.left + 50, shown.top - 200)));
     // Watched until it is hidden: never away before the delay is over.
     bigtime_t movedAt = -1;
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         BRect frame = ScreenFrame(fWindow);
         bigtime_t now = system_time();
         if (frame != shown && movedAt < 0)
@@ -289,7 +275,7 @@ TEST_F(DockX11Test, HidesOnceThePointerHasLeftForTheDelayAndComesBackAtATouch)
 
     // The strip at the bottom of the screen brings it back at once.
     ASSERT_TRUE(MovePointer(BPoint(shown.left + 50, fScreenFrame.bottom)));
-    EXPECT_TRUE(WaitFor([&] { return ScreenFrame(fWindow) == shown; }, 1000000));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenFrame(fWindow) == shown; }, 1000000));
 }
 
 TEST_F(DockX11Test, ATooltipWindowShowsTheWholeName)
@@ -303,7 +289,7 @@ TEST_F(DockX11Test, ATooltipWindowShowsTheWholeName)
     BRect tab = layout.TabFrame(1).OffsetByCopy(frame.LeftTop());
     ASSERT_TRUE(MovePointer(BPoint(tab.left + 50, tab.top + 10)));
     xcb_window_t tip = 0;
-    ASSERT_TRUE(WaitFor([&] { return (tip = FindWindow(ToolTipWindow::kTitle)) != 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return (tip = FindWindow(ToolTipWindow::kTitle)) != 0; }));
     EXPECT_EQ(Property(tip, "_NET_WM_WINDOW_TYPE"),
               std::vector<uint32>{Atom("_NET_WM_WINDOW_TYPE_TOOLTIP")});
     xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
@@ -316,7 +302,7 @@ TEST_F(DockX11Test, ATooltipWindowShowsTheWholeName)
     EXPECT_GT(tipFrame.Width(), tab.Width());
 
     ASSERT_TRUE(MovePointer(BPoint(tab.left + 50, frame.top - 300)));
-    EXPECT_TRUE(WaitFor([&] { return FindWindow(ToolTipWindow::kTitle) == 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return FindWindow(ToolTipWindow::kTitle) == 0; }));
 }
 
 // A compositing manager of the test's own on the display, stopped when the object goes.
@@ -380,20 +366,20 @@ TEST_F(DockX11Test, TheBackgroundIsSeeThroughWhereACompositingManagerRuns)
         return value;
     };
     // No compositing manager yet: opaque red.
-    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(between) == 0xff0000; }));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(between) == 0xff0000; }));
     EXPECT_EQ(depth(), 24);
 
     CompositingManager manager(fDisplay);
-    EXPECT_TRUE(WaitFor([&] { return depth() == 32; }));
+    EXPECT_TRUE(WaitUntil([&] { return depth() == 32; }));
     // Half the red, half what lies beneath: never the opaque red, always much red in it.
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(WaitUntil([&] {
         uint32 pixel = ScreenPixel(between);
         return pixel != 0xff0000 && (pixel >> 16) >= 0x7f;
     }));
 
     manager.Stop();
-    EXPECT_TRUE(WaitFor([&] { return depth() == 24; }));
-    EXPECT_TRUE(WaitFor([&] { return ScreenPixel(between) == 0xff0000; }));
+    EXPECT_TRUE(WaitUntil([&] { return depth() == 24; }));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(between) == 0xff0000; }));
 }
 
 } // namespace
