@@ -241,4 +241,36 @@ TEST_F(X11DesktopTest, AWindowShownUnderAStillPointerHearsItEnter)
     EXPECT_TRUE(WaitFor([&]() { return fEntered.load() >= 1; }));
 }
 
+// Another program held the pointer (a window manager's menu, say) while it came over the
+// window: the window hears of it when that grab ends.
+TEST_F(X11DesktopTest, AWindowHearsThePointerThatAGrabLeftOverIt)
+{
+    if (!HasXdotool())
+        GTEST_SKIP() << "xdotool is not installed";
+    InputLock input;
+    ASSERT_TRUE(input.IsLocked());
+    ASSERT_TRUE(RunXdotool({"mousemove", "300", "300"}));
+    xcb_window_t window = Open(BRect(700, 650, 799, 699), "x11 grab", [](BWindow* panel) {
+        DesktopIntegration::SetRole(panel, BPrivate::kPanelRole);
+        DesktopIntegration::SetAbove(panel, true);
+    });
+    ASSERT_NE(window, (xcb_window_t)XCB_WINDOW_NONE);
+    xcb_grab_pointer_reply_t* grab = xcb_grab_pointer_reply(
+        fConnection,
+        xcb_grab_pointer(fConnection, 0, fScreen->root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                         XCB_WINDOW_NONE, XCB_CURSOR_NONE, XCB_CURRENT_TIME),
+        NULL);
+    ASSERT_NE(grab, nullptr);
+    EXPECT_EQ(grab->status, XCB_GRAB_STATUS_SUCCESS);
+    free(grab);
+    int32 before = fEntered.load();
+    ASSERT_TRUE(RunXdotool({"mousemove", "750", "675"}));
+    snooze(100000);
+    // Held by the grab, the pointer's crossing went to the grabbing program alone.
+    EXPECT_EQ(fEntered.load(), before);
+    xcb_ungrab_pointer(fConnection, XCB_CURRENT_TIME);
+    xcb_flush(fConnection);
+    EXPECT_TRUE(WaitFor([&]() { return fEntered.load() > before; }));
+}
+
 } // namespace
