@@ -24,11 +24,12 @@ const uint32 kBackgroundPixel = 0xd8d8d8;
 // An image request's own header before its pixels.
 const uint32 kPutImageHeaderBytes = 24;
 
-const uint32 kEventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
-                          XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_KEY_PRESS |
-                          XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
-                          XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
-                          XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
+const uint32 kEventMask =
+    XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE |
+    XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
+    XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW;
+// A window that comes to lie under a pointer that stands still hears of it only so.
+const uint32 kEnterMask = XCB_EVENT_MASK_ENTER_WINDOW;
 
 // X keeps positions in 16 bits and sizes in 15.
 int16 Coordinate(float value)
@@ -102,7 +103,7 @@ X11Window::X11Window(X11Display* display, BWindow* window, const NativeWindowSet
         // Clear until the first frame: premultiplied, so all zero.
         background = 0;
     }
-    uint32 values[] = {background, 0, XCB_GRAVITY_NORTH_WEST, kEventMask, colormap};
+    uint32 values[] = {background, 0, XCB_GRAVITY_NORTH_WEST, kEventMask | kEnterMask, colormap};
     xcb_create_window(fConnection, fDepth, id, display->Root(), Coordinate(settings.frame.left),
                       Coordinate(settings.frame.top),
                       PixelsAlong(settings.frame.left, settings.frame.right),
