@@ -69,6 +69,15 @@ protected:
         return WaitForWindow(title);
     }
 
+    // A panel above the others, where other windows of the tests do not go.
+    xcb_window_t OpenPanel(BRect frame, const char* title)
+    {
+        return Open(frame, title, [](BWindow* panel) {
+            DesktopIntegration::SetRole(panel, BPrivate::kPanelRole);
+            DesktopIntegration::SetAbove(panel, true);
+        });
+    }
+
     // Changes what the shown window asks for, on its thread's lock.
     template <typename Changing>
     void Change(Changing change)
@@ -232,11 +241,7 @@ TEST_F(X11DesktopTest, AWindowShownUnderAStillPointerHearsItEnter)
     InputLock input;
     ASSERT_TRUE(input.IsLocked());
     ASSERT_TRUE(RunXdotool({"mousemove", "750", "720"}));
-    xcb_window_t window = Open(BRect(700, 700, 799, 749), "x11 entered", [](BWindow* panel) {
-        DesktopIntegration::SetRole(panel, BPrivate::kPanelRole);
-        DesktopIntegration::SetAbove(panel, true);
-    });
-    ASSERT_NE(window, (xcb_window_t)XCB_WINDOW_NONE);
+    ASSERT_NE(OpenPanel(BRect(700, 700, 799, 749), "x11 entered"), (xcb_window_t)XCB_WINDOW_NONE);
     // No motion: only the crossing tells the window.
     EXPECT_TRUE(WaitFor([&]() { return fEntered.load() >= 1; }));
 }
@@ -250,11 +255,7 @@ TEST_F(X11DesktopTest, AWindowHearsThePointerThatAGrabLeftOverIt)
     InputLock input;
     ASSERT_TRUE(input.IsLocked());
     ASSERT_TRUE(RunXdotool({"mousemove", "300", "300"}));
-    xcb_window_t window = Open(BRect(700, 650, 799, 699), "x11 grab", [](BWindow* panel) {
-        DesktopIntegration::SetRole(panel, BPrivate::kPanelRole);
-        DesktopIntegration::SetAbove(panel, true);
-    });
-    ASSERT_NE(window, (xcb_window_t)XCB_WINDOW_NONE);
+    ASSERT_NE(OpenPanel(BRect(700, 650, 799, 699), "x11 grab"), (xcb_window_t)XCB_WINDOW_NONE);
     xcb_grab_pointer_reply_t* grab = xcb_grab_pointer_reply(
         fConnection,
         xcb_grab_pointer(fConnection, 0, fScreen->root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
