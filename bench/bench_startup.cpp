@@ -182,7 +182,7 @@ public:
     {
         Stop();
         fProcess = Spawn(std::string(BE_BIN_DIR) + "/vantrel-dock",
-                         {"--settings", WriteSettings(tabs)}, {}, true);
+                         {"--hidden", "--settings", WriteSettings(tabs)}, {}, true);
         fRecording = false;
         if (fProcess >= 0 && _WaitUntilAnswering() == tabs)
             return true;
@@ -205,7 +205,7 @@ public:
     {
         Stop();
         fProcess = Spawn(std::string(BE_BIN_DIR) + "/vantrel-dock",
-                         {"--settings", WriteSettings(3), "--silent", "*"}, {}, true);
+                         {"--hidden", "--settings", WriteSettings(3), "--silent", "*"}, {}, true);
         fRecording = false;
         if (fProcess < 0)
             return false;

@@ -2,6 +2,7 @@
 #ifndef _WINDOW_PRIVATE_H
 #define _WINDOW_PRIVATE_H
 
+#include <DesktopIntegration.h>
 #include <Window.h>
 
 namespace BPrivate {
@@ -25,6 +26,12 @@ public:
     // behind a modal window is replayed once it closes; a click or a key on a blocked window
     // brings the modal window forward. Safe from any thread; window is only compared.
     static bool AcceptsUserInput(const BWindow* window, uint32 what);
+
+    // What the window asks of the desktop (DesktopIntegration.h): applied to its native
+    // window at once, or when that is made. Call with the window locked.
+    static void SetDesktopRole(BWindow* window, const DesktopRole& role);
+    static DesktopRole DesktopRoleOf(const BWindow* window);
+    static DesktopRole AppliedDesktopRoleOf(const BWindow* window);
 };
 
 } // namespace BPrivate
