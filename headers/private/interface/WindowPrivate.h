@@ -25,6 +25,20 @@ public:
     // behind a modal window is replayed once it closes; a click or a key on a blocked window
     // brings the modal window forward. Safe from any thread; window is only compared.
     static bool AcceptsUserInput(const BWindow* window, uint32 what);
+
+    // A view in a window is the window's: whoever touches it must hold the window's lock, or
+    // it races with the window's thread drawing and handling input. In a build with the
+    // kits' debug checks, a call (named by call, "BView::Invalidate()") that breaks this
+    // stops the program through debugger(); otherwise nothing is checked.
+    static void CheckLocked(const BView* view, const char* call)
+    {
+#if DEBUG
+        _CheckLocked(view, call);
+#endif
+    }
+
+private:
+    static void _CheckLocked(const BView* view, const char* call);
 };
 
 } // namespace BPrivate
