@@ -1283,4 +1283,15 @@ bool WindowPrivate::AcceptsUserInput(const BWindow* window, uint32 what)
     return false;
 }
 
+void WindowPrivate::_CheckLocked(const BView* view, const char* call)
+{
+    BWindow* window = view->Window();
+    if (window == NULL || window->IsLocked())
+        return;
+    char message[160];
+    snprintf(message, sizeof(message), "%s: the view's window is not locked by the calling thread",
+             call);
+    debugger(message);
+}
+
 } // namespace BPrivate

@@ -32,6 +32,20 @@ public:
     static void SetDesktopRole(BWindow* window, const DesktopRole& role);
     static DesktopRole DesktopRoleOf(const BWindow* window);
     static DesktopRole AppliedDesktopRoleOf(const BWindow* window);
+
+    // A view in a window is the window's: whoever touches it must hold the window's lock, or
+    // it races with the window's thread drawing and handling input. In a build with the
+    // kits' debug checks, a call (named by call, "BView::Invalidate()") that breaks this
+    // stops the program through debugger(); otherwise nothing is checked.
+    static void CheckLocked(const BView* view, const char* call)
+    {
+#if DEBUG
+        _CheckLocked(view, call);
+#endif
+    }
+
+private:
+    static void _CheckLocked(const BView* view, const char* call);
 };
 
 } // namespace BPrivate
