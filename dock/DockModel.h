@@ -63,13 +63,23 @@ public:
     bool SameColor() const { return fSameColor; }
     void SetSameColor(bool sameColor) { fSameColor = sameColor; }
 
-    // Typed views for drawing the dock.
+    // Typed views for the dock's window. The tab views answer false (or black, or an
+    // empty name) for an index out of range.
+    bool AutoHide() const;
     rgb_color BackColor() const;
+    bigtime_t HideEffectDelay() const;
     BString Location() const;
     bool AlwaysOnTop() const;
     bool DrawOuterFrame() const;
+    bool ShowToolTips() const;
+    bool UseWindowShapping() const;
     BString TabName(int32 index) const;
+    bool TabAutoHide(int32 index) const;
+    bool TabDrawsCpuUsageBars(int32 index) const;
+    bool TabAlphaBlendedHandle(int32 index) const;
     rgb_color TabFrameColor(int32 index) const;
+    // Whether some tab shows the processors' load.
+    bool AnyTabDrawsCpuUsageBars() const;
 
     // Leaves no tab at all, for loading settings tab by tab.
     void RemoveAllTabs() { fTabs.clear(); }
@@ -79,6 +89,8 @@ private:
     typedef std::vector<PropertyValue> Tab;
 
     static status_t _Check(const PropertyDescription& description, const PropertyValue& value);
+    bool _DockFlag(int32 which) const;
+    bool _TabFlag(int32 index, int32 which) const;
     Tab _DefaultTab(int32 number) const;
 
     std::vector<PropertyValue> fDockValues;

@@ -124,7 +124,7 @@ thread_id BApplication::Run()
     {
         std::lock_guard<std::mutex> guard(state->mutex);
         if (state->runCalled) {
-            fprintf(stderr, "BApplication::Run(): the application runs already\n");
+            debugger("BApplication::Run(): the application runs already");
             return B_BAD_THREAD_STATE;
         }
         state->runCalled = true;

@@ -166,6 +166,9 @@ static status_t QueueMessage(LooperState& state, BMessage* message, int64 handle
         if (state.dead || state.quitting)
             return B_BAD_PORT_ID;
         QueuedMessage entry = {message, handlerToken, preferred};
+        if (std::shared_ptr<BPrivate::ReplyTarget> target =
+                BPrivate::MessagePrivate(message).GetReplyTarget())
+            target->MessageQueued();
         if (first)
             state.queue.push_front(entry);
         else
@@ -252,7 +255,7 @@ void LooperPrivate::Unlock(const std::shared_ptr<LooperState>& state)
 {
     std::lock_guard<std::mutex> guard(state->mutex);
     if (state->owner != CurrentThread() || state->lockCount <= 0) {
-        fprintf(stderr, "BLooper::Unlock(): the calling thread does not hold the lock\n");
+        debugger("BLooper::Unlock(): the calling thread does not hold the lock");
         return;
     }
     if (--state->lockCount == 0) {
@@ -417,11 +420,10 @@ BMessage* BLooper::DetachCurrentMessage()
 
 // Dispatch finds a message's handler and calls it with the looper locked; a handler that
 // leaves or comes without the lock may go while it runs. state.mutex held.
-static void WarnUnlessLocked(const LooperState& state, const char* function)
+static void CheckLocked(const LooperState& state, const char* misuse)
 {
     if (state.owner != BPrivate::CurrentThread())
-        fprintf(stderr, "BLooper::%s(): the looper is not locked by the calling thread\n",
-                function);
+        debugger(misuse);
 }
 
 void BLooper::AddHandler(BHandler* handler)
@@ -435,7 +437,8 @@ void BLooper::AddHandler(BHandler* handler)
     handler->fLooper = this;
     {
         std::lock_guard<std::mutex> guard(fState->mutex);
-        WarnUnlessLocked(*fState, "AddHandler");
+        CheckLocked(*fState,
+                    "BLooper::AddHandler(): the looper is not locked by the calling thread");
         fState->handlers.push_back(handler);
     }
     if (handler != this && handler->fNextHandler == NULL)
@@ -448,7 +451,8 @@ bool BLooper::RemoveHandler(BHandler* handler)
         return false;
     {
         std::lock_guard<std::mutex> guard(fState->mutex);
-        WarnUnlessLocked(*fState, "RemoveHandler");
+        CheckLocked(*fState,
+                    "BLooper::RemoveHandler(): the looper is not locked by the calling thread");
         std::vector<BHandler*>& handlers = fState->handlers;
         handlers.erase(std::remove(handlers.begin(), handlers.end(), handler), handlers.end());
     }
@@ -497,7 +501,7 @@ thread_id BLooper::Run()
     {
         std::lock_guard<std::mutex> guard(state.mutex);
         if (state.runCalled) {
-            fprintf(stderr, "BLooper::Run(): the looper runs already\n");
+            debugger("BLooper::Run(): the looper runs already");
             return B_BAD_THREAD_STATE;
         }
         state.runCalled = true;
@@ -637,6 +641,9 @@ bool BLooper::_DispatchNext()
                 }
                 entry = state->queue.front();
                 state->queue.pop_front();
+                if (std::shared_ptr<BPrivate::ReplyTarget> target =
+                        BPrivate::MessagePrivate(entry.message).GetReplyTarget())
+                    target->MessageTaken();
                 if (idleSince >= 0)
                     state->lastWait = system_time() - idleSince;
                 break;

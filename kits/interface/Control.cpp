@@ -129,6 +129,7 @@ void BControl::MouseUp(BPoint where)
 
 void BControl::SetLabel(const char* label)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BControl::SetLabel()");
     fHasLabel = label != NULL;
     fLabel = label != NULL ? label : "";
     if (Window() != NULL)
@@ -137,11 +138,13 @@ void BControl::SetLabel(const char* label)
 
 const char* BControl::Label() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BControl::Label()");
     return fHasLabel ? fLabel.c_str() : NULL;
 }
 
 void BControl::SetValue(int32 value)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BControl::SetValue()");
     if (value == fValue)
         return;
     fValue = value;
@@ -151,11 +154,13 @@ void BControl::SetValue(int32 value)
 
 int32 BControl::Value() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BControl::Value()");
     return fValue;
 }
 
 void BControl::SetEnabled(bool enabled)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BControl::SetEnabled()");
     if (enabled == fEnabled)
         return;
     fEnabled = enabled;
@@ -176,6 +181,7 @@ void BControl::SetEnabled(bool enabled)
 
 bool BControl::IsEnabled() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BControl::IsEnabled()");
     return fEnabled;
 }
 

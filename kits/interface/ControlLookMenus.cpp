@@ -3,9 +3,12 @@
 // ControlLook lives in ControlLook.cpp and ControlLookContainers.cpp.
 #include <ControlLook.h>
 
+#include <DesktopIntegration.h>
+
 #include <cmath>
 
 #include <View.h>
+#include <Window.h>
 
 namespace BPrivate {
 
@@ -18,12 +21,22 @@ rgb_color MenuColor()
     return ui_color(B_MENU_BACKGROUND_COLOR);
 }
 
+// A menu's panel or an item's background in color: see-through where the window's picture
+// has alpha.
+rgb_color Background(const BView* view, rgb_color color)
+{
+    const BWindow* window = view->Window();
+    if (window != NULL && DesktopIntegration::RoleOf(window).translucent)
+        color.alpha = ControlLook::Default().MenuTranslucentOpacity();
+    return color;
+}
+
 // A disabled item is never highlighted.
-rgb_color ItemBackground(uint32 flags)
+rgb_color ItemBackground(const BView* view, uint32 flags)
 {
     if ((flags & ControlLook::kHighlighted) != 0 && (flags & ControlLook::kDisabled) == 0)
-        return ui_color(B_MENU_SELECTION_BACKGROUND_COLOR);
-    return MenuColor();
+        return Background(view, ui_color(B_MENU_SELECTION_BACKGROUND_COLOR));
+    return Background(view, MenuColor());
 }
 
 // The tick, as pixels of a 7 x 6 box: the short stroke down to the bottom, the long one up
@@ -40,13 +53,13 @@ void ControlLook::DrawMenuBackground(BView* view, BRect frame) const
 {
     rgb_color menu = MenuColor();
     DrawRaisedBevel(view, frame, kWhite, tint_color(menu, B_DARKEN_3_TINT));
-    view->SetHighColor(menu);
+    view->SetHighColor(Background(view, menu));
     view->FillRect(frame);
 }
 
 void ControlLook::DrawMenuItemBackground(BView* view, BRect frame, uint32 flags) const
 {
-    view->SetHighColor(ItemBackground(flags));
+    view->SetHighColor(ItemBackground(view, flags));
     view->FillRect(frame);
 }
 
@@ -64,7 +77,7 @@ void ControlLook::DrawMenuItemText(BView* view, const char* text, BPoint where, 
     if (text == NULL || text[0] == '\0')
         return;
     // Drawn over the item's own background, whichever it is.
-    view->SetLowColor(ItemBackground(flags));
+    view->SetLowColor(ItemBackground(view, flags));
     view->SetHighColor(MenuItemTextColor(flags));
     view->DrawString(text, where);
 }

@@ -10,6 +10,7 @@
 #include <ScrollBar.h>
 #include <ScrollView.h>
 #include <Window.h>
+#include <WindowPrivate.h>
 
 namespace {
 
@@ -76,11 +77,13 @@ void BListView::_UpdateItem(BListItem* item)
 
 bool BListView::AddItem(BListItem* item)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::AddItem()");
     return AddItem(item, CountItems());
 }
 
 bool BListView::AddItem(BListItem* item, int32 atIndex)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::AddItem()");
     if (item == NULL || atIndex < 0 || atIndex > CountItems())
         return false;
     fItems.insert(fItems.begin() + atIndex, item);
@@ -105,6 +108,7 @@ bool BListView::AddItem(BListItem* item, int32 atIndex)
 
 BListItem* BListView::RemoveItem(int32 index)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::RemoveItem()");
     if (!_IsValidIndex(index))
         return NULL;
     BListItem* item = fItems[index];
@@ -164,6 +168,7 @@ void BListView::MakeEmpty()
 
 BListItem* BListView::ItemAt(int32 index) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::ItemAt()");
     return _IsValidIndex(index) ? fItems[index] : NULL;
 }
 
@@ -204,6 +209,7 @@ bool BListView::HasItem(BListItem* item) const
 
 int32 BListView::CountItems() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::CountItems()");
     return int32(fItems.size());
 }
 
@@ -269,6 +275,7 @@ void BListView::SortItems(int (*compare)(const void*, const void*))
 
 int32 BListView::CurrentSelection(int32 index) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::CurrentSelection()");
     if (index < 0)
         return -1;
     for (int32 i = 0; i < CountItems(); i++) {
@@ -349,6 +356,7 @@ void BListView::Select(int32 index, bool extend)
 
 void BListView::Select(int32 from, int32 to, bool extend)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::Select()");
     if (_SelectRange(from, to, extend))
         _NotifySelectionChanged();
 }
@@ -361,6 +369,7 @@ void BListView::Deselect(int32 index)
 
 void BListView::DeselectAll()
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::DeselectAll()");
     if (_DeselectAll(0, -1))
         _NotifySelectionChanged();
 }

@@ -1,5 +1,6 @@
 #include <MenuWindow.h>
 
+#include <DesktopIntegration.h>
 #include <Menu.h>
 #include <MenuTracker.h>
 #include <Message.h>
@@ -18,10 +19,13 @@ const uint32 kMenuWindowFlags = B_NOT_MOVABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE 
 } // namespace
 
 MenuWindow::MenuWindow(BMenu* menu, BRect frame, bool translucent)
-    : BWindow(frame, menu->Name(), B_NO_BORDER_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL,
-              kMenuWindowFlags | (translucent ? kTranslucentWindowFlag : 0)),
+    : BWindow(frame, menu->Name(), B_NO_BORDER_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, kMenuWindowFlags),
       fMenu(menu)
 {
+    // Only a compositing manager blends a picture with alpha with what lies beneath it;
+    // without one the menu stays opaque. Settled as the menu opens: it is not open for long.
+    if (translucent && DesktopIntegration::CompositingManagerRuns())
+        DesktopIntegration::SetTranslucent(this, true);
     menu->MoveTo(0, 0);
     menu->ResizeTo(frame.Width(), frame.Height());
     AddChild(menu);

@@ -130,8 +130,12 @@ void BSlider::GetPreferredSize(float* width, float* height)
             *height = textLine + 2 * HashRoom() + fBarThickness + limits - 1;
         return;
     }
+    // The limit labels stand centred above and below the bar, and must fit as the label does.
+    float limitWidth = fHasLimitLabels ? std::ceil(std::max(StringWidth(fMinLimitLabel.c_str()),
+                                                            StringWidth(fMaxLimitLabel.c_str())))
+                                       : 0;
     if (width != NULL)
-        *width = std::max({labelWidth, fBarThickness + 2 * HashRoom(), 20.0f}) - 1;
+        *width = std::max({labelWidth, limitWidth, fBarThickness + 2 * HashRoom(), 20.0f}) - 1;
     if (height != NULL)
         *height = std::max(Bounds().Height(), textLine + 2 * limits + 4 * thumbWidth);
 }
@@ -398,7 +402,9 @@ void BSlider::DrawText()
     uint32 flags = LookFlags() & ControlLook::kDisabled;
     float ascent = look.Ascent(this);
     SetLowColor(ViewColor());
-    look.DrawLabel(this, Label(), BPoint(bounds.left, bounds.top + ascent), flags, bounds.Width());
+    // Width() is one less than the pixels there are for the label.
+    look.DrawLabel(this, Label(), BPoint(bounds.left, bounds.top + ascent), flags,
+                   bounds.Width() + 1);
     const char* status = UpdateText();
     if (status != NULL) {
         float width = StringWidth(status);

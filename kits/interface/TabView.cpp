@@ -265,8 +265,7 @@ BTab* BTabView::RemoveTab(int32 index)
     BTab* tab = fTabs[index];
     fTabs.erase(fTabs.begin() + index);
     tab->_Detach();
-    if (fFocusTab >= CountTabs())
-        fFocusTab = CountTabs() - 1;
+    _FocusAfterRemoving(index);
     if (index == fSelection) {
         fSelection = -1;
         if (!fTabs.empty())
@@ -276,6 +275,19 @@ BTab* BTabView::RemoveTab(int32 index)
     }
     _InvalidateTabs();
     return tab;
+}
+
+// The focus stays on the tab it was on; a removed focused tab hands it to the tab that took
+// its place, or to the new last tab, so that FocusTab() and the tabs' IsFocus() agree.
+void BTabView::_FocusAfterRemoving(int32 index)
+{
+    int32 focus = fFocusTab;
+    if (focus > index)
+        focus--;
+    else if (focus == index)
+        focus = std::min(index, CountTabs() - 1);
+    fFocusTab = -1;
+    SetFocusTab(focus, true);
 }
 
 BTab* BTabView::TabAt(int32 index) const

@@ -7,6 +7,7 @@
 #include <Message.h>
 #include <TypeConstants.h>
 #include <Window.h>
+#include <WindowPrivate.h>
 
 #include <algorithm>
 #include <cctype>
@@ -268,6 +269,7 @@ void BTextView::SetText(const char* text)
 
 void BTextView::SetText(const char* text, int32 length)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BTextView::SetText()");
     if (!fText.empty())
         DeleteText(0, TextLength());
     if (text != NULL && length > 0)
@@ -281,11 +283,13 @@ void BTextView::SetText(const char* text, int32 length)
 
 const char* BTextView::Text() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BTextView::Text()");
     return fText.c_str();
 }
 
 int32 BTextView::TextLength() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BTextView::TextLength()");
     return (int32)fText.size();
 }
 
@@ -301,6 +305,7 @@ void BTextView::Insert(const char* text, int32 length)
 
 void BTextView::Insert(int32 offset, const char* text, int32 length)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BTextView::Insert()");
     if (text == NULL || length <= 0)
         return;
     length = (int32)strnlen(text, length);
@@ -324,6 +329,7 @@ void BTextView::Delete()
 
 void BTextView::Delete(int32 start, int32 finish)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BTextView::Delete()");
     start = _Boundary(start);
     finish = _Boundary(finish);
     if (start > finish)
@@ -346,6 +352,7 @@ void BTextView::Delete(int32 start, int32 finish)
 
 void BTextView::Select(int32 start, int32 finish)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BTextView::Select()");
     start = _Boundary(start);
     finish = _Boundary(finish);
     if (start > finish)

@@ -14,6 +14,7 @@
 #include <Message.h>
 #include <ScriptingReply.h>
 #include <Window.h>
+#include <WindowPrivate.h>
 
 #include "backend/FontEngine.h"
 #include "backend/Painter.h"
@@ -21,6 +22,15 @@
 namespace {
 
 const uint32 kResizeMask = 0x0000ffff;
+
+// Where the UTF-8 character that starts at start ends: its continuation bytes are its own.
+int32 CharacterEnd(const char* string, int32 start, int32 length)
+{
+    int32 end = start + 1;
+    while (end < length && ((unsigned char)string[end] & 0xc0) == 0x80)
+        end++;
+    return end;
+}
 
 struct SavedState
 {
@@ -121,6 +131,7 @@ void BView::TargetedByScrollView(BScrollView* scrollView) {}
 
 void BView::AddChild(BView* child, BView* before)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::AddChild()");
     if (child == NULL || child == this || child->fParent != NULL || child->fOwner != NULL) {
         fprintf(stderr, "BView::AddChild(): the child is NULL or already has a parent\n");
         return;
@@ -160,6 +171,7 @@ void BView::AddChild(BView* child, BView* before)
 
 bool BView::RemoveChild(BView* child)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::RemoveChild()");
     if (child == NULL || child->fParent != this)
         return false;
     if (fOwner != NULL) {
@@ -189,6 +201,7 @@ bool BView::RemoveSelf()
 
 int32 BView::CountChildren() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::CountChildren()");
     int32 count = 0;
     for (BView* child = fFirstChild; child != NULL; child = child->fNextSibling)
         count++;
@@ -197,6 +210,7 @@ int32 BView::CountChildren() const
 
 BView* BView::ChildAt(int32 index) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ChildAt()");
     if (index < 0)
         return NULL;
     BView* child = fFirstChild;
@@ -231,6 +245,7 @@ BWindow* BView::Window() const
 
 BView* BView::FindView(const char* name) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::FindView()");
     if (name == NULL)
         return NULL;
     if (Name() != NULL && strcmp(Name(), name) == 0)
@@ -287,12 +302,14 @@ void BView::_CallAllDetached()
 
 BRect BView::Bounds() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::Bounds()");
     return BRect(fScrollOffset.x, fScrollOffset.y, fScrollOffset.x + fFrame.Width(),
                  fScrollOffset.y + fFrame.Height());
 }
 
 BRect BView::Frame() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::Frame()");
     return fFrame;
 }
 
@@ -303,6 +320,7 @@ BPoint BView::LeftTop() const
 
 void BView::ConvertToParent(BPoint* point) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ConvertToParent()");
     if (point == NULL)
         return;
     point->x += fFrame.left - fScrollOffset.x;
@@ -317,6 +335,7 @@ BPoint BView::ConvertToParent(BPoint point) const
 
 void BView::ConvertFromParent(BPoint* point) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ConvertFromParent()");
     if (point == NULL)
         return;
     point->x -= fFrame.left - fScrollOffset.x;
@@ -365,6 +384,7 @@ BPoint BView::_WindowOrigin() const
 
 void BView::ConvertToScreen(BPoint* point) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ConvertToScreen()");
     if (point == NULL)
         return;
     *point += _WindowOrigin();
@@ -380,6 +400,7 @@ BPoint BView::ConvertToScreen(BPoint point) const
 
 void BView::ConvertFromScreen(BPoint* point) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ConvertFromScreen()");
     if (point == NULL)
         return;
     *point -= _WindowOrigin();
@@ -442,6 +463,7 @@ void BView::MoveTo(BPoint where)
 
 void BView::MoveTo(float x, float y)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::MoveTo()");
     x = floorf(x);
     y = floorf(y);
     if (x == fFrame.left && y == fFrame.top)
@@ -458,6 +480,7 @@ void BView::ResizeBy(float dx, float dy)
 
 void BView::ResizeTo(float width, float height)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ResizeTo()");
     width = floorf(width);
     height = floorf(height);
     if (width == fFrame.Width() && height == fFrame.Height())
@@ -530,6 +553,7 @@ void BView::ScrollTo(float x, float y)
 
 void BView::ScrollTo(BPoint where)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ScrollTo()");
     where.x = floorf(where.x);
     where.y = floorf(where.y);
     if (where == fScrollOffset)
@@ -559,6 +583,7 @@ void BView::ResizeToPreferred()
 
 void BView::Show()
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::Show()");
     if (fHideLevel <= 0)
         return;
     fHideLevel--;
@@ -571,6 +596,7 @@ void BView::Show()
 
 void BView::Hide()
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::Hide()");
     if (fHideLevel == 0 && fOwner != NULL) {
         if (fParent != NULL)
             fParent->Invalidate(fFrame);
@@ -581,6 +607,7 @@ void BView::Hide()
 
 bool BView::IsHidden(const BView* lookingFrom) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::IsHidden()");
     if (fHideLevel > 0)
         return true;
     if (lookingFrom == this)
@@ -599,11 +626,13 @@ bool BView::IsHidden() const
 
 void BView::SetFlags(uint32 flags)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetFlags()");
     fFlags = flags & ~kResizeMask;
 }
 
 uint32 BView::Flags() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::Flags()");
     return fFlags;
 }
 
@@ -621,6 +650,7 @@ uint32 BView::ResizingMode() const
 
 void BView::MakeFocus(bool focus)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::MakeFocus()");
     if (fOwner == NULL)
         return;
     if (focus) {
@@ -638,11 +668,13 @@ void BView::MakeFocus(bool focus)
 
 bool BView::IsFocus() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::IsFocus()");
     return fOwner != NULL && fOwner->fFocus == this;
 }
 
 void BView::GetMouse(BPoint* location, uint32* buttons, bool checkMessageQueue)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::GetMouse()");
     BPoint where(0, 0);
     uint32 held = 0;
     if (fOwner != NULL)
@@ -676,6 +708,7 @@ uint32 BView::EventMask()
 
 void BView::Invalidate(BRect invalidRect)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::Invalidate()");
     if (fOwner == NULL || !invalidRect.IsValid())
         return;
     BRect area = invalidRect.OffsetByCopy(_WindowOrigin());
@@ -693,6 +726,7 @@ void BView::Invalidate(const BRegion* invalidRegion)
 
 void BView::Invalidate()
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::Invalidate()");
     Invalidate(Bounds());
 }
 
@@ -702,6 +736,7 @@ void BView::Sync() const {}
 
 void BView::SetViewColor(rgb_color color)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetViewColor()");
     fState->view = color;
 }
 
@@ -712,11 +747,13 @@ void BView::SetViewColor(uchar red, uchar green, uchar blue, uchar alpha)
 
 rgb_color BView::ViewColor() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ViewColor()");
     return fState->view;
 }
 
 void BView::SetHighColor(rgb_color color)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetHighColor()");
     fState->current.high = color;
 }
 
@@ -727,11 +764,13 @@ void BView::SetHighColor(uchar red, uchar green, uchar blue, uchar alpha)
 
 rgb_color BView::HighColor() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::HighColor()");
     return fState->current.high;
 }
 
 void BView::SetLowColor(rgb_color color)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetLowColor()");
     fState->current.low = color;
 }
 
@@ -742,11 +781,13 @@ void BView::SetLowColor(uchar red, uchar green, uchar blue, uchar alpha)
 
 rgb_color BView::LowColor() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::LowColor()");
     return fState->current.low;
 }
 
 void BView::SetDrawingMode(drawing_mode mode)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetDrawingMode()");
     fState->current.mode = mode;
 }
 
@@ -757,6 +798,7 @@ drawing_mode BView::DrawingMode() const
 
 void BView::SetBlendingMode(source_alpha srcAlpha, alpha_function alphaFunc)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetBlendingMode()");
     fState->current.sourceAlpha = srcAlpha;
     fState->current.alphaFunction = alphaFunc;
 }
@@ -771,6 +813,7 @@ void BView::GetBlendingMode(source_alpha* srcAlpha, alpha_function* alphaFunc) c
 
 void BView::SetPenSize(float size)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetPenSize()");
     if (size >= 0)
         fState->current.penSize = size;
 }
@@ -782,6 +825,7 @@ float BView::PenSize() const
 
 void BView::SetLineMode(cap_mode lineCap, join_mode lineJoin, float miterLimit)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetLineMode()");
     fState->current.lineCap = lineCap;
     fState->current.lineJoin = lineJoin;
     fState->current.miterLimit = miterLimit;
@@ -799,11 +843,13 @@ join_mode BView::LineJoinMode() const
 
 void BView::PushState()
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::PushState()");
     fState->stack.push_back(fState->current);
 }
 
 void BView::PopState()
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::PopState()");
     if (fState->stack.empty())
         return;
     fState->current = fState->stack.back();
@@ -812,26 +858,31 @@ void BView::PopState()
 
 void BView::MovePenTo(BPoint point)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::MovePenTo()");
     fState->current.pen = point;
 }
 
 void BView::MovePenTo(float x, float y)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::MovePenTo()");
     fState->current.pen = BPoint(x, y);
 }
 
 void BView::MovePenBy(float x, float y)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::MovePenBy()");
     fState->current.pen += BPoint(x, y);
 }
 
 BPoint BView::PenLocation() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::PenLocation()");
     return fState->current.pen;
 }
 
 void BView::SetFont(const BFont* font, uint32 mask)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetFont()");
     if (font == NULL)
         return;
     BFont& current = fState->current.font;
@@ -859,12 +910,14 @@ void BView::SetFont(const BFont* font, uint32 mask)
 
 void BView::GetFont(BFont* font) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::GetFont()");
     if (font != NULL)
         *font = fState->current.font;
 }
 
 void BView::SetFontSize(float size)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetFontSize()");
     fState->current.font.SetSize(size);
 }
 
@@ -875,11 +928,13 @@ float BView::StringWidth(const char* string) const
 
 float BView::StringWidth(const char* string, int32 length) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::StringWidth()");
     return fState->current.font.StringWidth(string, length);
 }
 
 void BView::GetFontHeight(font_height* height) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::GetFontHeight()");
     fState->current.font.GetHeight(height);
 }
 
@@ -887,6 +942,7 @@ void BView::GetFontHeight(font_height* height) const
 
 BPrivate::Painter* BView::_Painter()
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "A BView drawing call");
     if (fOwner == NULL)
         return NULL;
     return fOwner->_PainterFor(this);
@@ -1064,20 +1120,29 @@ void BView::DrawString(const char* string, int32 length, escapement_delta* delta
     if (string == NULL || length <= 0)
         return;
     int32 actual = (int32)strnlen(string, length);
+    BPrivate::Painter* painter = _Painter();
+    BPrivate::PaintState state;
+    if (painter != NULL)
+        _GetPaintState(&state);
     // The pen moves past the text whether or not anything can be drawn now.
-    float advance = StringWidth(string, actual);
-    if (delta != NULL) {
-        for (int32 i = 0; i < actual; i++) {
-            unsigned char byte = (unsigned char)string[i];
-            if ((byte & 0xc0) == 0x80)
-                continue;
-            advance += byte == ' ' ? delta->space : delta->nonspace;
-        }
+    if (delta == NULL) {
+        BPoint start = fState->current.pen;
+        fState->current.pen.x += StringWidth(string, actual);
+        if (painter != NULL)
+            painter->DrawString(string, actual, start, state);
+        return;
     }
-    BPoint start = fState->current.pen;
-    fState->current.pen.x += advance;
-    BEGIN_PAINT();
-    painter->DrawString(string, actual, start, state);
+    // Justified text: each character is set on its own, its escapement widened by the delta
+    // for a space or for any other character.
+    for (int32 start = 0; start < actual;) {
+        int32 end = CharacterEnd(string, start, actual);
+        BPoint at = fState->current.pen;
+        fState->current.pen.x += StringWidth(string + start, end - start) +
+                                 (string[start] == ' ' ? delta->space : delta->nonspace);
+        if (painter != NULL)
+            painter->DrawString(string + start, end - start, at, state);
+        start = end;
+    }
 }
 
 void BView::DrawString(const char* string, int32 length, BPoint location, escapement_delta* delta)

@@ -260,9 +260,11 @@ void BWindow::_EnsureNative()
     settings.look = fLook;
     settings.feel = fFeel;
     settings.flags = fFlags;
+    settings.translucent = fData->desktopRole.translucent;
     fData->native = BPrivate::Display::Default()->CreateWindow(this, settings);
     if (fData->native == NULL)
         return;
+    fData->native->SetDesktopRole(fData->desktopRole);
     fData->native->SetSizeLimits(fData->minWidth, fData->maxWidth, fData->minHeight,
                                  fData->maxHeight);
     if (fData->modalParent != NULL && fData->modalParent->fData->native != NULL)
@@ -761,8 +763,7 @@ void BWindow::_DrawInvalid()
 
 bool BWindow::_CanvasFitsWindow() const
 {
-    return fData->canvas.IsValid() && fData->canvas.Width() == (int32)Bounds().Width() + 1 &&
-           fData->canvas.Height() == (int32)Bounds().Height() + 1;
+    return fData->canvas.Fits((int32)Bounds().Width() + 1, (int32)Bounds().Height() + 1);
 }
 
 void BWindow::_ShowAgain(BRect area)
@@ -865,6 +866,11 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         if (message->FindRect("area", &area) != B_OK)
             area = Bounds();
         _ShowAgain(area);
+        return;
+    }
+    case BPrivate::kMsgDisplayScreenChanged: {
+        BScreen screen(this);
+        ScreenChanged(screen.Frame(), screen.ColorSpace());
         return;
     }
     case BPrivate::kMsgDisplayFrameChanged: {
@@ -1230,6 +1236,40 @@ void WindowPrivate::PassFocusOn(BView* view)
     window->_NavigateFrom(view, false, false);
 }
 
+void WindowPrivate::SetDesktopRole(BWindow* window, const DesktopRole& role)
+{
+    WindowData* data = window->fData;
+    bool translucencyChanged = role.translucent != data->desktopRole.translucent;
+    data->desktopRole = role;
+    data->canvas.SetTranslucent(role.translucent);
+    if (data->native == NULL)
+        return;
+    if (!translucencyChanged) {
+        data->native->SetDesktopRole(role);
+        return;
+    }
+    // A native window's kind of picture is settled when it is made (an X window's visual):
+    // another kind takes another native window, drawn afresh.
+    window->_DestroyNative();
+    if (window->fShowLevel > 0)
+        return;
+    window->_EnsureNative();
+    if (data->native != NULL)
+        data->native->Show();
+    window->_InvalidateInWindow(window->Bounds());
+}
+
+DesktopRole WindowPrivate::DesktopRoleOf(const BWindow* window)
+{
+    return window->fData->desktopRole;
+}
+
+DesktopRole WindowPrivate::AppliedDesktopRoleOf(const BWindow* window)
+{
+    NativeWindow* native = window->fData->native;
+    return native != NULL ? native->AppliedDesktopRole() : window->fData->desktopRole;
+}
+
 bool WindowPrivate::AcceptsUserInput(const BWindow* window, uint32 what)
 {
     if (!_IsUserInput(what))
@@ -1244,6 +1284,17 @@ bool WindowPrivate::AcceptsUserInput(const BWindow* window, uint32 what)
     if (what == B_MOUSE_DOWN || what == B_KEY_DOWN)
         sModalWindows.back()->PostMessage(kMsgActivateWindow);
     return false;
+}
+
+void WindowPrivate::_CheckLocked(const BView* view, const char* call)
+{
+    BWindow* window = view->Window();
+    if (window == NULL || window->IsLocked())
+        return;
+    char message[160];
+    snprintf(message, sizeof(message), "%s: the view's window is not locked by the calling thread",
+             call);
+    debugger(message);
 }
 
 } // namespace BPrivate

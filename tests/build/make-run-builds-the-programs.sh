@@ -19,6 +19,9 @@ if [[ "$build_line" == *" --target "* ]]; then
 fi
 
 commands=$(ninja -C "$build_dir" -t commands "${targets[@]}")
+# Paths inside the source tree, relative to it: a checkout whose own path holds "tests/"
+# must not look like a test being built.
+commands=${commands//"$source_dir"\//}
 status=0
 for program in vantrel-preferences vantrel-dock bescript; do
   if ! grep -q -E "(-o |/)bin/$program( |$)" <<< "$commands"; then

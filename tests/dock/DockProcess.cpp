@@ -326,3 +326,14 @@ ProgramResult RunProgram(const char* program, const std::vector<std::string>& ar
     }
     return result;
 }
+
+bool WaitUntil(const std::function<bool()>& condition, bigtime_t timeout)
+{
+    bigtime_t deadline = system_time() + timeout;
+    while (!condition()) {
+        if (system_time() > deadline)
+            return false;
+        snooze(10000);
+    }
+    return true;
+}

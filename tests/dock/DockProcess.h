@@ -3,6 +3,7 @@
 #ifndef DOCK_PROCESS_H
 #define DOCK_PROCESS_H
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -86,6 +87,9 @@ struct ProgramResult
 ProgramResult RunProgram(const char* program, const std::vector<std::string>& arguments,
                          bigtime_t timeout = 10000000,
                          const std::vector<std::string>& environment = {});
+
+// Polls condition until it holds; false after timeout.
+bool WaitUntil(const std::function<bool()>& condition, bigtime_t timeout = 5000000);
 
 extern const char* const kDockSignature;
 

@@ -487,10 +487,15 @@ TEST_F(DockProcessTest, ExplainsItsOptionsAndRefusesBadOnes)
 {
     ProgramResult help = RunProgram("vantrel-dock", {"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    for (const char* option : {"--settings", "--log", "--show", "--fail", "--delay", "--silent",
-                               "--omit-error", "--omit-response", "--wrong-type"}) {
+    for (const char* option : {"--settings", "--log", "--show", "--hidden", "--fail", "--delay",
+                               "--silent", "--omit-error", "--omit-response", "--wrong-type"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
+    // The one setting that cannot do anything on Linux says so.
+    EXPECT_NE(help.output.find("HideStandardDeskbar"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("has no effect here: Linux has no standard bar to hide"),
+              std::string::npos)
+        << help.output;
     ProgramResult bad = RunProgram("vantrel-dock", {"--fail", "AutoHide"});
     EXPECT_EQ(bad.exitStatus, 2);
     EXPECT_NE(bad.errors.find("TARGET=VALUE"), std::string::npos) << bad.errors;
@@ -561,9 +566,12 @@ TEST_F(DockProcessTest, ASecondDockLeavesTheFirstAlone)
     StartDock();
     ASSERT_EQ(Send(SetDock("DockLocation", BString("left"))).FindInt32("error"), B_OK);
     std::string settings = ReadFile(fDock.SettingsPath());
+    // The dock is a single-launch program: a second start in the same roster leaves the
+    // running one in charge, says so, and ends.
     ProgramResult second =
         RunProgram("vantrel-dock", {"--settings", fDock.SettingsPath()}, 5000000);
-    EXPECT_EQ(second.exitStatus, 1) << second.errors;
+    EXPECT_EQ(second.exitStatus, 0) << second.errors;
+    EXPECT_NE(second.errors.find("already running as process"), std::string::npos) << second.errors;
     EXPECT_EQ(ReadFile(fDock.SettingsPath()), settings);
     Run({{"the first still answers", GetDock("DockLocation"), B_OK, BString("left")}});
 }

@@ -115,6 +115,7 @@ private:
     void _LayoutContainer();
     void _InvalidateTabs();
     void _MoveFocusOutOf(BView* page);
+    void _FocusAfterRemoving(int32 index);
     int32 _TabAt(BPoint where) const;
     int32 _NextEnabledTab(int32 from, int32 step) const;
 

@@ -33,4 +33,10 @@ status_t snooze(bigtime_t microseconds);
 thread_id find_thread(const char* name);
 team_id current_team();
 
+// Stops the program at a programming error (a looper unlocked by a thread that does not hold
+// it, a view touched without its window's lock): prints the message on standard error, then,
+// in a build with the kits' debug checks (DEBUG defined non-zero), aborts the process where a
+// debugger would take over. Without them the call returns and the program carries on.
+void debugger(const char* message);
+
 #endif // _OS_H

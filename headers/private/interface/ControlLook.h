@@ -151,6 +151,11 @@ public:
 
     // ----- Menus -------------------------------------------------------------------------
     // (in ControlLookMenus.cpp)
+    //
+    // In a window whose picture has alpha (DesktopIntegration::SetTranslucent: an open
+    // translucent menu under a compositing manager) the menu grey and the selection colour
+    // cover what lies beneath with MenuTranslucentOpacity(); the bevel, the labels, the marks
+    // and the grooves stay solid.
 
     // A menu's background over frame: the menu grey inside a raised bevel MenuBorder() wide.
     void DrawMenuBackground(BView* view, BRect frame) const;
@@ -178,6 +183,7 @@ public:
     float MenuLabelRight() const { return 10; }
     float MenuShortcutGap() const { return 14; }
     float MenuSubmenuArrowWidth() const { return 14; }
+    uint8 MenuTranslucentOpacity() const { return 217; }
 
 private:
     // Fills the pixels of the disc inscribed in box, row by row.

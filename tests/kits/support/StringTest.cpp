@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 TEST(StringTest, EmptyStringsNeverGiveNull)
 {
     BString empty;
@@ -27,14 +30,16 @@ TEST(StringTest, CopiesAreIndependent)
 
 TEST(StringTest, LengthCountsBytesAndCountCharsCountsUtf8Characters)
 {
-    BString text("Gr\xc3\xbc\xc3\x9f" "e");  // "Grüße"
+    BString text("Gr\xc3\xbc\xc3\x9f"
+                 "e"); // "Grüße"
     EXPECT_EQ(7, text.Length());
     EXPECT_EQ(5, text.CountChars());
 }
 
 TEST(StringTest, ComparisonIsBytewiseAndWorksBothWays)
 {
-    struct Case {
+    struct Case
+    {
         const char* a;
         const char* b;
         int expected;
@@ -76,4 +81,68 @@ TEST(StringTest, FindAndReplace)
     EXPECT_EQ(B_ERROR, text.FindFirst("dock"));
     text.ReplaceAll("tab", "tabs");
     EXPECT_STREQ("tabs of tabs", text.String());
+}
+
+// Every form of adding text, on "abc": bounded forms take at most that many bytes, a NULL
+// string or a count below one adds nothing, Insert takes a place from 0 to the length and
+// ignores any other, and a string may be added to itself.
+TEST(StringTest, AppendPrependAndInsertInEveryForm)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<BString&(BString&)> add;
+        const char* expected;
+    } cases[] = {
+        {"+= BString", [](BString& s) -> BString& { return s += BString("de"); }, "abcde"},
+        {"+= string", [](BString& s) -> BString& { return s += "de"; }, "abcde"},
+        {"+= NULL", [](BString& s) -> BString& { return s += (const char*)NULL; }, "abc"},
+        {"+= char", [](BString& s) -> BString& { return s += 'd'; }, "abcd"},
+        {"Append BString", [](BString& s) -> BString& { return s.Append(BString("de")); }, "abcde"},
+        {"Append string", [](BString& s) -> BString& { return s.Append("de"); }, "abcde"},
+        {"Append NULL", [](BString& s) -> BString& { return s.Append((const char*)NULL); }, "abc"},
+        {"Append BString, fewer bytes",
+         [](BString& s) -> BString& { return s.Append(BString("defg"), 2); }, "abcde"},
+        {"Append BString, more bytes than it has",
+         [](BString& s) -> BString& { return s.Append(BString("de"), 5); }, "abcde"},
+        {"Append BString, no bytes",
+         [](BString& s) -> BString& { return s.Append(BString("de"), 0); }, "abc"},
+        {"Append BString, -1 bytes",
+         [](BString& s) -> BString& { return s.Append(BString("de"), -1); }, "abc"},
+        {"Append string, fewer bytes", [](BString& s) -> BString& { return s.Append("defg", 2); },
+         "abcde"},
+        {"Append string, more bytes than it has",
+         [](BString& s) -> BString& { return s.Append("de", 9); }, "abcde"},
+        {"Append string, -2 bytes", [](BString& s) -> BString& { return s.Append("de", -2); },
+         "abc"},
+        {"Append NULL, some bytes",
+         [](BString& s) -> BString& { return s.Append((const char*)NULL, 3); }, "abc"},
+        {"Append chars", [](BString& s) -> BString& { return s.Append('x', 3); }, "abcxxx"},
+        {"Append no chars", [](BString& s) -> BString& { return s.Append('x', 0); }, "abc"},
+        {"Append -1 chars", [](BString& s) -> BString& { return s.Append('x', -1); }, "abc"},
+        {"Append itself", [](BString& s) -> BString& { return s.Append(s); }, "abcabc"},
+        {"Append part of itself", [](BString& s) -> BString& { return s.Append(s.String(), 2); },
+         "abcab"},
+        {"Prepend BString", [](BString& s) -> BString& { return s.Prepend(BString("xy")); },
+         "xyabc"},
+        {"Prepend string", [](BString& s) -> BString& { return s.Prepend("xy"); }, "xyabc"},
+        {"Prepend NULL", [](BString& s) -> BString& { return s.Prepend((const char*)NULL); },
+         "abc"},
+        {"Prepend empty", [](BString& s) -> BString& { return s.Prepend(""); }, "abc"},
+        {"Prepend itself", [](BString& s) -> BString& { return s.Prepend(s); }, "abcabc"},
+        {"Insert at 0", [](BString& s) -> BString& { return s.Insert("xy", 0); }, "xyabc"},
+        {"Insert at 1", [](BString& s) -> BString& { return s.Insert("xy", 1); }, "axybc"},
+        {"Insert at the end", [](BString& s) -> BString& { return s.Insert("xy", 3); }, "abcxy"},
+        {"Insert past the end", [](BString& s) -> BString& { return s.Insert("xy", 4); }, "abc"},
+        {"Insert before 0", [](BString& s) -> BString& { return s.Insert("xy", -1); }, "abc"},
+        {"Insert NULL", [](BString& s) -> BString& { return s.Insert(NULL, 1); }, "abc"},
+        {"Insert itself", [](BString& s) -> BString& { return s.Insert(s.String(), 1); }, "aabcbc"},
+    };
+    for (const Case& testCase : cases) {
+        BString text("abc");
+        BString& result = testCase.add(text);
+        EXPECT_EQ(&text, &result) << testCase.name;
+        EXPECT_STREQ(testCase.expected, text.String()) << testCase.name;
+        EXPECT_EQ((int32)strlen(testCase.expected), text.Length()) << testCase.name;
+    }
 }

@@ -1,7 +1,5 @@
 #include "X11MenuWindow.h"
 
-#include "../MenuWindowFlags.h"
-#include "X11Compositing.h"
 #include "X11Display.h"
 
 #include <OS.h>
@@ -48,36 +46,10 @@ bool Grab(Request request)
 
 X11MenuWindow::X11MenuWindow(X11Display* display, BWindow* window,
                              const NativeWindowSettings& settings)
-    : X11Window(display, window, settings, _VisualFor(display, settings)),
-      fConnection(display->Connection())
+    : X11Window(display, window, settings), fConnection(display->Connection())
 {
     if (InitCheck() == B_OK)
         _SetPopUpProperties();
-}
-
-X11WindowVisual X11MenuWindow::_VisualFor(X11Display* display, const NativeWindowSettings& settings)
-{
-    X11WindowVisual visual;
-    if ((settings.flags & kTranslucentWindowFlag) == 0 ||
-        !CompositingManagerRuns(display->Connection(), display->Root()))
-        return visual;
-
-    // The colormap of the alpha visual is made once and kept for the process's menus.
-    static std::once_flag sOnce;
-    static X11WindowVisual sAlpha;
-    std::call_once(sOnce, [display]() {
-        xcb_connection_t* connection = display->Connection();
-        xcb_visualid_t alpha = FindAlphaVisual(connection, display->Root());
-        if (alpha == 0)
-            return;
-        sAlpha.depth = 32;
-        sAlpha.visual = alpha;
-        sAlpha.colormap = xcb_generate_id(connection);
-        sAlpha.opacity = kTranslucentMenuOpacity;
-        xcb_create_colormap(connection, XCB_COLORMAP_ALLOC_NONE, sAlpha.colormap, display->Root(),
-                            alpha);
-    });
-    return sAlpha;
 }
 
 void X11MenuWindow::_SetPopUpProperties()

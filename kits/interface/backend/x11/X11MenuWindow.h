@@ -1,7 +1,7 @@
 // The X window of an open menu: override-redirect, so that it shows at once where it is put,
 // above the other windows and outside the window manager's care; typed as a pop-up menu for
-// the programs that look (compositing managers draw its shadow); translucent on request where
-// a compositing manager runs. While open it holds the pointer and the keyboard.
+// the programs that look (compositing managers draw its shadow). While open it holds the
+// pointer and the keyboard.
 #ifndef _X11_MENU_WINDOW_H
 #define _X11_MENU_WINDOW_H
 
@@ -20,9 +20,6 @@ public:
     void ReleaseInput() override;
 
 private:
-    // The display's own visual, or with kTranslucentWindowFlag and a compositing manager
-    // running, one with an alpha channel.
-    static X11WindowVisual _VisualFor(X11Display* display, const NativeWindowSettings& settings);
     void _SetPopUpProperties();
 
     xcb_connection_t* fConnection;

@@ -1,6 +1,8 @@
 #include "X11Window.h"
 
+#include "X11Desktop.h"
 #include "X11Display.h"
+#include "X11WindowRole.h"
 
 #include <Message.h>
 #include <OS.h>
@@ -26,6 +28,8 @@ const uint32 kEventMask =
     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE |
     XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
     XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW;
+// A window that comes to lie under a pointer that stands still hears of it only so.
+const uint32 kEnterMask = XCB_EVENT_MASK_ENTER_WINDOW;
 
 // X keeps positions in 16 bits and sizes in 15.
 int16 Coordinate(float value)
@@ -81,8 +85,7 @@ bool IsFloating(uint32 look, uint32 feel)
 
 } // namespace
 
-X11Window::X11Window(X11Display* display, BWindow* window, const NativeWindowSettings& settings,
-                     const X11WindowVisual& visual)
+X11Window::X11Window(X11Display* display, BWindow* window, const NativeWindowSettings& settings)
     : NativeWindow(window), fDisplay(display), fConnection(display->Connection()),
       fFrame(settings.frame), fLook(settings.look), fFeel(settings.feel), fFlags(settings.flags),
       fKnownFrame(settings.frame)
@@ -90,17 +93,22 @@ X11Window::X11Window(X11Display* display, BWindow* window, const NativeWindowSet
     xcb_window_t id = xcb_generate_id(fConnection);
     if (id == (xcb_window_t)-1)
         return;
-    bool ownVisual = visual.visual != 0;
-    fDepth = ownVisual ? visual.depth : 24;
-    fOpacity = ownVisual ? visual.opacity : 255;
-    // A window with an alpha channel starts clear rather than grey.
-    uint32 values[] = {ownVisual ? 0 : kBackgroundPixel, 0, XCB_GRAVITY_NORTH_WEST, kEventMask,
-                       ownVisual ? visual.colormap : display->Colormap()};
+    xcb_visualid_t visual = display->Visual();
+    xcb_colormap_t colormap = display->Colormap();
+    uint32 background = kBackgroundPixel;
+    if (settings.translucent && display->Desktop().TranslucentVisual() != 0) {
+        fDepth = 32;
+        visual = display->Desktop().TranslucentVisual();
+        colormap = display->Desktop().TranslucentColormap();
+        // Clear until the first frame: premultiplied, so all zero.
+        background = 0;
+    }
+    uint32 values[] = {background, 0, XCB_GRAVITY_NORTH_WEST, kEventMask | kEnterMask, colormap};
     xcb_create_window(fConnection, fDepth, id, display->Root(), Coordinate(settings.frame.left),
                       Coordinate(settings.frame.top),
                       PixelsAlong(settings.frame.left, settings.frame.right),
                       PixelsAlong(settings.frame.top, settings.frame.bottom), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, ownVisual ? visual.visual : display->Visual(),
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY |
                           XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
                       values);
@@ -110,6 +118,7 @@ X11Window::X11Window(X11Display* display, BWindow* window, const NativeWindowSet
     xcb_create_gc(fConnection, fGraphicsContext, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
 
     fID = id;
+    fRole = std::make_unique<X11WindowRole>(display, id);
     _SetProperties(settings);
     display->Register(this);
 }
@@ -220,6 +229,7 @@ void X11Window::Show()
         fShowTime = system_time();
     }
     fShown = true;
+    fRole->WillShow();
     xcb_map_window(fConnection, fID);
     xcb_flush(fConnection);
 }
@@ -266,8 +276,9 @@ void X11Window::Activate()
 
 void X11Window::Present(cairo_surface_t* surface, BRect area)
 {
+    cairo_format_t format = fDepth == 32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
     if (surface == NULL || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24 || !area.IsValid()) {
+        cairo_image_surface_get_format(surface) != format || !area.IsValid()) {
         return;
     }
     int32 surfaceWidth = cairo_image_surface_get_width(surface);
@@ -364,7 +375,7 @@ uint32 X11Window::_PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 wi
     int32 stride = cairo_image_surface_get_stride(surface);
     uint32 rowBytes = (uint32)width * 4;
     int32 rowsPerRequest = RowsPerRequest(fDisplay->MaximumRequestBytes(), rowBytes);
-    bool direct = (uint32)stride == rowBytes && !fDisplay->SwapsPixelBytes() && fDepth != 32;
+    bool direct = (uint32)stride == rowBytes && !fDisplay->SwapsPixelBytes();
 
     for (int32 row = 0; row < height; row += rowsPerRequest) {
         int32 rows = std::min(rowsPerRequest, height - row);
@@ -375,7 +386,12 @@ uint32 X11Window::_PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 wi
             for (int32 line = 0; line < rows; line++) {
                 uint8* target = fChunk.data() + (size_t)line * rowBytes;
                 memcpy(target, source + (size_t)line * stride, rowBytes);
-                _ConvertRow(target, rowBytes);
+                if (fDisplay->SwapsPixelBytes()) {
+                    for (uint32 byte = 0; byte < rowBytes; byte += 4) {
+                        std::swap(target[byte], target[byte + 3]);
+                        std::swap(target[byte + 1], target[byte + 2]);
+                    }
+                }
             }
             pixels = fChunk.data();
         }
@@ -386,26 +402,6 @@ uint32 X11Window::_PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 wi
             firstSequence = cookie.sequence;
     }
     return firstSequence;
-}
-
-void X11Window::_ConvertRow(uint8* pixels, uint32 rowBytes) const
-{
-    for (uint32 byte = 0; byte < rowBytes; byte += 4) {
-        // The canvas leaves the top byte undefined; a window with alpha takes it as such.
-        if (fDepth == 32) {
-            uint32 pixel;
-            memcpy(&pixel, pixels + byte, 4);
-            uint32 red = ((pixel >> 16) & 0xff) * fOpacity / 255;
-            uint32 green = ((pixel >> 8) & 0xff) * fOpacity / 255;
-            uint32 blue = (pixel & 0xff) * fOpacity / 255;
-            pixel = ((uint32)fOpacity << 24) | (red << 16) | (green << 8) | blue;
-            memcpy(pixels + byte, &pixel, 4);
-        }
-        if (fDisplay->SwapsPixelBytes()) {
-            std::swap(pixels[byte], pixels[byte + 3]);
-            std::swap(pixels[byte + 1], pixels[byte + 2]);
-        }
-    }
 }
 
 void X11Window::_SetNormalHints()
@@ -454,6 +450,21 @@ void X11Window::_SetWindowType()
                     &atoms.netWmStateModal);
     } else {
         xcb_delete_property(fConnection, fID, atoms.netWmState);
+    }
+    // A panel or a window kept above has a type and state of its own.
+    if (fRole != NULL)
+        fRole->WriteTypeAndState();
+}
+
+void X11Window::SetDesktopRole(const DesktopRole& role)
+{
+    NativeWindow::SetDesktopRole(role);
+    bool typed = fRole->SetsWindowType();
+    fRole->Apply(role, fShown);
+    // Back to what its look and feel make of it.
+    if (typed && !fRole->SetsWindowType()) {
+        _SetWindowType();
+        xcb_flush(fConnection);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "../Display.h"
 #include "WindowHints.h"
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,22 +16,12 @@
 namespace BPrivate {
 
 class X11Display;
-
-// The visual a window is made with: the display's own, opaque, or one with an alpha channel
-// for a window that shows what lies beneath it, whose pixels then carry the opacity given.
-struct X11WindowVisual
-{
-    uint8 depth = 24;
-    xcb_visualid_t visual = 0; // 0: the display's own
-    xcb_colormap_t colormap = 0;
-    uint8 opacity = 255;
-};
+class X11WindowRole;
 
 class X11Window : public NativeWindow
 {
 public:
-    X11Window(X11Display* display, BWindow* window, const NativeWindowSettings& settings,
-              const X11WindowVisual& visual = X11WindowVisual());
+    X11Window(X11Display* display, BWindow* window, const NativeWindowSettings& settings);
     ~X11Window() override;
 
     status_t InitCheck() const { return fID != XCB_WINDOW_NONE ? B_OK : B_NO_INIT; }
@@ -45,6 +36,7 @@ public:
     void Hide() override;
     void Activate() override;
     void Present(cairo_surface_t* surface, BRect area) override;
+    void SetDesktopRole(const DesktopRole& role) override;
 
     // How many rows of rowBytes bytes one image request may carry: as many as fit, and at
     // least one (a server that cannot take one row refuses the request on its own).
@@ -74,18 +66,15 @@ private:
     void _SetIcon();
     // Returns the sequence number of the first request.
     uint32 _PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 width, int32 height);
-    // Turns a row of the canvas's opaque pixels into what the window's visual takes: for a
-    // window with alpha, the opacity in the top byte and premultiplied into the colours; in
-    // the server's byte order.
-    void _ConvertRow(uint8* pixels, uint32 rowBytes) const;
 
     X11Display* fDisplay;
     xcb_connection_t* fConnection;
     xcb_window_t fID = XCB_WINDOW_NONE;
     xcb_gcontext_t fGraphicsContext = 0;
     xcb_window_t fModalParent = XCB_WINDOW_NONE;
+    // 24, or 32 for a translucent window's ARGB visual.
     uint8 fDepth = 24;
-    uint8 fOpacity = 255;
+    std::unique_ptr<X11WindowRole> fRole;
     BRect fFrame;
     uint32 fLook;
     uint32 fFeel;

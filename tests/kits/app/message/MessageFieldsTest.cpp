@@ -245,8 +245,31 @@ TEST(MessageFieldsTest, IsSystemMeansUnderscoreAndThreeCapitals)
         uint32 what;
         bool system;
     } cases[] = {
-        {B_QUIT_REQUESTED, true}, {B_MOUSE_DOWN, true},    {'_ab_', false},
-        {'_AB1', false},          {B_GET_PROPERTY, false}, {0, false},
+        {B_QUIT_REQUESTED, true},
+        {B_MOUSE_DOWN, true},
+        {'_ab_', false},
+        {'_AB1', false},
+        {B_GET_PROPERTY, false},
+        {0, false},
+        // The ends of the capitals, and the characters just outside them, at each place.
+        {'_AAA', true},
+        {'_ZZZ', true},
+        {'_AZA', true},
+        {'_ZAZ', true},
+        {'_@AA', false},
+        {'_[AA', false},
+        {'_A@A', false},
+        {'_A[A', false},
+        {'_AA@', false},
+        {'_AA[', false},
+        {'_aAA', false},
+        {'_AaA', false},
+        {'_AAa', false},
+        // An underscore first and nothing else will do.
+        {'^AAA', false},
+        {'`AAA', false},
+        {'AAAA', false},
+        {'__AA', false},
     };
     for (const Case& test : cases)
         EXPECT_EQ(BMessage(test.what).IsSystem(), test.system) << std::hex << test.what;

@@ -272,6 +272,107 @@ TEST(MessageSizeTest, FlattenedSizeIsWhatFlattenWritesAfterEveryChange)
     }
 }
 
+namespace {
+
+// The fields of message, in order: name, type, fixed size and every item's bytes.
+std::vector<std::string> Fields(const BMessage& message)
+{
+    std::vector<std::string> fields;
+    char* name;
+    type_code type;
+    int32 count;
+    for (int32 i = 0; message.GetInfo(B_ANY_TYPE, i, &name, &type, &count) == B_OK; i++) {
+        bool fixedSize = false;
+        message.GetInfo(name, &type, &fixedSize);
+        std::string field =
+            std::string(name) + " " + std::to_string(type) + (fixedSize ? " fixed" : " variable");
+        for (int32 item = 0; item < count; item++) {
+            const void* data;
+            ssize_t size;
+            if (message.FindData(name, type, item, &data, &size) == B_OK)
+                field += " [" + std::string(static_cast<const char*>(data), size) + "]";
+        }
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+// A message read back from its flattened form.
+BMessage RoundTrip(const BMessage& message)
+{
+    std::vector<uint8> flat(message.FlattenedSize());
+    EXPECT_EQ(B_OK, message.Flatten(reinterpret_cast<char*>(flat.data()), flat.size()));
+    BMessage copy;
+    EXPECT_EQ(B_OK, BPrivate::UnflattenMessage(&copy, flat.data(), flat.size()));
+    return copy;
+}
+
+} // namespace
+
+// A renamed field is flattened under its new name, longer or shorter, up to the longest name
+// a field can have; a name longer than that, or one that would take the message past the
+// largest size a reader takes, is refused and leaves the message as it was.
+TEST(MessageSizeTest, ARenamedFieldTravelsUnderItsNewName)
+{
+    const std::string longest(B_FIELD_NAME_LENGTH, 'n');
+    struct Case
+    {
+        const char* name;
+        std::string newName;
+        bool renamed;
+    } cases[] = {
+        {"longer", "a longer name", true},
+        {"shorter", "i", true},
+        {"the longest name", longest, true},
+        {"one byte too long", longest + "n", false},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        BMessage message = Sample();
+        std::vector<std::string> fieldsBefore = Fields(message);
+        ssize_t before = message.FlattenedSize();
+        status_t status = message.Rename("int", testCase.newName.c_str());
+        if (!testCase.renamed) {
+            EXPECT_NE(B_OK, status);
+            EXPECT_EQ(before, message.FlattenedSize());
+            EXPECT_EQ(fieldsBefore, Fields(message));
+            continue;
+        }
+        ASSERT_EQ(B_OK, status);
+        EXPECT_EQ(before - 3 + (ssize_t)testCase.newName.size(), message.FlattenedSize());
+        ExpectFlattenedSizeIsWhatFlattenWrites(message);
+        BMessage copy = RoundTrip(message);
+        EXPECT_EQ(Fields(message), Fields(copy));
+        EXPECT_FALSE(copy.HasInt32("int"));
+        for (int32 i = 0; i < 3; i++)
+            EXPECT_EQ(i + 1, copy.FindInt32(testCase.newName.c_str(), i));
+    }
+}
+
+TEST(MessageSizeTest, ARenameThatWouldMakeTheMessageTooLargeIsRefused)
+{
+    BMessage probe('big');
+    const size_t probeSize = 1000;
+    std::vector<uint8> raw(probeSize, 0x5a);
+    ASSERT_EQ(B_OK, probe.AddData("r", B_RAW_TYPE, raw.data(), raw.size(), false));
+    const size_t overhead = probe.FlattenedSize() - probeSize;
+
+    // Ten bytes short of the largest size.
+    BMessage message('big');
+    raw.resize(BPrivate::kMaxFlattenedSize - 10 - overhead, 0x5a);
+    ASSERT_EQ(B_OK, message.AddData("r", B_RAW_TYPE, raw.data(), raw.size(), false));
+    ASSERT_EQ((ssize_t)BPrivate::kMaxFlattenedSize - 10, message.FlattenedSize());
+
+    EXPECT_NE(B_OK, message.Rename("r", "twelve bytes"));
+    EXPECT_EQ((ssize_t)BPrivate::kMaxFlattenedSize - 10, message.FlattenedSize());
+    EXPECT_TRUE(message.HasData("r", B_RAW_TYPE));
+
+    ASSERT_EQ(B_OK, message.Rename("r", "eleven byte"));
+    EXPECT_EQ((ssize_t)BPrivate::kMaxFlattenedSize, message.FlattenedSize());
+    BMessage copy = RoundTrip(message);
+    EXPECT_EQ(Fields(message), Fields(copy));
+}
+
 // What a message can hold, a reader takes back: each bound is reached, and the next field or
 // item is refused when added.
 TEST(MessageSizeTest, AMessageHoldsAsManyFieldsAndItemsAsAReaderTakes)

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -117,11 +118,41 @@ public:
             PostMessage(B_QUIT_REQUESTED);
     }
 
+    // The hooks below write what reached them, and on which thread, to the hook log.
+    void ArgvReceived(int32 argc, char** argv) override
+    {
+        std::string entry = "argv " + std::to_string(argc);
+        for (int32 i = 0; i < argc; i++)
+            entry += std::string(" [") + argv[i] + "]";
+        Log(argv[argc] == NULL ? entry : entry + " and no NULL after them");
+    }
+    void AppActivated(bool active) override { Log(active ? "activated" : "deactivated"); }
+    void RefsReceived(BMessage* message) override
+    {
+        const char* marker = "(none)";
+        message->FindString("marker", &marker);
+        Log(std::string("refs ") + marker);
+    }
+    void AboutRequested() override { Log("about"); }
+
+    void Log(const std::string& entry)
+    {
+        std::lock_guard<std::mutex> guard(fHookMutex);
+        fHookLog.push_back(find_thread(NULL) == Thread() ? entry : entry + " on another thread");
+    }
+    std::vector<std::string> HookLog()
+    {
+        std::lock_guard<std::mutex> guard(fHookMutex);
+        return fHookLog;
+    }
+
     std::atomic<int32> fReadyToRunCount{0};
     std::atomic<thread_id> fReadyToRunThread{-1};
     bool fLaunchingInReadyToRun = false;
     bool fQuitAtOnce = true;
     std::atomic<int32> fPulses{0};
+    std::mutex fHookMutex;
+    std::vector<std::string> fHookLog;
 };
 
 TEST(ApplicationTest, RunsOnTheCallingThreadAndCallsReadyToRunOnce)
@@ -351,6 +382,47 @@ TEST_F(RunningApplicationTest, WindowSpecifierReachesTheWindowByNameAndByIndex)
     BMessage reply = Ask(&name);
     EXPECT_EQ(B_OK, reply.FindInt32("error"));
     EXPECT_STREQ(program_invocation_short_name, reply.FindString("result"));
+}
+
+// The application's own messages reach their hooks, with what they carry.
+TEST_F(RunningApplicationTest, ApplicationMessagesReachTheirHooks)
+{
+    BMessage argv(B_ARGV_RECEIVED);
+    argv.AddInt32("argc", 3);
+    for (const char* argument : {"/bin/program", "--flag", "a file"})
+        argv.AddString("argv", argument);
+    BMessage oneArgument(B_ARGV_RECEIVED);
+    oneArgument.AddInt32("argc", 1);
+    oneArgument.AddString("argv", "/bin/program");
+    BMessage activated(B_APP_ACTIVATED);
+    activated.AddBool("active", true);
+    BMessage deactivated(B_APP_ACTIVATED);
+    deactivated.AddBool("active", false);
+    BMessage refs(B_REFS_RECEIVED);
+    refs.AddString("marker", "these refs");
+    BMessage about(B_ABOUT_REQUESTED);
+    struct Case
+    {
+        BMessage* message;
+        const char* logged;
+    } cases[] = {
+        {&argv, "argv 3 [/bin/program] [--flag] [a file]"},
+        {&oneArgument, "argv 1 [/bin/program]"},
+        {&activated, "activated"},
+        {&deactivated, "deactivated"},
+        {&refs, "refs these refs"},
+        {&about, "about"},
+    };
+    std::vector<std::string> expected;
+    for (const Case& testCase : cases) {
+        ASSERT_EQ(B_OK, be_app_messenger.SendMessage(testCase.message));
+        expected.push_back(testCase.logged);
+    }
+    // The application answers in order, so once this is answered the rest has been handled.
+    BMessage name(B_GET_PROPERTY);
+    name.AddSpecifier("Name");
+    Ask(&name);
+    EXPECT_EQ(expected, fApplication->HookLog());
 }
 
 TEST_F(RunningApplicationTest, QuitRequestedAsksEveryWindow)

@@ -805,4 +805,184 @@ TEST(LooperTest, LookingUpAGoneLooperLeavesTheRegistryAsItWas)
     delete handler;
 }
 
+// Indexes name the handlers from 0 to CountHandlers() - 1, the looper itself first; any
+// other index, even one where a removed handler was, names none.
+TEST(LooperTest, HandlerAtNamesOnlyTheHandlersThere)
+{
+    RecordingLooper* looper = new RecordingLooper;
+    BHandler* first = new BHandler("first");
+    BHandler* second = new BHandler("second");
+    looper->AddHandler(first);
+    looper->AddHandler(second);
+    ASSERT_TRUE(looper->RemoveHandler(second));
+    struct Case
+    {
+        int32 index;
+        BHandler* handler;
+    } cases[] = {
+        {-1, NULL}, {0, looper}, {1, first}, {2, NULL}, {3, NULL}, {INT32_MAX, NULL},
+    };
+    ASSERT_EQ(2, looper->CountHandlers());
+    for (const Case& testCase : cases)
+        EXPECT_EQ(testCase.handler, looper->HandlerAt(testCase.index)) << testCase.index;
+    looper->Quit();
+    delete first;
+    delete second;
+}
+
+// A preferred handler that leaves its looper, removed or deleted, is no longer preferred:
+// messages for the preferred handler go to the looper itself.
+TEST(LooperTest, APreferredHandlerThatLeavesIsPreferredNoMore)
+{
+    struct Case
+    {
+        const char* name;
+        bool deleted;
+    } cases[] = {{"removed", false}, {"deleted", true}};
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::mutex mutex;
+        std::vector<std::string> log;
+        RecordingLooper* looper = new RecordingLooper;
+        LoggingHandler* preferred = new LoggingHandler("preferred", &mutex, &log);
+        BHandler* other = new BHandler("other");
+        looper->AddHandler(preferred);
+        looper->AddHandler(other);
+        looper->SetPreferredHandler(preferred);
+        // Another handler leaving changes nothing.
+        looper->RemoveHandler(other);
+        delete other;
+        EXPECT_EQ(preferred, looper->PreferredHandler());
+
+        if (testCase.deleted)
+            delete preferred;
+        else
+            EXPECT_TRUE(looper->RemoveHandler(preferred));
+        EXPECT_EQ(NULL, looper->PreferredHandler());
+        looper->Run();
+        BMessage reply;
+        ASSERT_EQ(B_OK, BMessenger(NULL, looper).SendMessage('ping', &reply));
+        EXPECT_EQ(static_cast<uint32>(B_REPLY), reply.what) << "answered by the looper";
+        {
+            std::lock_guard<std::mutex> guard(mutex);
+            EXPECT_TRUE(log.empty());
+        }
+        QuitLooper(looper);
+        if (!testCase.deleted)
+            delete preferred;
+    }
+}
+
+// A handler of the "Value" property that logs what reaches it.
+class ValueHandler : public LoggingHandler
+{
+public:
+    using LoggingHandler::LoggingHandler;
+
+    BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
+                               const char* property) override
+    {
+        if (strcmp(property, "Value") == 0)
+            return this;
+        return LoggingHandler::ResolveSpecifier(message, index, specifier, what, property);
+    }
+};
+
+// Resolves "Elsewhere" to a handler of another looper, and "Loop" to a handler of its own
+// that hands the message back unresolved, for ever.
+class MisresolvingLooper : public BLooper
+{
+public:
+    class Bouncer : public BHandler
+    {
+    public:
+        explicit Bouncer(std::atomic<int32>* asked) : BHandler("bouncer"), fAsked(asked) {}
+        BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
+                                   const char* property) override
+        {
+            (*fAsked)++;
+            return Looper();
+        }
+        void MessageReceived(BMessage* message) override { fDispatched++; }
+
+        std::atomic<int32>* fAsked;
+        std::atomic<int32> fDispatched{0};
+    };
+
+    explicit MisresolvingLooper(BHandler* elsewhere)
+        : BLooper("misresolving"), fElsewhere(elsewhere), fBouncer(new Bouncer(&fAsked))
+    {
+        AddHandler(fBouncer);
+    }
+    ~MisresolvingLooper() override { delete fBouncer; }
+
+    BHandler* ResolveSpecifier(BMessage* message, int32 index, BMessage* specifier, int32 what,
+                               const char* property) override
+    {
+        if (strcmp(property, "Elsewhere") == 0) {
+            message->PopSpecifier();
+            return fElsewhere;
+        }
+        if (strcmp(property, "Loop") == 0) {
+            fAsked++;
+            return fBouncer;
+        }
+        return BLooper::ResolveSpecifier(message, index, specifier, what, property);
+    }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == B_GET_PROPERTY)
+            fBouncer->fDispatched++;
+        BLooper::MessageReceived(message);
+    }
+
+    BHandler* fElsewhere;
+    std::atomic<int32> fAsked{0};
+    Bouncer* fBouncer;
+};
+
+// A message can only be handled on its looper's thread: a specifier that resolves to
+// another looper's handler is refused, and that handler hears nothing of it. Resolution that
+// never settles is refused after a bounded number of steps.
+TEST(LooperTest, SpecifiersThatResolveNowhereUsefulAreRefused)
+{
+    std::mutex mutex;
+    std::vector<std::string> log;
+    RecordingLooper* other = new RecordingLooper("other");
+    ValueHandler* elsewhere = new ValueHandler("elsewhere", &mutex, &log);
+    other->AddHandler(elsewhere);
+    other->Run();
+    MisresolvingLooper* looper = new MisresolvingLooper(elsewhere);
+    looper->Run();
+    struct Case
+    {
+        const char* property;
+        status_t error;
+    } cases[] = {{"Elsewhere", B_BAD_HANDLER}, {"Loop", B_BAD_SCRIPT_SYNTAX}};
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.property);
+        BMessage request(B_GET_PROPERTY);
+        request.AddSpecifier("Value");
+        request.AddSpecifier(testCase.property);
+        BMessage reply;
+        ASSERT_EQ(B_OK, BMessenger(looper).SendMessage(&request, &reply, kWait, kWait));
+        EXPECT_EQ(static_cast<uint32>(B_MESSAGE_NOT_UNDERSTOOD), reply.what);
+        EXPECT_EQ(testCase.error, reply.FindInt32("error"));
+        EXPECT_TRUE(reply.HasString("message"));
+    }
+    EXPECT_EQ(static_cast<uint32>(B_REPLY), Ask(other, 'sync').what);
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        EXPECT_TRUE(log.empty()) << "the other looper's handler got " << log.size();
+    }
+    // Asked again and again, but a bounded number of times, and never dispatched to.
+    EXPECT_GT(looper->fAsked, 2);
+    EXPECT_LT(looper->fAsked, 1000);
+    EXPECT_EQ(0, looper->fBouncer->fDispatched);
+    QuitLooper(looper);
+    QuitLooper(other);
+    delete elsewhere;
+}
+
 } // namespace

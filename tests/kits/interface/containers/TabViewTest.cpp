@@ -11,21 +11,22 @@ namespace {
 class TabViewTest : public WindowTest
 {
 public:
-    // Three pages the way an application builds them: a box per page, each added with a
-    // tab made without a view and then labelled.
-    void Build()
+    // Pages the way an application builds them (three unless asked for four): a box per
+    // page, each added with a tab made without a view and then labelled.
+    void Build(int32 count = 3)
     {
+        fCount = count;
         fTabs = new BTabView(fWindow->Bounds(), "tabs");
         fWindow->AddChild(fTabs);
         BRect page = fTabs->Bounds();
         page.bottom -= fTabs->TabHeight();
-        const char* const labels[] = {"Dock", "Tabs", "More"};
-        for (int i = 0; i < 3; i++) {
+        const char* const labels[] = {"Dock", "Tabs", "More", "Last"};
+        for (int i = 0; i < count; i++) {
             fPages[i] =
                 new BBox(page, "page", B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS, B_NO_BORDER);
-            BTab* tab = new BTab();
-            fTabs->AddTab(fPages[i], tab);
-            tab->SetLabel(labels[i]);
+            fTabObjects[i] = new BTab();
+            fTabs->AddTab(fPages[i], fTabObjects[i]);
+            fTabObjects[i]->SetLabel(labels[i]);
         }
         fTabs->Select(0);
         ShowAndWait();
@@ -39,11 +40,27 @@ public:
         return InWindow(fTabs, BPoint((frame.left + frame.right) / 2, frame.top + 4));
     }
 
+    // Quits the window and opens a new, empty one, for the next case of a table.
+    void StartOver()
+    {
+        TearDown();
+        SetUp();
+    }
+
+    // Whether the focus mark is drawn under tab index's label.
+    bool FocusMarkUnder(int32 index)
+    {
+        BRect frame;
+        Locked([&] { frame = fTabs->TabFrame(index); });
+        BPoint mark((frame.left + frame.right) / 2, frame.bottom - 4);
+        return SameColor(ui_color(B_KEYBOARD_NAVIGATION_COLOR), Pixel(InWindow(fTabs, mark)));
+    }
+
     void ExpectShown(int32 selected)
     {
         Locked([&] {
             EXPECT_EQ(selected, fTabs->Selection());
-            for (int32 i = 0; i < 3; i++) {
+            for (int32 i = 0; i < fCount; i++) {
                 EXPECT_EQ(i != selected, fPages[i]->IsHidden()) << "page " << i;
                 EXPECT_EQ(i == selected, fTabs->TabAt(i)->IsSelected()) << "tab " << i;
             }
@@ -51,7 +68,9 @@ public:
     }
 
     BTabView* fTabs = NULL;
-    BView* fPages[3] = {};
+    int32 fCount = 0;
+    BView* fPages[4] = {};
+    BTab* fTabObjects[4] = {};
 };
 
 TEST_F(TabViewTest, PagesLiveInOneContainerBelowTheTabs)
@@ -192,6 +211,91 @@ TEST_F(TabViewTest, SelectByCodeShowsOnlyThatPage)
     rgb_color behind = Pixel(TabCenter(0));
     EXPECT_TRUE(SameColor(ui_color(B_PANEL_BACKGROUND_COLOR), front));
     EXPECT_LT(behind.red, front.red);
+}
+
+// The selection and the keyboard focus stay on the tabs they were on; when their own tab
+// goes, they pass to the tab that took its place or to the new last tab.
+TEST_F(TabViewTest, RemovingATabKeepsTheSelectionAndTheFocusOnTheirTabs)
+{
+    struct Case
+    {
+        const char* name;
+        int32 count;
+        int32 selected;
+        int32 focused;
+        int32 removed;
+        // Indexes of the tabs as they were before the removal.
+        int32 nowSelected;
+        int32 nowFocused;
+    } cases[] = {
+        {"the focused last tab, behind the selection", 3, 0, 2, 2, 0, 1},
+        {"the selected and focused last tab", 3, 2, 2, 2, 1, 1},
+        {"the selected first tab", 3, 0, 0, 0, 1, 1},
+        {"the focused tab, behind the selection", 4, 0, 1, 1, 0, 2},
+        {"a tab left of the focused one", 4, 0, 2, 1, 0, 2},
+        {"a tab left of the selected and focused one", 4, 2, 2, 0, 2, 2},
+        {"a tab right of both", 4, 1, 1, 3, 1, 1},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        StartOver();
+        Build(testCase.count);
+        Locked([&] {
+            fTabs->MakeFocus(true);
+            fTabs->Select(testCase.selected);
+            fTabs->SetFocusTab(testCase.focused, true);
+        });
+        BTab* removed = NULL;
+        Locked([&] { removed = fTabs->RemoveTab(testCase.removed); });
+        ASSERT_EQ(fTabObjects[testCase.removed], removed);
+        EXPECT_FALSE(removed->IsFocus());
+        EXPECT_FALSE(removed->IsSelected());
+        delete removed;
+
+        auto nowAt = [&](int32 before) { return before > testCase.removed ? before - 1 : before; };
+        int32 selected = nowAt(testCase.nowSelected);
+        int32 focused = nowAt(testCase.nowFocused);
+        Locked([&] {
+            ASSERT_EQ(testCase.count - 1, fTabs->CountTabs());
+            EXPECT_EQ(selected, fTabs->Selection());
+            EXPECT_EQ(focused, fTabs->FocusTab());
+            for (int32 i = 0; i < fTabs->CountTabs(); i++) {
+                BTab* tab = fTabs->TabAt(i);
+                EXPECT_EQ(i == selected, tab->IsSelected()) << "tab " << i;
+                EXPECT_EQ(i == selected, !tab->View()->IsHidden()) << "page " << i;
+                EXPECT_EQ(i == focused, tab->IsFocus()) << "tab " << i;
+            }
+        });
+        // Drawn again with the tabs that are left, the mark under the focused tab only.
+        for (int32 i = 0; i < testCase.count - 1; i++)
+            EXPECT_EQ(i == focused, FocusMarkUnder(i)) << "tab " << i;
+    }
+}
+
+// Neighbouring tabs share a slanted side; near the bottom both cover it, and the tab drawn
+// last, the selected one or else the one on the right, is the one seen and clicked.
+TEST_F(TabViewTest, AClickWhereTwoTabsOverlapPicksTheTabDrawnOnTop)
+{
+    struct Case
+    {
+        int32 selected;
+        int32 picked;
+    } cases[] = {{0, 2}, {1, 1}, {2, 2}};
+    Build();
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testing::Message() << "tab " << testCase.selected << " selected");
+        BRect left;
+        BRect right;
+        Locked([&] {
+            fTabs->Select(testCase.selected);
+            left = fTabs->TabFrame(1);
+            right = fTabs->TabFrame(2);
+        });
+        ASSERT_LT(right.left, left.right) << "the tabs do not overlap";
+        BPoint shared(floorf((left.right + right.left) / 2), left.bottom - 1);
+        ASSERT_EQ(B_OK, WindowTesting::Click(fWindow, InWindow(fTabs, shared)));
+        ExpectShown(testCase.picked);
+    }
 }
 
 } // namespace

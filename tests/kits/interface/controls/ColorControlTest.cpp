@@ -2,6 +2,7 @@
 // the three component fields.
 #include "ControlTestSupport.h"
 
+#include <Autolock.h>
 #include <ColorControl.h>
 #include <TextControl.h>
 
@@ -53,6 +54,7 @@ protected:
 
     BTextControl* Field(const char* name)
     {
+        BAutolock lock(fWindow);
         return dynamic_cast<BTextControl*>(fControl->FindView(name));
     }
 
@@ -190,4 +192,43 @@ TEST_F(ColorControlTest, DisablingAlsoDisablesTheFields)
     for (const char* name : {"_red", "_green", "_blue"})
         EXPECT_FALSE(Field(name)->IsEnabled()) << name;
     fWindow->Unlock();
+}
+
+// The grey ramp has no component of its own: pressing in it, dragging along it and on into
+// the colour ramps below, and letting go leaves every component as it was and posts nothing.
+TEST_F(ColorControlTest, TheGreyRampChangesNothingAndPostsNothing)
+{
+    struct Case
+    {
+        rgb_color color;
+        float pressAt;
+        float dragTo;
+    } cases[] = {
+        {Rgb(0, 0, 0, 255), 0.5f, 1.0f},       {Rgb(0, 100, 200, 255), 0.0f, 1.0f},
+        {Rgb(255, 255, 255, 255), 1.0f, 0.0f}, {Rgb(18, 52, 86, 255), 0.25f, 0.75f},
+        {Rgb(128, 0, 255, 255), 0.75f, 0.1f},
+    };
+    Show();
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "from " << testCase.pressAt << " to " << testCase.dragTo);
+        ASSERT_TRUE(fWindow->Lock());
+        fControl->SetValue(testCase.color);
+        int32 before = fControl->Value();
+        fWindow->Unlock();
+        Idle();
+        fWindow->ClearMessages();
+
+        Press(fControl, InRamp(0, testCase.pressAt));
+        Drag(fControl, InRamp(0, testCase.dragTo));
+        for (int32 ramp = 1; ramp <= 3; ramp++)
+            Drag(fControl, InRamp(ramp, testCase.dragTo));
+        Release(fControl, InRamp(3, testCase.dragTo));
+
+        EXPECT_EQ(ValueOf(), before);
+        EXPECT_EQ(FieldText("_red"), std::to_string(testCase.color.red));
+        EXPECT_EQ(FieldText("_green"), std::to_string(testCase.color.green));
+        EXPECT_EQ(FieldText("_blue"), std::to_string(testCase.color.blue));
+        EXPECT_TRUE(fWindow->Messages().empty());
+    }
 }

@@ -4,6 +4,10 @@
 
 #include <Slider.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using namespace ControlTest;
 
 namespace {
@@ -30,6 +34,41 @@ protected:
         fWindow->Unlock();
         return BPoint(std::floor(bar.left + 1 + fraction * (bar.Width() - 2)),
                       std::floor((bar.top + bar.bottom) / 2));
+    }
+
+    // A vertical slider with a block thumb, narrower than it needs: attached, it widens.
+    BSlider* AddVerticalSlider(const char* label, const char* minimum = NULL,
+                               const char* maximum = NULL, float left = 20)
+    {
+        BSlider* slider = new BSlider(BRect(left, 10, left + 5, 240), "vertical", label, Code(0), 0,
+                                      100, B_VERTICAL, B_BLOCK_THUMB);
+        slider->SetLimitLabels(minimum, maximum);
+        fWindow->AddChild(slider);
+        return slider;
+    }
+
+    // Whether the pixel is ink (a mark, a letter) rather than the panel behind it.
+    bool Inked(BSlider* slider, float x, float y)
+    {
+        rgb_color color = Pixel(slider, BPoint(x, y));
+        return std::min({color.red, color.green, color.blue}) < 160;
+    }
+
+    // The first and last inked columns of the rows from top to bottom, or {-1, -1}.
+    std::pair<float, float> InkedColumns(BSlider* slider, float top, float bottom)
+    {
+        BRect bounds = BoundsOf(slider);
+        std::pair<float, float> columns(-1, -1);
+        for (float y = top; y <= bottom; y++) {
+            for (float x = bounds.left; x <= bounds.right; x++) {
+                if (!Inked(slider, x, y))
+                    continue;
+                if (columns.first < 0 || x < columns.first)
+                    columns.first = x;
+                columns.second = std::max(columns.second, x);
+            }
+        }
+        return columns;
     }
 
     int32 ValueOf(BSlider* slider)
@@ -145,6 +184,40 @@ TEST_F(SliderTest, ValueIsPinnedToTheLimits)
     EXPECT_EQ(slider->Value(), 10);
 }
 
+// New limits pin the value again; that is not the user's doing, so nothing is posted.
+TEST_F(SliderTest, NewLimitsPinTheValueAgain)
+{
+    struct Case
+    {
+        int32 value;
+        int32 minimum;
+        int32 maximum;
+        int32 pinned;
+    } cases[] = {
+        {20, 0, 10, 10}, {20, 30, 40, 30}, {20, 20, 20, 20}, {5, 5, 6, 5},
+        {6, 0, 5, 5},    {-1, -5, -1, -1}, {0, 1, 25, 1},    {12, 0, 25, 12},
+    };
+    BSlider* slider = AddSlider();
+    Show();
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << testCase.value << " in " << testCase.minimum << ".." << testCase.maximum);
+        ASSERT_TRUE(fWindow->Lock());
+        slider->SetLimits(INT32_MIN, INT32_MAX);
+        slider->SetValue(testCase.value);
+        slider->SetLimits(testCase.minimum, testCase.maximum);
+        int32 minimum;
+        int32 maximum;
+        slider->GetLimits(&minimum, &maximum);
+        EXPECT_EQ(minimum, testCase.minimum);
+        EXPECT_EQ(maximum, testCase.maximum);
+        EXPECT_EQ(slider->Value(), testCase.pinned);
+        fWindow->Unlock();
+    }
+    Idle();
+    EXPECT_TRUE(fWindow->Messages().empty());
+}
+
 TEST_F(SliderTest, PreferredHeightHoldsLabelBarMarksAndLimitLabels)
 {
     BSlider* slider = AddSlider();
@@ -196,4 +269,127 @@ TEST_F(SliderTest, TheWholeInt32RangeStaysInsideItsLimits)
     EXPECT_EQ(ValueOf(slider), INT32_MAX);
     Click(slider, OnBar(slider, 1));
     EXPECT_EQ(ValueOf(slider), INT32_MAX);
+}
+
+// A vertical slider's marks stand on the sides asked for, the first at the bottom end of the
+// track (the minimum), the last at the top end, evenly spaced between.
+TEST_F(SliderTest, AVerticalSlidersHashMarksSpanItsTrackOnTheSidesAsked)
+{
+    BSlider* slider = AddVerticalSlider(NULL);
+    Show();
+    struct Case
+    {
+        hash_mark_location location;
+        int32 count;
+    } cases[] = {
+        {B_HASH_MARKS_BOTH, 5}, {B_HASH_MARKS_LEFT, 4}, {B_HASH_MARKS_RIGHT, 11},
+        {B_HASH_MARKS_BOTH, 2}, {B_HASH_MARKS_BOTH, 1}, {B_HASH_MARKS_NONE, 5},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "location " << testCase.location << ", " << testCase.count << " marks");
+        BRect bar;
+        float minimumAt;
+        float maximumAt;
+        ASSERT_TRUE(fWindow->Lock());
+        slider->SetHashMarks(testCase.location);
+        slider->SetHashMarkCount(testCase.count);
+        slider->SetValue(0);
+        minimumAt = std::floor((slider->ThumbFrame().top + slider->ThumbFrame().bottom) / 2);
+        slider->SetValue(100);
+        maximumAt = std::floor((slider->ThumbFrame().top + slider->ThumbFrame().bottom) / 2);
+        bar = slider->BarFrame();
+        fWindow->Unlock();
+        Idle();
+
+        // The outer ends of the marks, beyond the reach of the thumb.
+        float length = 5;
+        struct Side
+        {
+            float x;
+            bool marked;
+        } sides[] = {{bar.left - 1 - length, (testCase.location & B_HASH_MARKS_LEFT) != 0},
+                     {bar.right + 1 + length, (testCase.location & B_HASH_MARKS_RIGHT) != 0}};
+        for (const Side& side : sides) {
+            std::vector<float> marks;
+            for (float y = bar.top; y <= bar.bottom; y++) {
+                if (Inked(slider, side.x, y))
+                    marks.push_back(y);
+            }
+            if (!side.marked) {
+                EXPECT_TRUE(marks.empty()) << marks.size() << " marks at x " << side.x;
+                continue;
+            }
+            ASSERT_EQ((int32)marks.size(), testCase.count) << "at x " << side.x;
+            if (testCase.count == 1) {
+                EXPECT_NEAR(marks[0], (minimumAt + maximumAt) / 2, 1);
+                continue;
+            }
+            EXPECT_EQ(marks.front(), maximumAt);
+            EXPECT_EQ(marks.back(), minimumAt);
+            float gap = (minimumAt - maximumAt) / (testCase.count - 1);
+            for (size_t i = 1; i < marks.size(); i++)
+                EXPECT_NEAR(marks[i] - marks[i - 1], gap, 1) << "between marks " << i;
+        }
+    }
+}
+
+// A vertical slider widens to show its label whole at the top left, the maximum's label
+// centred above the bar and the minimum's centred below it, whichever is the widest.
+TEST_F(SliderTest, AVerticalSliderShowsItsLabelsWhole)
+{
+    struct Case
+    {
+        const char* label;
+        const char* minimum;
+        const char* maximum;
+        BSlider* slider;
+    } cases[] = {
+        {"Volume", "1", "Maximum", NULL},
+        {"Speaker volume", "1", "Max", NULL},
+        {"Level", "Quietest", "0", NULL},
+    };
+    float left = 20;
+    for (Case& testCase : cases) {
+        testCase.slider =
+            AddVerticalSlider(testCase.label, testCase.minimum, testCase.maximum, left);
+        testCase.slider->SetValue(50);
+        left += 120;
+    }
+    Show();
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.label);
+        BSlider* slider = testCase.slider;
+        ASSERT_TRUE(fWindow->Lock());
+        BRect bounds = slider->Bounds();
+        BRect bar = slider->BarFrame();
+        float labelWidth = slider->StringWidth(testCase.label);
+        float maximumWidth = slider->StringWidth(testCase.maximum);
+        float minimumWidth = slider->StringWidth(testCase.minimum);
+        fWindow->Unlock();
+        float barCenter = (bar.left + bar.right) / 2;
+
+        // The rows above the bar hold two lines of text, the label's and the maximum's.
+        std::vector<std::pair<float, float>> lines;
+        bool inLine = false;
+        for (float y = bounds.top; y < bar.top; y++) {
+            bool inked = InkedColumns(slider, y, y).first >= 0;
+            if (inked && !inLine)
+                lines.push_back(std::make_pair(y, y));
+            if (inked)
+                lines.back().second = y;
+            inLine = inked;
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        std::pair<float, float> label = InkedColumns(slider, lines[0].first, lines[0].second);
+        EXPECT_LE(label.first, bounds.left + 1);
+        EXPECT_NEAR(label.second - label.first + 1, labelWidth, 2);
+        std::pair<float, float> maximum = InkedColumns(slider, lines[1].first, lines[1].second);
+        EXPECT_NEAR(maximum.second - maximum.first + 1, maximumWidth, 2);
+        EXPECT_NEAR((maximum.first + maximum.second) / 2, barCenter, 2);
+
+        std::pair<float, float> minimum = InkedColumns(slider, bar.bottom + 1, bounds.bottom);
+        EXPECT_NEAR(minimum.second - minimum.first + 1, minimumWidth, 2);
+        EXPECT_NEAR((minimum.first + minimum.second) / 2, barCenter, 2);
+    }
 }

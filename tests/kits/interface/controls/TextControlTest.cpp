@@ -221,8 +221,8 @@ TEST_F(TextControlTest, DisabledControlTakesNoInputAndLeavesNavigation)
     Focus(fOther);
     Key("\t");
     EXPECT_NE(CurrentFocus(), fName->TextView());
-    EXPECT_EQ(fName->TextView()->Flags() & B_NAVIGABLE, 0u);
-    EXPECT_EQ(fName->Flags() & B_NAVIGABLE, 0u);
+    EXPECT_EQ(FlagsOf(fName->TextView()) & B_NAVIGABLE, 0u);
+    EXPECT_EQ(FlagsOf(fName) & B_NAVIGABLE, 0u);
 }
 
 TEST_F(TextControlTest, LongTextScrollsToKeepTheCaretInTheField)

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <DesktopIntegration.h>
 #include <InterfaceDefs.h>
 
 using namespace X11Test;
@@ -225,8 +226,8 @@ TEST_F(MenuX11Test, AMenuThatCannotHaveThePointerDoesNotOpen)
     xcb_grab_pointer_reply_t* grab = xcb_grab_pointer_reply(
         fConnection,
         xcb_grab_pointer(fConnection, 0, fScreen->root, XCB_EVENT_MASK_BUTTON_PRESS,
-                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE,
-                         XCB_CURSOR_NONE, XCB_CURRENT_TIME),
+                         XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_WINDOW_NONE, XCB_CURSOR_NONE,
+                         XCB_CURRENT_TIME),
         NULL);
     ASSERT_NE(nullptr, grab);
     ASSERT_EQ(XCB_GRAB_STATUS_SUCCESS, grab->status);
@@ -293,6 +294,11 @@ TEST_F(MenuX11Test, ATranslucentMenuHasAnAlphaChannelOnlyWhereACompositingManage
     for (const auto& c : cases) {
         PretendCompositor* compositor =
             c.compositor ? new PretendCompositor(fConnection, fScreen, selection) : NULL;
+        // The kit hears of a compositing manager that comes or goes from the server, a moment
+        // after the server knows.
+        ASSERT_TRUE(WaitFor([&]() {
+            return BPrivate::DesktopIntegration::CompositingManagerRuns() == c.compositor;
+        })) << c.what;
         MenuPrivate::SetTranslucent(fMenu, c.translucent);
         xcb_window_t window = Open();
         ASSERT_NE((xcb_window_t)XCB_WINDOW_NONE, window) << c.what;
@@ -351,7 +357,8 @@ TEST_F(MenuX11Test, ACompositingManagerShowsWhatLiesBeneathATranslucentMenu)
 
     pid_t compositor = StartCompositor();
     ASSERT_GT(compositor, 0);
-    bool started = WaitFor(compositorRuns);
+    bool started = WaitFor(compositorRuns) &&
+                   WaitFor([]() { return BPrivate::DesktopIntegration::CompositingManagerRuns(); });
 
     MenuPrivate::SetTranslucent(fMenu, true);
     xcb_window_t window = started ? Open() : (xcb_window_t)XCB_WINDOW_NONE;

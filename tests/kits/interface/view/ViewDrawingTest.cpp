@@ -395,6 +395,60 @@ TEST_F(ViewDrawing, DrawStringPutsTextAboveTheBaselineAndMovesThePen)
     EXPECT_EQ(below, 0);
 }
 
+// An escapement delta widens each character once, however many bytes it takes in UTF-8:
+// the delta for spaces after a space, the other delta after any other character.
+TEST_F(ViewDrawing, AnEscapementDeltaWidensEachCharacterOnce)
+{
+    struct Case
+    {
+        const char* text;
+        escapement_delta delta;
+        float extra;
+    } cases[] = {
+        {"HH", {3, 10}, 6},
+        {"H H", {3, 10}, 16},
+        {"\xc3\xa9 \xc3\xa9", {2, 5}, 9}, // "é é"
+        {"\xe2\x82\xac", {4, 0}, 4},      // "€"
+        {"a\xe2\x82\xac b", {1, -1}, 2},  // "a€ b"
+        {"HH", {0, 0}, 0},
+    };
+    for (const Case& testCase : cases) {
+        BView view(BRect(0, 0, 9, 9), "pen", B_FOLLOW_NONE, 0);
+        view.MovePenTo(2, 20);
+        escapement_delta delta = testCase.delta;
+        view.DrawString(testCase.text, &delta);
+        EXPECT_FLOAT_EQ(view.PenLocation().x, 2 + view.StringWidth(testCase.text) + testCase.extra)
+            << testCase.text;
+        EXPECT_FLOAT_EQ(view.PenLocation().y, 20) << testCase.text;
+    }
+}
+
+// The characters are drawn where the widened escapements put them.
+TEST_F(ViewDrawing, AnEscapementDeltaSpreadsTheDrawnText)
+{
+    fWindow->AddChild(new PaintView(BRect(0, 0, 39, 29), [](BView* view) {
+        view->SetHighColor(kBlack);
+        view->DrawString("HH", BPoint(2, 12));
+        escapement_delta delta = {6, 0};
+        view->DrawString("HH", BPoint(2, 27), &delta);
+    }));
+    ShowAndWait();
+    // The rightmost inked column of the rows from top to bottom.
+    auto rightmostInk = [this](int32 top, int32 bottom) {
+        int32 rightmost = -1;
+        for (int32 y = top; y <= bottom; y++) {
+            for (int32 x = 0; x < 40; x++) {
+                if (Pixel(x, y) != kWhite && x > rightmost)
+                    rightmost = x;
+            }
+        }
+        return rightmost;
+    };
+    int32 plain = rightmostInk(0, 14);
+    ASSERT_GT(plain, 5) << "nothing drawn";
+    EXPECT_EQ(rightmostInk(15, 29), plain + 6);
+}
+
 TEST_F(ViewDrawing, TrianglesIncludeTheirCornersAndPatternsMix)
 {
     fWindow->AddChild(new PaintView(BRect(0, 0, 39, 29), [](BView* view) {

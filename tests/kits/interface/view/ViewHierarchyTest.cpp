@@ -1,5 +1,5 @@
 // The view tree: order of children, lookup by name, attachment hooks, and how children
-// follow their parent's resizing.
+// follow their parent's resizing; and a view's own state: colours, flags, pen and font.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -197,6 +197,92 @@ TEST(ViewHierarchy, DefaultColoursAndFlags)
     BFont font;
     view.GetFont(&font);
     EXPECT_FLOAT_EQ(font.Size(), 17);
+}
+
+// The properties of a font that SetFont can copy, one bit each.
+enum FontProperty : uint32
+{
+    kFamily = 1 << 0,
+    kStyle = 1 << 1,
+    kSize = 1 << 2,
+    kShear = 1 << 3,
+    kRotation = 1 << 4,
+    kSpacing = 1 << 5,
+    kEncoding = 1 << 6,
+    kFace = 1 << 7,
+    kFlags = 1 << 8,
+    kEveryProperty = (1 << 9) - 1
+};
+
+float PropertyOf(const BFont& font, uint32 property)
+{
+    switch (property) {
+    case kFamily:
+        return font.FamilyAndStyle() >> 16;
+    case kStyle:
+        return font.FamilyAndStyle() & 0xffff;
+    case kSize:
+        return font.Size();
+    case kShear:
+        return font.Shear();
+    case kRotation:
+        return font.Rotation();
+    case kSpacing:
+        return font.Spacing();
+    case kEncoding:
+        return font.Encoding();
+    case kFace:
+        return font.Face();
+    default:
+        return font.Flags();
+    }
+}
+
+// Each mask copies what it names from the font given, and leaves the rest of the view's font
+// as it was. A style and its face go together: copying either changes the other.
+TEST(ViewHierarchy, SetFontCopiesOnlyWhatTheMaskNames)
+{
+    BFont given;
+    ASSERT_EQ(B_OK, given.SetFamilyAndStyle("Liberation Mono", "Bold"));
+    given.SetSize(20);
+    given.SetShear(60);
+    given.SetRotation(30);
+    given.SetSpacing(B_CHAR_SPACING);
+    given.SetEncoding(2);
+    given.SetFlags(1);
+    struct Case
+    {
+        uint32 mask;
+        uint32 copied;
+    } cases[] = {
+        {B_FONT_FAMILY_AND_STYLE, kFamily | kStyle | kFace},
+        {B_FONT_SIZE, kSize},
+        {B_FONT_SHEAR, kShear},
+        {B_FONT_ROTATION, kRotation},
+        {B_FONT_SPACING, kSpacing},
+        {B_FONT_ENCODING, kEncoding},
+        {B_FONT_FACE, kFace | kStyle},
+        {B_FONT_FLAGS, kFlags},
+        {B_FONT_SIZE | B_FONT_SHEAR, kSize | kShear},
+        {B_FONT_FLAGS | B_FONT_SPACING | B_FONT_ENCODING, kFlags | kSpacing | kEncoding},
+        {0, 0},
+        {B_FONT_ALL, kEveryProperty},
+    };
+    for (const Case& testCase : cases) {
+        BView view(BRect(0, 0, 9, 9), "view", B_FOLLOW_NONE, 0);
+        BFont before;
+        view.GetFont(&before);
+        view.SetFont(&given, testCase.mask);
+        BFont after;
+        view.GetFont(&after);
+        for (uint32 property = 1; property < kEveryProperty; property <<= 1) {
+            const BFont& expected = (testCase.copied & property) != 0 ? given : before;
+            EXPECT_EQ(PropertyOf(after, property), PropertyOf(expected, property))
+                << "mask " << std::hex << testCase.mask << ", property " << property;
+        }
+    }
+    for (uint32 property = 1; property < kEveryProperty; property <<= 1)
+        EXPECT_NE(PropertyOf(given, property), PropertyOf(*be_plain_font, property)) << property;
 }
 
 } // namespace

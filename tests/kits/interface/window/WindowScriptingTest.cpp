@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <Application.h>
 
@@ -90,33 +91,70 @@ TEST_F(WindowScripting, WindowTitleFrameAndHidden)
     EXPECT_EQ(reply.FindInt32("result"), 2);
 }
 
+// A "View" specifier: by name, by index or by index from the end.
+struct ViewSpecifier
+{
+    int32 form;
+    const char* name;
+    int32 index;
+};
+
+ViewSpecifier ByName(const char* name)
+{
+    return {B_NAME_SPECIFIER, name, 0};
+}
+
+ViewSpecifier ByIndex(int32 index)
+{
+    return {B_INDEX_SPECIFIER, NULL, index};
+}
+
+ViewSpecifier FromTheEnd(int32 index)
+{
+    return {B_REVERSE_INDEX_SPECIFIER, NULL, index};
+}
+
+// Adds the "View" specifiers, outermost (the window's) first.
+void AddViewSpecifiers(BMessage* request, std::vector<ViewSpecifier> path)
+{
+    for (auto step = path.rbegin(); step != path.rend(); step++) {
+        BMessage specifier(step->form);
+        specifier.AddString("property", "View");
+        if (step->form == B_NAME_SPECIFIER)
+            specifier.AddString("name", step->name);
+        else
+            specifier.AddInt32("index", step->index);
+        request->AddSpecifier(&specifier);
+    }
+}
+
 TEST_F(WindowScripting, ViewsByIndexAmongTopLevelAndByNameAnywhere)
 {
     struct
     {
-        const char* outer; // a top-level view by name, or NULL for index 1
-        const char* inner; // then a child by name, or NULL
+        const char* name;
+        std::vector<ViewSpecifier> path;
         BRect frame;
     } cases[] = {
-        {"box", NULL, BRect(5, 5, 105, 55)},
-        {NULL, NULL, BRect(120, 5, 150, 25)},
+        {"box", {ByName("box")}, BRect(5, 5, 105, 55)},
+        {"index 1", {ByIndex(1)}, BRect(120, 5, 150, 25)},
         // By name, the window finds views at any depth, in their parent's coordinates.
-        {"second", NULL, BRect(20, 2, 30, 12)},
-        {"box", "first", BRect(1, 2, 11, 12)},
+        {"second", {ByName("second")}, BRect(20, 2, 30, 12)},
+        {"first in box", {ByName("box"), ByName("first")}, BRect(1, 2, 11, 12)},
+        // From the end, index 0 is the last view.
+        {"last", {FromTheEnd(0)}, BRect(120, 5, 150, 25)},
+        {"one before the last", {FromTheEnd(1)}, BRect(5, 5, 105, 55)},
+        {"last in box", {ByName("box"), FromTheEnd(0)}, BRect(20, 2, 30, 12)},
+        {"first in the first", {ByIndex(0), FromTheEnd(1)}, BRect(1, 2, 11, 12)},
     };
     for (const auto& entry : cases) {
         BMessage request(B_GET_PROPERTY);
         request.AddSpecifier("Frame");
-        if (entry.inner != NULL)
-            request.AddSpecifier("View", entry.inner);
-        if (entry.outer != NULL)
-            request.AddSpecifier("View", entry.outer);
-        else
-            request.AddSpecifier("View", (int32)1);
+        AddViewSpecifiers(&request, entry.path);
         BMessage reply = Send(request);
         BRect frame;
-        EXPECT_EQ(reply.FindRect("result", &frame), B_OK);
-        EXPECT_EQ(frame, entry.frame) << (entry.outer ? entry.outer : "index 1");
+        EXPECT_EQ(reply.FindRect("result", &frame), B_OK) << entry.name;
+        EXPECT_EQ(frame, entry.frame) << entry.name;
     }
 
     // A view's children by index, and its Hidden property.
@@ -165,12 +203,14 @@ TEST_F(WindowScripting, UnknownViewsAndPropertiesAreErrors)
     EXPECT_EQ(reply.what, (uint32)B_MESSAGE_NOT_UNDERSTOOD);
     EXPECT_EQ(reply.FindInt32("error"), B_NAME_NOT_FOUND);
 
-    BMessage badIndex(B_GET_PROPERTY);
-    badIndex.AddSpecifier("Frame");
-    badIndex.AddSpecifier("View", (int32)9);
-    reply = Send(badIndex);
-    EXPECT_EQ(reply.what, (uint32)B_MESSAGE_NOT_UNDERSTOOD);
-    EXPECT_EQ(reply.FindInt32("error"), B_BAD_INDEX);
+    for (ViewSpecifier outside : {ByIndex(9), ByIndex(2), FromTheEnd(2), FromTheEnd(-1)}) {
+        BMessage badIndex(B_GET_PROPERTY);
+        badIndex.AddSpecifier("Frame");
+        AddViewSpecifiers(&badIndex, {outside});
+        reply = Send(badIndex);
+        EXPECT_EQ(reply.what, (uint32)B_MESSAGE_NOT_UNDERSTOOD) << outside.index;
+        EXPECT_EQ(reply.FindInt32("error"), B_BAD_INDEX) << outside.index;
+    }
 
     BMessage unknown(B_GET_PROPERTY);
     unknown.AddSpecifier("Colour");
