@@ -23,6 +23,7 @@ struct AtomName
 const AtomName kAtomNames[] = {
     {"_NET_WM_WINDOW_TYPE_DOCK", &X11DesktopAtoms::windowTypeDock},
     {"_NET_WM_WINDOW_TYPE_TOOLTIP", &X11DesktopAtoms::windowTypeToolTip},
+    {"_NET_WM_WINDOW_TYPE_POPUP_MENU", &X11DesktopAtoms::windowTypePopupMenu},
     {"_NET_WM_DESKTOP", &X11DesktopAtoms::desktop},
     {"_NET_WM_STATE_ABOVE", &X11DesktopAtoms::stateAbove},
     {"_NET_WM_STATE_STICKY", &X11DesktopAtoms::stateSticky},

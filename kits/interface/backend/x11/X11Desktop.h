@@ -1,7 +1,7 @@
 // What the X11 display knows of the desktop beyond its windows: the screen's size as RandR
 // reports it, whether a compositing manager owns _NET_WM_CM_Sn (watched through XFixes),
 // the 32-bit ARGB visual of translucent windows, the Shape extension, and the EWMH atoms of
-// docks, tooltips and struts.
+// docks, tooltips, menus and struts.
 //
 // Start() sends its requests at connection time without waiting; the display thread
 // collects the replies (Collect) before it reads its first event, so that none of this
@@ -23,6 +23,7 @@ struct X11DesktopAtoms
 {
     xcb_atom_t windowTypeDock = XCB_ATOM_NONE;
     xcb_atom_t windowTypeToolTip = XCB_ATOM_NONE;
+    xcb_atom_t windowTypePopupMenu = XCB_ATOM_NONE;
     xcb_atom_t desktop = XCB_ATOM_NONE;
     xcb_atom_t stateAbove = XCB_ATOM_NONE;
     xcb_atom_t stateSticky = XCB_ATOM_NONE;
@@ -65,7 +66,7 @@ private:
     xcb_screen_t* fScreen;
     xcb_visualid_t fTranslucentVisual = 0;
 
-    static constexpr int32 kAtomCount = 10;
+    static constexpr int32 kAtomCount = 11;
     xcb_intern_atom_cookie_t fAtomCookies[kAtomCount];
     xcb_get_selection_owner_cookie_t fOwnerCookie = {};
     X11DesktopAtoms fAtoms;

@@ -1,12 +1,11 @@
 #include "X11MenuWindow.h"
 
+#include "X11Desktop.h"
 #include "X11Display.h"
 
 #include <OS.h>
 
 #include <cstdlib>
-#include <cstring>
-#include <mutex>
 
 namespace BPrivate {
 
@@ -17,17 +16,6 @@ const bigtime_t kGrabRetryDelay = 10000;
 
 const uint16 kPointerGrabMask =
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
-
-xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
-{
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, strlen(name), name), NULL);
-    if (reply == NULL)
-        return XCB_ATOM_NONE;
-    xcb_atom_t atom = reply->atom;
-    free(reply);
-    return atom;
-}
 
 // Both grabs answer with a status byte in the same place; tries until it is a success.
 template <typename Request>
@@ -46,7 +34,7 @@ bool Grab(Request request)
 
 X11MenuWindow::X11MenuWindow(X11Display* display, BWindow* window,
                              const NativeWindowSettings& settings)
-    : X11Window(display, window, settings), fConnection(display->Connection())
+    : X11Window(display, window, settings), fDisplay(display), fConnection(display->Connection())
 {
     if (InitCheck() == B_OK)
         _SetPopUpProperties();
@@ -56,15 +44,8 @@ void X11MenuWindow::_SetPopUpProperties()
 {
     const uint32 overrideRedirect = 1;
     xcb_change_window_attributes(fConnection, ID(), XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
-    static std::once_flag sOnce;
-    static xcb_atom_t sWindowType = XCB_ATOM_NONE;
-    static xcb_atom_t sPopUpMenu = XCB_ATOM_NONE;
-    std::call_once(sOnce, [this]() {
-        sWindowType = InternAtom(fConnection, "_NET_WM_WINDOW_TYPE");
-        sPopUpMenu = InternAtom(fConnection, "_NET_WM_WINDOW_TYPE_POPUP_MENU");
-    });
-    xcb_change_property(fConnection, XCB_PROP_MODE_REPLACE, ID(), sWindowType, XCB_ATOM_ATOM, 32, 1,
-                        &sPopUpMenu);
+    xcb_change_property(fConnection, XCB_PROP_MODE_REPLACE, ID(), fDisplay->Atoms().netWmWindowType,
+                        XCB_ATOM_ATOM, 32, 1, &fDisplay->Desktop().Atoms().windowTypePopupMenu);
     xcb_flush(fConnection);
 }
 

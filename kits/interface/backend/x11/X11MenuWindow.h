@@ -22,6 +22,7 @@ public:
 private:
     void _SetPopUpProperties();
 
+    X11Display* fDisplay;
     xcb_connection_t* fConnection;
     bool fHoldsPointer = false;
     bool fHoldsKeyboard = false;
