@@ -1,8 +1,14 @@
 #include "DisplayTools.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <xcb/xcb.h>
 
@@ -34,6 +40,41 @@ bool HasWindowManager(const std::string& display)
     std::string command = "DISPLAY=" + display +
                           " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
     return system(command.c_str()) == 0;
+}
+
+CompositingManager::CompositingManager(const std::string& display)
+{
+    // Made before fork(): the child of a process with threads may only exec.
+    std::string variable = "DISPLAY=" + display;
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; entry++) {
+        if (strncmp(*entry, "DISPLAY=", 8) != 0)
+            environment.push_back(*entry);
+    }
+    environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    char* argv[] = {const_cast<char*>("xcompmgr"), nullptr};
+    pid_t parent = getpid();
+    fPid = fork();
+    if (fPid != 0)
+        return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(127);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execvpe("xcompmgr", argv, environment.data());
+    _exit(127);
+}
+
+void CompositingManager::Stop()
+{
+    if (fPid <= 0)
+        return;
+    kill(fPid, SIGTERM);
+    waitpid(fPid, nullptr, 0);
+    fPid = -1;
 }
 
 unsigned int WindowPicture::At(int x, int y) const

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 // True when the program is on the PATH.
 bool HaveProgram(const char* name);
 
@@ -14,6 +16,25 @@ std::string Xdotool(const std::string& display, const std::string& arguments);
 
 // True when a window manager manages the display.
 bool HasWindowManager(const std::string& display);
+
+// xcompmgr on a display, from the constructor until Stop() or the destructor. It also ends
+// with the test's process, whatever ends that, so that no later test finds the display
+// composited; its output is kept off the test's.
+class CompositingManager
+{
+public:
+    explicit CompositingManager(const std::string& display);
+    ~CompositingManager() { Stop(); }
+    CompositingManager(const CompositingManager&) = delete;
+    CompositingManager& operator=(const CompositingManager&) = delete;
+
+    // False when it could not be started.
+    bool WasStarted() const { return fPid > 0; }
+    void Stop();
+
+private:
+    pid_t fPid = -1;
+};
 
 // A window's picture as the X server shows it, row by row, each pixel 0x00RRGGBB.
 struct WindowPicture

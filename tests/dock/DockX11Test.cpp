@@ -9,8 +9,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <OS.h>
 
@@ -23,8 +21,6 @@
 #include "DockRequests.h"
 #include "DockWindow.h"
 #include "ToolTipWindow.h"
-
-extern char** environ;
 
 namespace {
 
@@ -304,40 +300,6 @@ TEST_F(DockX11Test, ATooltipWindowShowsTheWholeName)
     ASSERT_TRUE(MovePointer(BPoint(tab.left + 50, frame.top - 300)));
     EXPECT_TRUE(WaitUntil([&] { return FindWindow(ToolTipWindow::kTitle) == 0; }));
 }
-
-// A compositing manager of the test's own on the display, stopped when the object goes.
-class CompositingManager
-{
-public:
-    explicit CompositingManager(const std::string& display)
-    {
-        std::string variable = "DISPLAY=" + display;
-        std::vector<char*> environment;
-        for (char** entry = environ; *entry != nullptr; entry++) {
-            if (strncmp(*entry, "DISPLAY=", 8) != 0)
-                environment.push_back(*entry);
-        }
-        environment.push_back(variable.data());
-        environment.push_back(nullptr);
-        char* argv[] = {const_cast<char*>("xcompmgr"), nullptr};
-        if (posix_spawnp(&fPid, "xcompmgr", nullptr, nullptr, argv, environment.data()) != 0)
-            fPid = -1;
-    }
-
-    ~CompositingManager() { Stop(); }
-
-    void Stop()
-    {
-        if (fPid <= 0)
-            return;
-        kill(fPid, SIGTERM);
-        waitpid(fPid, nullptr, 0);
-        fPid = -1;
-    }
-
-private:
-    pid_t fPid = -1;
-};
 
 // Where a compositing manager runs, the background's alpha blends it with the desktop; when it
 // stops, the background is opaque again.

@@ -2,17 +2,13 @@
 // other windows, a click picks, a click outside closes, the pointer and the keyboard are let
 // go once it closes, the keyboard works, a press dragged through a submenu chooses on
 // release; translucent where a compositing manager runs, opaque where none does.
+#include "DisplayTools.h"
 #include "MenuTesting.h"
 #include "X11TestSupport.h"
 
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <DesktopIntegration.h>
 #include <InterfaceDefs.h>
@@ -313,25 +309,10 @@ TEST_F(MenuX11Test, ATranslucentMenuHasAnAlphaChannelOnlyWhereACompositingManage
     }
 }
 
-// Starts xcompmgr on the test's display. It ends with the test's process, whatever ends that,
-// so that no other test finds the display composited, and keeps off the test's output.
-pid_t StartCompositor()
-{
-    pid_t child = fork();
-    if (child != 0)
-        return child;
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
-    execlp("xcompmgr", "xcompmgr", (char*)NULL);
-    _exit(127);
-}
-
 // A real compositing manager blends the menu over what lies beneath it.
 TEST_F(MenuX11Test, ACompositingManagerShowsWhatLiesBeneathATranslucentMenu)
 {
-    if (system("command -v xcompmgr >/dev/null 2>&1") != 0)
+    if (!HaveProgram("xcompmgr"))
         GTEST_SKIP() << "xcompmgr is not installed";
     xcb_atom_t selection = Atom("_NET_WM_CM_S0");
     auto compositorRuns = [&]() {
@@ -355,8 +336,8 @@ TEST_F(MenuX11Test, ACompositingManagerShowsWhatLiesBeneathATranslucentMenu)
     ASSERT_NE((xcb_window_t)XCB_WINDOW_NONE, beneathWindow);
     Raise(beneathWindow);
 
-    pid_t compositor = StartCompositor();
-    ASSERT_GT(compositor, 0);
+    CompositingManager compositor(getenv("DISPLAY"));
+    ASSERT_TRUE(compositor.WasStarted());
     bool started = WaitFor(compositorRuns) &&
                    WaitFor([]() { return BPrivate::DesktopIntegration::CompositingManagerRuns(); });
 
@@ -378,8 +359,7 @@ TEST_F(MenuX11Test, ACompositingManagerShowsWhatLiesBeneathATranslucentMenu)
         RunXdotool({"key", "Escape"});
     }
     WaitUntilClosed();
-    kill(compositor, SIGTERM);
-    waitpid(compositor, NULL, 0);
+    compositor.Stop();
     if (beneath->Lock())
         beneath->Quit();
     ASSERT_TRUE(started) << "xcompmgr did not start";
