@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <ControlLook.h>
+#include <DisplayTesting.h>
 #include <InterfaceDefs.h>
 
 #include "MenuTesting.h"
@@ -11,6 +12,7 @@
 namespace {
 
 using BPrivate::ControlLook;
+using BPrivate::DisplayTesting;
 
 const BPoint kWhere(200, 150);
 
@@ -145,6 +147,59 @@ TEST_F(MenuDrawingTest, EachPartOfAnItemIsDrawnWhereItBelongs)
     rgb_color groove = tint_color(ui_color(B_MENU_BACKGROUND_COLOR), B_DARKEN_2_TINT);
     EXPECT_TRUE(ColorIs(Pixel(window, BPoint(x, middle)), groove.red, groove.green, groove.blue));
     EXPECT_TRUE(ColorIs(Pixel(window, BPoint(x, middle + 1)), 255, 255, 255));
+}
+
+// A translucent menu lets what lies beneath show through its grey and its highlight only
+// where a compositing manager runs to blend them; its bevel and marks stay solid.
+TEST_F(MenuDrawingTest, ATranslucentMenuIsSeeThroughOnlyUnderACompositingManager)
+{
+    const struct
+    {
+        const char* what;
+        bool translucent;
+        bool compositor;
+        uint8 alpha;
+    } cases[] = {
+        {"translucent, no compositing manager: opaque", true, false, 255},
+        {"translucent with a compositing manager", true, true,
+         ControlLook::Default().MenuTranslucentOpacity()},
+        {"opaque with a compositing manager", false, true, 255},
+    };
+    rgb_color menu = ui_color(B_MENU_BACKGROUND_COLOR);
+    rgb_color selection = ui_color(B_MENU_SELECTION_BACKGROUND_COLOR);
+    struct StopCompositor
+    {
+        ~StopCompositor() { DisplayTesting::SetCompositingManager(false); }
+    } stopAtTheEnd;
+    for (const auto& c : cases) {
+        ASSERT_EQ(B_OK, DisplayTesting::SetCompositingManager(c.compositor));
+        MenuPrivate::SetTranslucent(fMenu, c.translucent);
+        BWindow* window = OpenAt(kWhere);
+        ASSERT_NE(nullptr, window) << c.what;
+        ASSERT_EQ(B_OK, WindowTesting::MouseMoved(window, ItemPoint(fMenu, kQuitIndex), 0));
+        BRect open = fMenu->ItemAt(kOpenIndex)->Frame();
+        BRect quit = fMenu->ItemAt(kQuitIndex)->Frame();
+        rgb_color panel = Pixel(window, BPoint(open.left + 1, open.top + 1));
+        rgb_color highlight = Pixel(window, BPoint(quit.left + 1, quit.top + 1));
+        EXPECT_TRUE(ColorIs(panel, menu.red, menu.green, menu.blue)) << c.what;
+        EXPECT_EQ(c.alpha, panel.alpha) << c.what;
+        EXPECT_TRUE(ColorIs(highlight, selection.red, selection.green, selection.blue)) << c.what;
+        EXPECT_EQ(c.alpha, highlight.alpha) << c.what;
+        EXPECT_EQ(255, Pixel(window, window->Bounds().LeftTop()).alpha) << c.what << ": bevel";
+        // The tick of the marked item: solid, as the label is.
+        BRect margin = fMenu->ItemAt(kClockIndex)->Frame();
+        margin.right = margin.left + ControlLook::Default().MenuLabelLeft() - 2;
+        BPoint tick(-1, -1);
+        for (float y = margin.top; y <= margin.bottom && tick.x < 0; y++) {
+            for (float x = margin.left; x <= margin.right && tick.x < 0; x++) {
+                if (Pixel(window, BPoint(x, y)).red < 60)
+                    tick = BPoint(x, y);
+            }
+        }
+        ASSERT_GE(tick.x, 0) << c.what;
+        EXPECT_EQ(255, Pixel(window, tick).alpha) << c.what << ": tick";
+        CloseMenu();
+    }
 }
 
 TEST_F(MenuDrawingTest, ItemsTakeTheRoomTheirFontAndLabelsNeed)
