@@ -22,11 +22,13 @@ rgb_color MenuColor()
 }
 
 // A menu's panel or an item's background in color: see-through where the window's picture
-// has alpha.
+// has alpha and a compositing manager blends it. One that stops while the menu is open leaves
+// the picture's alpha to nobody: the menu is drawn opaque again.
 rgb_color Background(const BView* view, rgb_color color)
 {
     const BWindow* window = view->Window();
-    if (window != NULL && DesktopIntegration::RoleOf(window).translucent)
+    if (window != NULL && DesktopIntegration::RoleOf(window).translucent &&
+        DesktopIntegration::CompositingManagerRuns())
         color.alpha = ControlLook::Default().MenuTranslucentOpacity();
     return color;
 }

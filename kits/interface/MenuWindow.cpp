@@ -64,4 +64,10 @@ bool MenuWindow::QuitRequested()
     return true;
 }
 
+void MenuWindow::ScreenChanged(BRect screenSize, color_space depth)
+{
+    if (fMenu != NULL)
+        fMenu->Invalidate();
+}
+
 } // namespace BPrivate

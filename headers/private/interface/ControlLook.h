@@ -153,9 +153,9 @@ public:
     // (in ControlLookMenus.cpp)
     //
     // In a window whose picture has alpha (DesktopIntegration::SetTranslucent: an open
-    // translucent menu under a compositing manager) the menu grey and the selection colour
-    // cover what lies beneath with MenuTranslucentOpacity(); the bevel, the labels, the marks
-    // and the grooves stay solid.
+    // translucent menu under a compositing manager), while a compositing manager runs, the
+    // menu grey and the selection colour cover what lies beneath with
+    // MenuTranslucentOpacity(); the bevel, the labels, the marks and the grooves stay solid.
 
     // A menu's background over frame: the menu grey inside a raised bevel MenuBorder() wide.
     void DrawMenuBackground(BView* view, BRect frame) const;

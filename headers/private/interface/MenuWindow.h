@@ -33,6 +33,8 @@ public:
 
     virtual void DispatchMessage(BMessage* message, BHandler* handler);
     virtual bool QuitRequested();
+    // A compositing manager that came or went changes how a translucent menu is drawn.
+    virtual void ScreenChanged(BRect screenSize, color_space depth);
 
 private:
     BMenu* fMenu;

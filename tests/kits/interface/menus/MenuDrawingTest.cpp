@@ -202,6 +202,33 @@ TEST_F(MenuDrawingTest, ATranslucentMenuIsSeeThroughOnlyUnderACompositingManager
     }
 }
 
+// An open translucent menu cannot change its window for another without letting go of the
+// pointer: when the compositing manager stops, it is drawn opaque in the window it has.
+TEST_F(MenuDrawingTest, ATranslucentMenuTurnsOpaqueWhenTheCompositingManagerStops)
+{
+    struct StopCompositor
+    {
+        ~StopCompositor() { DisplayTesting::SetCompositingManager(false); }
+    } stopAtTheEnd;
+    ASSERT_EQ(B_OK, DisplayTesting::SetCompositingManager(true));
+    MenuPrivate::SetTranslucent(fMenu, true);
+    BWindow* window = OpenAt(kWhere);
+    ASSERT_NE(nullptr, window);
+    BRect open = fMenu->ItemAt(kOpenIndex)->Frame();
+    BPoint panel(open.left + 1, open.top + 1);
+    EXPECT_EQ(ControlLook::Default().MenuTranslucentOpacity(), Pixel(window, panel).alpha);
+
+    ASSERT_EQ(B_OK, DisplayTesting::SetCompositingManager(false));
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window));
+    EXPECT_EQ(255, Pixel(window, panel).alpha);
+    EXPECT_TRUE(IsOpen());
+    // And see-through again when one starts.
+    ASSERT_EQ(B_OK, DisplayTesting::SetCompositingManager(true));
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window));
+    EXPECT_EQ(ControlLook::Default().MenuTranslucentOpacity(), Pixel(window, panel).alpha);
+    CloseMenu();
+}
+
 TEST_F(MenuDrawingTest, ItemsTakeTheRoomTheirFontAndLabelsNeed)
 {
     const ControlLook& look = ControlLook::Default();
