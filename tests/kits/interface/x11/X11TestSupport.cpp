@@ -50,8 +50,28 @@ void X11Fixture::SetUp()
 
 void X11Fixture::TearDown()
 {
-    if (fConnection != NULL)
-        xcb_disconnect(fConnection);
+    if (fConnection == NULL)
+        return;
+    _WaitForWindowManager();
+    xcb_disconnect(fConnection);
+}
+
+void X11Fixture::_WaitForWindowManager()
+{
+    xcb_atom_t clientList = Atom("_NET_CLIENT_LIST");
+    auto caughtUp = [&]() {
+        for (uint32 client : Property32(fScreen->root, clientList)) {
+            xcb_generic_error_t* error = NULL;
+            free(xcb_get_window_attributes_reply(
+                fConnection, xcb_get_window_attributes(fConnection, client), &error));
+            bool gone = error != NULL;
+            free(error);
+            if (gone)
+                return false;
+        }
+        return true;
+    };
+    WaitFor(caughtUp);
 }
 
 void X11Fixture::Raise(xcb_window_t window)

@@ -54,6 +54,12 @@ protected:
 
 private:
     xcb_window_t _FindViewableWindow(xcb_window_t parent, const char* title, int depth);
+    // A window manager can lag behind the server (a change of the keyboard's mapping, as
+    // xdotool makes for a key the keymap lacks, keeps openbox busy for a moment). Until it
+    // has let go of the windows the test closed, a window of the next test given one of
+    // their ids would be taken for the old one: the wait ends once every window the window
+    // manager lists still exists (at once without a window manager).
+    void _WaitForWindowManager();
 };
 
 // Keyboard focus and the pointer belong to the whole server: tests that type or click hold
