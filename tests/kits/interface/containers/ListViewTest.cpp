@@ -13,6 +13,9 @@ namespace {
 const uint32 kSelected = 'tSEL';
 const uint32 kInvoked = 'tINV';
 
+// A change that a test makes to its list.
+using Edit = std::function<void(BListView*)>;
+
 // A row that paints itself in one known colour for each state and remembers what happened
 // to it.
 class ColorItem : public BListItem
@@ -306,36 +309,25 @@ TEST_F(ListViewTest, ShiftAndCommandClicksExtendAMultipleSelection)
 // or removed in between have moved it.
 TEST_F(ListViewTest, TheShiftClickAnchorMovesWithRowsAddedAndRemoved)
 {
+    ColorItem extra;
+    auto add = [&](int32 at) -> Edit {
+        return [&, at](BListView* list) { list->AddItem(&extra, at); };
+    };
+    auto remove = [](int32 at) -> Edit { return [=](BListView* list) { list->RemoveItem(at); }; };
     struct Case
     {
         const char* change;
-        std::function<void(BListView*, BListItem*)> edit;
+        Edit edit;
         int32 shiftClicked;
         std::vector<int32> selected;
     } cases[] = {
-        {"a row added at the clicked row",
-         [](BListView* list, BListItem* extra) { list->AddItem(extra, 2); },
-         4,
-         {3, 4}},
-        {"a row added above",
-         [](BListView* list, BListItem* extra) { list->AddItem(extra, 0); },
-         5,
-         {3, 4, 5}},
-        {"a row added below",
-         [](BListView* list, BListItem* extra) { list->AddItem(extra, 3); },
-         4,
-         {2, 3, 4}},
-        {"a row removed above",
-         [](BListView* list, BListItem*) { list->RemoveItem(int32(0)); },
-         3,
-         {1, 2, 3}},
-        {"a row removed below",
-         [](BListView* list, BListItem*) { list->RemoveItem(3); },
-         4,
-         {2, 3, 4}},
+        {"a row added at the clicked row", add(2), 4, {3, 4}},
+        {"a row added above", add(0), 5, {3, 4, 5}},
+        {"a row added below", add(3), 4, {2, 3, 4}},
+        {"a row removed above", remove(0), 0, {0, 1}},
+        {"a row removed below", remove(3), 4, {2, 3, 4}},
     };
     Build(B_MULTIPLE_SELECTION_LIST, 6);
-    ColorItem extra;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
         Locked([&] {
@@ -343,10 +335,11 @@ TEST_F(ListViewTest, TheShiftClickAnchorMovesWithRowsAddedAndRemoved)
             Refill();
         });
         ClickWith(2, 0);
-        Locked([&] { c.edit(fList, &extra); });
+        Locked([&] { c.edit(fList); });
         ClickWith(c.shiftClicked, B_SHIFT_KEY);
         EXPECT_EQ(c.selected, SelectedRows());
     }
+    // Shift is let go again, for the tests that come after.
     ClickWith(0, 0);
     Locked([&] { fList->RemoveItem(&extra); });
 }
@@ -492,7 +485,6 @@ TEST_F(ListViewTest, ReorderingKeepsTheSelectionOnItsItems)
         int32 second = ((*static_cast<ColorItem* const*>(b))->number + 1) % 6;
         return int(first - second);
     };
-    using Edit = std::function<void(BListView*)>;
     auto swap = [](int32 a, int32 b) -> Edit {
         return [=](BListView* list) { list->SwapItems(a, b); };
     };
