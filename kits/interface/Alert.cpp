@@ -20,6 +20,8 @@
 #include <View.h>
 #include <WindowPrivate.h>
 
+#include "backend/WindowData.h"
+
 namespace {
 
 const uint32 kAlertButtonPressed = '_ALB';
@@ -282,8 +284,7 @@ int32 BAlert::Go()
         caller = NULL;
     BPrivate::WindowPrivate::SetModalParent(this, caller);
     _Position();
-    Show();
-    _Activate();
+    _ShowActivated();
 
     // While the caller's own window waits here it still redraws, as on the platform.
     std::unique_lock<std::mutex> guard(state->lock);
@@ -306,18 +307,17 @@ status_t BAlert::Go(BInvoker* invoker)
     BWindow* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(NULL)));
     BPrivate::WindowPrivate::SetModalParent(this, caller != this ? caller : NULL);
     _Position();
-    Show();
-    _Activate();
+    _ShowActivated();
     return B_OK;
 }
 
-void BAlert::_Activate()
+void BAlert::_ShowActivated()
 {
-    // A new alert takes the keyboard, so that Enter and Escape answer it at once.
-    if (Lock()) {
-        Activate();
-        Unlock();
-    }
+    // A new alert takes the keyboard, so that Enter and Escape answer it at once. The alert
+    // activates itself on its own thread: once shown, it may be answered and deleted at any
+    // moment, so this thread must not touch it after Show().
+    PostMessage(BPrivate::kMsgActivateWindow);
+    Show();
 }
 
 void BAlert::_Answer(int32 index)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include <Button.h>
 #include <Invoker.h>
@@ -135,6 +136,37 @@ TEST(AlertTest, GoReturnsTheChosenButtonAndDeletesTheAlert)
 
 // Only a label that is "Cancel" or "No", give or take blanks and dots at its end, makes
 // Escape an answer.
+// A key pressed before the alert is on screen (typed ahead, or queued by a busy display)
+// answers it as soon as it shows, and Go() must not touch the alert once it has gone. The
+// alerts are asked from several threads at once, so that some are answered and gone before
+// the thread that showed them runs on.
+TEST(AlertTest, AnAnswerWaitingWhenTheAlertShowsIsTaken)
+{
+    const char enter[] = {B_ENTER, 0};
+    const char escape[] = {B_ESCAPE, 0};
+    std::atomic<int32> wrong(0);
+    std::atomic<int32> undeleted(0);
+    auto ask = [&](int32 rounds) {
+        for (int32 round = 0; round < rounds; round++) {
+            std::atomic<bool> deleted(false);
+            BAlert* alert = new WatchedAlert(&deleted, "Cancel", "Maybe", "OK");
+            bool useEnter = round % 2 == 0;
+            PostKey(alert, useEnter ? enter : escape);
+            if (alert->Go() != (useEnter ? 2 : 0))
+                wrong++;
+            if (!deleted)
+                undeleted++;
+        }
+    };
+    std::vector<std::thread> askers;
+    for (int32 i = 0; i < 4; i++)
+        askers.emplace_back(ask, 25);
+    for (std::thread& asker : askers)
+        asker.join();
+    EXPECT_EQ(0, wrong) << "answers lost or changed";
+    EXPECT_EQ(0, undeleted);
+}
+
 TEST(AlertTest, EscapeWithoutACancelButtonDoesNothing)
 {
     const char* const cases[][2] = {
