@@ -26,6 +26,18 @@ double StackedHeight(float height)
     return std::isfinite(height) ? ceilf(height) : 0.0;
 }
 
+// Where the row at index ends up when the row at from is taken out and put back at to.
+int32 IndexAfterMove(int32 index, int32 from, int32 to)
+{
+    if (index == from)
+        return to;
+    if (from < index && index <= to)
+        return index - 1;
+    if (to <= index && index < from)
+        return index + 1;
+    return index;
+}
+
 } // namespace
 
 BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
@@ -223,6 +235,11 @@ bool BListView::SwapItems(int32 a, int32 b)
     if (!_IsValidIndex(a) || !_IsValidIndex(b))
         return false;
     std::swap(fItems[a], fItems[b]);
+    // The keyboard and shift-clicks go on from the item last clicked, wherever it went.
+    if (fAnchorIndex == a)
+        fAnchorIndex = b;
+    else if (fAnchorIndex == b)
+        fAnchorIndex = a;
     if (Window() != NULL) {
         InvalidateItem(a);
         InvalidateItem(b);
@@ -237,6 +254,8 @@ bool BListView::MoveItem(int32 from, int32 to)
     BListItem* item = fItems[from];
     fItems.erase(fItems.begin() + from);
     fItems.insert(fItems.begin() + to, item);
+    if (fAnchorIndex >= 0)
+        fAnchorIndex = IndexAfterMove(fAnchorIndex, from, to);
     if (Window() != NULL)
         Invalidate();
     return true;
@@ -255,7 +274,13 @@ bool BListView::ReplaceItem(int32 index, BListItem* item)
     _FixupScrollBar();
     if (Window() != NULL)
         Invalidate();
-    if (wasSelected != item->IsSelected())
+    bool changed = wasSelected != item->IsSelected();
+    // An item that comes in selected is the one selected row of a single-selection list.
+    if (item->IsSelected() && fListType == B_SINGLE_SELECTION_LIST) {
+        changed = _DeselectAll(index, index) || changed;
+        fAnchorIndex = index;
+    }
+    if (changed)
         _NotifySelectionChanged();
     return true;
 }
@@ -264,11 +289,12 @@ void BListView::SortItems(int (*compare)(const void*, const void*))
 {
     if (compare == NULL)
         return;
+    BListItem* anchor = ItemAt(fAnchorIndex);
     // The comparison gets pointers to the list's slots, as the platform's does.
     std::stable_sort(
         fItems.begin(), fItems.end(),
         [compare](BListItem* const& a, BListItem* const& b) { return compare(&a, &b) < 0; });
-    fAnchorIndex = -1;
+    fAnchorIndex = IndexOf(anchor);
     if (Window() != NULL)
         Invalidate();
 }
@@ -618,8 +644,11 @@ void BListView::_MoveSelection(int32 delta)
     if (IsEmpty())
         return;
     int32 current = fAnchorIndex >= 0 ? fAnchorIndex : CurrentSelection(0);
-    int32 next = current < 0 ? (delta > 0 ? 0 : CountItems() - 1) : current + delta;
-    next = std::clamp<int32>(next, 0, CountItems() - 1);
+    // Without a selection, a move down starts above the first row and a move up below the
+    // last: Down and Home come to the first row, Up and End to the last.
+    if (current < 0)
+        current = delta > 0 ? -1 : CountItems();
+    int32 next = std::clamp<int32>(current + delta, 0, CountItems() - 1);
     Select(next);
     _ScrollToItem(next);
 }
@@ -630,8 +659,9 @@ void BListView::KeyDown(const char* bytes, int32 numBytes)
         BView::KeyDown(bytes, numBytes);
         return;
     }
-    float page = std::max(1.0f, Bounds().Height());
-    float rowHeight = IsEmpty() ? kDefaultScrollStep : std::max(1.0f, FirstItem()->Height());
+    // A page is as many rows as the list shows whole; rows are stacked at whole pixels.
+    float page = Bounds().Height() + 1;
+    float rowHeight = IsEmpty() ? kDefaultScrollStep : std::max(1.0f, ceilf(FirstItem()->Height()));
     switch (bytes[0]) {
     case B_UP_ARROW:
         _MoveSelection(-1);
