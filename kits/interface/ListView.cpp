@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <ArchiveFields.h>
 #include <ControlLook.h>
 #include <Font.h>
 #include <Looper.h>
@@ -34,6 +35,42 @@ BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 
 {
     SetViewColor(255, 255, 255);
     SetLowColor(255, 255, 255);
+}
+
+BListView::BListView(BMessage* archive)
+    : BView(archive), BInvoker(BPrivate::ArchivedMessage(archive, "_msg"), NULL),
+      fSelectMessage(BPrivate::ArchivedMessage(archive, "_2nd_msg")), fScrollView(NULL),
+      fListType(
+          list_view_type(BPrivate::ArchivedInt32(archive, "_lv_type", B_SINGLE_SELECTION_LIST))),
+      fAnchorIndex(-1), fTrackingFrom(-1), fItemsHeight(0)
+{
+    for (int32 i = 0; i < BPrivate::CountArchived(archive, "_l_items"); i++) {
+        BListItem* item = BPrivate::InstantiateArchived<BListItem>(archive, "_l_items", i);
+        if (item != NULL)
+            AddItem(item);
+    }
+}
+
+status_t BListView::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BView::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    status = BPrivate::FirstError({
+        archive->AddInt32("_lv_type", fListType),
+        BPrivate::AddMessageIfAny(archive, "_msg", Message()),
+        BPrivate::AddMessageIfAny(archive, "_2nd_msg", fSelectMessage),
+    });
+    for (int32 i = 0; deep && status == B_OK && i < CountItems(); i++)
+        status = BPrivate::AddArchive(archive, "_l_items", _ItemAt(i), deep);
+    return status;
+}
+
+BArchivable* BListView::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BListView"))
+        return NULL;
+    return new BListView(archive);
 }
 
 BListView::~BListView()

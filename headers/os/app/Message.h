@@ -13,14 +13,13 @@
 
 #include <AppDefs.h>
 #include <OS.h>
+#include <Rect.h>
 #include <String.h>
 #include <SupportDefs.h>
 #include <TypeConstants.h>
 
 class BHandler;
 class BMessenger;
-class BPoint;
-class BRect;
 
 namespace BPrivate {
 class MessageFlattener;

@@ -29,7 +29,15 @@ public:
     BListView(BRect frame, const char* name, list_view_type type = B_SINGLE_SELECTION_LIST,
               uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
               uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
+    // Besides the view's fields: the list type ("_lv_type"), the invocation message
+    // ("_msg"), the selection message ("_2nd_msg") and, when archived deep, the rows
+    // ("_l_items", each with its selection). The rows made from the archive belong to the
+    // caller, as any rows do: the list does not free them.
+    BListView(BMessage* archive);
     virtual ~BListView();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     virtual bool AddItem(BListItem* item);
     virtual bool AddItem(BListItem* item, int32 atIndex);
