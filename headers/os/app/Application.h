@@ -8,8 +8,12 @@
 
 #include <atomic>
 
+#include <AppDefs.h>
+#include <InterfaceDefs.h>
 #include <Looper.h>
 #include <Messenger.h>
+#include <Point.h>
+#include <Rect.h>
 #include <SupportDefs.h>
 
 class BResources;

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+// Message.h for convenience, as the platform's header includes it.
+#include <Message.h>
 #include <OS.h>
 #include <String.h>
 #include <SupportDefs.h>

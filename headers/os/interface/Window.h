@@ -4,6 +4,7 @@
 #define _WINDOW_H
 
 #include <InterfaceDefs.h>
+#include <List.h>
 #include <Looper.h>
 #include <Rect.h>
 

@@ -70,8 +70,9 @@ protected:
         EXPECT_EQ(B_OK, view->Archive(&archive, deep));
         BView* copy = dynamic_cast<BView*>(instantiate_object(&archive));
         EXPECT_NE(nullptr, copy);
-        if (copy != NULL)
+        if (copy != NULL) {
             EXPECT_EQ(std::string(typeid(*view).name()), typeid(*copy).name());
+        }
         return copy;
     }
 
