@@ -1,8 +1,10 @@
 # Thin wrappers around CMake. `make run` and `make check` are the two commands of the README.
 JOBS ?= $(shell nproc)
+# Where `make install` puts the programs; DESTDIR, when set, is prepended to every path.
+PREFIX ?= /usr/local
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build run check test test-wm test-asan test-tsan bench fuzz format clean
+.PHONY: all build run check test test-wm test-asan test-tsan bench fuzz install package format clean
 
 all: build
 
@@ -60,6 +62,14 @@ fuzz:
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBE_FUZZ=ON >/dev/null
 	cmake --build build-fuzz -j $(JOBS)
 	scripts/fuzz.sh build-fuzz $${FUZZ_SECONDS:-60}
+
+install: build
+	DESTDIR=$(DESTDIR) cmake --install build --prefix $(PREFIX)
+
+# build/vantrel_VERSION_ARCH.deb, installing under /usr.
+package: build
+	@scripts/deps.sh package
+	cd build && cpack -G DEB
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

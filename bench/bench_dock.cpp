@@ -2,10 +2,15 @@
 // dock-wide properties, the tab count, the same-colour flag) and then N reads of tab names,
 // each with a new messenger, as the window sends them. Compared with the raw socket
 // baseline (connect, write, read, close) measured in the same run.
+//
+// Then the round trip of such a read while another process floods the dock with 30,000
+// changes that want no reply (each one saved, as every change is), and what the flood
+// costs the dock in memory. Run as "bench_dock --flood N", the program is that process.
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -29,6 +34,9 @@ const char* const kDockProperties[] = {"AutoHide",         "BackColor",    "Hide
                                        "TransparentMenus", "ShowToolTips", "HideStandardDeskbar",
                                        "UseWindowShapping"};
 const int kRounds = 5;
+const int32 kFloodSize = 30000;
+// Between two real requests during the flood.
+const bigtime_t kFloodSampleInterval = 20000;
 
 // The request at a position of the burst; with applicationOnly, a read the application's
 // own suite answers instead ("Name"), to tell the messaging's share from the dock's.
@@ -71,6 +79,40 @@ bool MeasureBurst(int32 count, std::vector<double>* latencies, bool applicationO
     return true;
 }
 
+// The other process of the flood: count changes that want no reply, sent as fast as the
+// dock takes them.
+int Flood(int32 count)
+{
+    for (int32 i = 0; i < count; i++) {
+        BMessage change(B_SET_PROPERTY);
+        change.AddBool("data", i % 2 == 0);
+        change.AddSpecifier("AutoHide");
+        change.AddSpecifier("Window", "Dock");
+        if (BMessenger(kSignature).SendMessage(&change) != B_OK) {
+            fprintf(stderr, "bench_dock: change %d of the flood failed\n", i);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// The resident memory of a process in KiB, from /proc (-1 when unknown).
+long ResidentKilobytes(pid_t process)
+{
+    std::string path = "/proc/" + std::to_string(process) + "/status";
+    FILE* file = fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return -1;
+    char line[256];
+    long kilobytes = -1;
+    while (fgets(line, sizeof(line), file) != nullptr) {
+        if (sscanf(line, "VmRSS: %ld kB", &kilobytes) == 1)
+            break;
+    }
+    fclose(file);
+    return kilobytes;
+}
+
 class Dock
 {
 public:
@@ -108,14 +150,61 @@ public:
         return false;
     }
 
+    pid_t Pid() const { return fPid; }
+
 private:
     pid_t fPid;
 };
 
+// Real requests, one every kFloodSampleInterval, while another process floods the dock.
+bool MeasureFlood(const char* self, const Dock& dock)
+{
+    std::string count = std::to_string(kFloodSize);
+    char* argv[] = {const_cast<char*>(self), const_cast<char*>("--flood"),
+                    const_cast<char*>(count.c_str()), nullptr};
+    long memoryBefore = ResidentKilobytes(dock.Pid());
+    long memoryPeak = memoryBefore;
+    bigtime_t start = system_time();
+    pid_t flood;
+    if (posix_spawn(&flood, self, nullptr, nullptr, argv, environ) != 0) {
+        perror("bench_dock: the flood");
+        return false;
+    }
+    std::vector<double> latencies;
+    int status = 0;
+    bool failed = false;
+    while (waitpid(flood, &status, WNOHANG) == 0) {
+        BMessage request = BurstRequest(0, false);
+        BMessage reply;
+        bigtime_t sent = system_time();
+        if (BMessenger(kSignature).SendMessage(&request, &reply, 5000000, 5000000) != B_OK ||
+            reply.FindInt32("error") != B_OK) {
+            failed = true;
+        }
+        latencies.push_back((system_time() - sent) / 1000.0);
+        memoryPeak = std::max(memoryPeak, ResidentKilobytes(dock.Pid()));
+        snooze(kFloodSampleInterval);
+    }
+    bigtime_t duration = system_time() - start;
+    if (failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || latencies.empty()) {
+        fprintf(stderr, "bench_dock: the flood or a request during it failed\n");
+        return false;
+    }
+    printf("figure flood_request_latency: %.1f ms\n",
+           *std::max_element(latencies.begin(), latencies.end()));
+    printf("figure flood_request_latency_median: %.1f ms\n", bench::Median(latencies));
+    printf("figure flood_duration: %.0f ms\n", duration / 1000.0);
+    printf("figure flood_dock_rss_growth: %ld KiB\n", memoryPeak - memoryBefore);
+    return true;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc == 3 && strcmp(argv[1], "--flood") == 0)
+        return Flood(atoi(argv[2]));
+
     char roster[] = "/tmp/bench-dock-roster-XXXXXX";
     char folder[] = "/tmp/bench-dock-XXXXXX";
     if (mkdtemp(roster) == nullptr || mkdtemp(folder) == nullptr) {
@@ -167,6 +256,8 @@ int main()
                    bench::Median(applicationMedians));
             printf("ratio dock_burst_%d: %.2f\n", extra, dockMedian / rawMedian);
         }
+        if (result == 0 && !MeasureFlood(argv[0], dock))
+            result = 1;
     }
     std::string command = std::string("rm -rf '") + roster + "' '" + folder + "'";
     if (system(command.c_str()) != 0)

@@ -73,6 +73,9 @@ const ErrnoStatus kErrnoStatuses[] = {
     {EBUSY, B_BUSY},
     {EAGAIN, B_WOULD_BLOCK},
     {EINTR, B_INTERRUPTED},
+    {EINVAL, B_BAD_VALUE},
+    // A file that is no program the system can start.
+    {ENOEXEC, B_NOT_ALLOWED},
 };
 
 } // namespace

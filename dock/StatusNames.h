@@ -14,7 +14,8 @@ const char* NameOfStatus(status_t status);
 status_t ParseStatus(const char* text, status_t* status);
 
 // The platform's status for an errno value: B_ENTRY_NOT_FOUND for ENOENT, B_DEVICE_FULL for
-// ENOSPC and so on, B_IO_ERROR for what has no closer code.
+// ENOSPC, B_NOT_ALLOWED for a file that is no program (ENOEXEC) and so on, B_IO_ERROR for
+// what has no closer code.
 status_t StatusFromErrno(int error);
 
 #endif // STATUS_NAMES_H

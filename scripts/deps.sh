@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes sure the Debian packages that a make target needs are installed.
-#   scripts/deps.sh build|check|fuzz|run
+#   scripts/deps.sh build|check|fuzz|run|bench|package
 # As root it installs what is missing with apt-get; as any other user it prints the one
 # apt-get line to run and fails.
 set -euo pipefail
@@ -8,7 +8,9 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
     libcairo2-dev libxcb1-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libfontconfig-dev
     fonts-liberation2)
-check_packages=(xvfb xdotool x11-utils openbox wmctrl xclip util-linux mount)
+# The installation's tests check the desktop entries, the manual pages and the package.
+install_packages=(desktop-file-utils man-db dpkg-dev file)
+check_packages=(xvfb xdotool x11-utils openbox wmctrl xclip util-linux mount "${install_packages[@]}")
 fuzz_packages=(clang libclang-rt-14-dev)
 
 wanted=("${build_packages[@]}")
@@ -16,7 +18,8 @@ case "${1:-build}" in
   build) ;;
   check|run|bench) wanted+=("${check_packages[@]}") ;;
   fuzz) wanted+=("${fuzz_packages[@]}") ;;
-  *) echo "usage: $0 build|check|run|bench|fuzz" >&2; exit 2 ;;
+  package) wanted+=("${install_packages[@]}") ;;
+  *) echo "usage: $0 build|check|run|bench|fuzz|package" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -20,24 +21,31 @@
 #include <MessageFormat.h>
 #include <MessagePrivate.h>
 #include <QuitSignal.h>
+#include <RemoteReplyTarget.h>
 #include <ReplyTarget.h>
+
+#include <unordered_map>
 
 namespace BPrivate {
 
 namespace {
 
-// A peer that connects and never finishes its frame is dropped after this long.
-const bigtime_t kFrameTimeout = 10000000;
-// A sender that stops reading its reply is given up after this long.
-const bigtime_t kReplyWriteTimeout = 5000000;
-// Connections being read at once; more are refused until some finish.
-const size_t kMaxConnections = 64;
+// Once its header is known, a frame is read in chunks of this size.
 const size_t kReceiveChunk = 64 * 1024;
-// The first receive of a connection, before its header is known: room for a whole
-// scripting request, small enough that preparing the buffer costs nothing.
-const size_t kFirstReceive = 4096;
+// New connections taken at one wake-up, at most, once kCrowdBeforeBatch are open: enough to
+// get through a crowd of idle ones quickly, few enough that the queue is looked at again
+// soon.
+const int kAcceptBatch = 64;
+const size_t kCrowdBeforeBatch = 8;
+// How long accepting rests when this process has no descriptor left for a connection.
+const bigtime_t kAcceptPause = 10000;
+// The heap is given back this long after a large frame went, so that the rest of its
+// message is gone by then, whichever thread deleted it.
+const bigtime_t kTrimDelay = 10000;
 
 // The self-pipe that the signal handler writes to. Only one application runs per process.
+// It stays open for the life of the process: a handler that runs while an application
+// stops must never write to a descriptor that was closed, and perhaps reused, meanwhile.
 std::atomic<int> sSignalPipeWrite(-1);
 int sSignalPipe[2] = {-1, -1};
 struct sigaction sPreviousInterrupt;
@@ -67,11 +75,20 @@ void HandleQuitSignal(int signalNumber)
     errno = saved;
 }
 
+void DrainSignalPipe()
+{
+    char bytes[16];
+    while (read(sSignalPipe[0], bytes, sizeof(bytes)) > 0) {
+    }
+}
+
 bool InstallSignalHandlers()
 {
-    if (pipe2(sSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (sSignalPipe[0] < 0 && pipe2(sSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return false;
     PrepareQuitSignal();
+    // A signal that came as the previous application stopped is not this one's.
+    DrainSignalPipe();
     sSignalPipeWrite.store(sSignalPipe[1]);
     struct sigaction action;
     memset(&action, 0, sizeof(action));
@@ -89,12 +106,10 @@ void RestoreSignalHandlers()
     sigaction(SIGINT, &sPreviousInterrupt, NULL);
     sigaction(SIGTERM, &sPreviousTerminate, NULL);
     sSignalPipeWrite.store(-1);
-    close(sSignalPipe[0]);
-    close(sSignalPipe[1]);
-    sSignalPipe[0] = sSignalPipe[1] = -1;
 }
 
-bool IsSameUser(int socket)
+// The peer's process, when it runs as the same user as this one.
+bool IsSameUser(int socket, pid_t* peer)
 {
     ucred credentials;
     socklen_t length = sizeof(credentials);
@@ -102,45 +117,23 @@ bool IsSameUser(int socket)
         return false;
     // The effective user never changes while an application runs.
     static const uid_t sUser = geteuid();
+    *peer = credentials.pid;
     return credentials.uid == sUser;
 }
 
-// Answers a remote sender on its connection, once.
-class RemoteReplyTarget : public ReplyTarget
+int PollTimeout(bigtime_t deadline)
 {
-public:
-    explicit RemoteReplyTarget(int socket) : fSocket(socket), fReplied(false) {}
-    ~RemoteReplyTarget() override
-    {
-        if (fSocket >= 0)
-            close(fSocket);
-    }
-
-    status_t DeliverReply(const BMessage& reply) override
-    {
-        if (fReplied.exchange(true))
-            return B_DUPLICATE_REPLY;
-        std::vector<char> frame;
-        status_t status = BuildLinkFrame(reply, 0, &frame);
-        if (status == B_OK)
-            status = WriteAll(fSocket, frame.data(), frame.size(), DeadlineFor(kReplyWriteTimeout));
-        close(fSocket);
-        fSocket = -1;
-        return status;
-    }
-
-    bool IsSourceWaiting() const override { return !fReplied.load(); }
-    bool IsSourceRemote() const override { return true; }
-
-private:
-    int fSocket;
-    std::atomic<bool> fReplied;
-};
+    if (deadline == B_INFINITE_TIMEOUT)
+        return -1;
+    return static_cast<int>(std::min<bigtime_t>(
+        INT_MAX, std::max<bigtime_t>(0, (deadline - system_time() + 999) / 1000)));
+}
 
 } // namespace
 
 AppListener::AppListener()
-    : fApplication(NULL), fWakeFd(-1), fRunning(false), fSignalsInstalled(false)
+    : fApplication(NULL), fWakeFd(-1), fRunning(false), fSignalsInstalled(false),
+      fAcceptPausedUntil(0), fTrimAt(B_INFINITE_TIMEOUT), fBacklogIndex(0)
 {
 }
 
@@ -166,6 +159,9 @@ status_t AppListener::Start(const char* signature, BLooper* application)
     }
     fApplication = application;
     fState = state;
+    fWakeUp = std::make_shared<ListenerWakeUp>(fWakeFd);
+    fBudget = std::make_shared<RemoteQueueBudget>(fWakeUp);
+    fBacklog = std::make_shared<ReplyBacklog>(fWakeUp);
     fSignalsInstalled = InstallSignalHandlers();
     {
         std::lock_guard<std::mutex> guard(state->mutex);
@@ -189,32 +185,51 @@ void AppListener::Stop()
     if (fSignalsInstalled)
         RestoreSignalHandlers();
     fSignalsInstalled = false;
+    // Messages still queued keep the budget; nothing may wake this descriptor any more.
+    fWakeUp->Detach();
+    fBacklog->Close();
     close(fWakeFd);
     fWakeFd = -1;
     for (Connection& connection : fConnections)
-        close(connection.socket);
+        _Close(connection);
     fConnections.clear();
+    fWaiting.clear();
     fDescriptors.clear();
     fRegistration.Unregister();
 }
 
 bool AppListener::Wait(int wakeFd, bigtime_t timeout)
 {
+    bigtime_t now = system_time();
+    bool acceptPaused = now < fAcceptPausedUntil;
     fDescriptors.clear();
     fDescriptors.push_back({wakeFd, POLLIN, 0});
-    fDescriptors.push_back({fRegistration.ListenSocket(), POLLIN, 0});
+    // A negative descriptor is not watched.
+    fDescriptors.push_back({acceptPaused ? -1 : fRegistration.ListenSocket(), POLLIN, 0});
     fDescriptors.push_back({sSignalPipe[0], POLLIN, 0});
-    bigtime_t deadline =
-        timeout == B_INFINITE_TIMEOUT ? B_INFINITE_TIMEOUT : system_time() + timeout;
-    for (const Connection& connection : fConnections) {
-        fDescriptors.push_back({connection.socket, POLLIN, 0});
-        deadline = std::min(deadline, connection.deadline);
+    bigtime_t deadline = timeout == B_INFINITE_TIMEOUT ? B_INFINITE_TIMEOUT : now + timeout;
+    if (acceptPaused)
+        deadline = std::min(deadline, fAcceptPausedUntil);
+    deadline = std::min(deadline, fTrimAt);
+    // Room that appeared before the budget was asked to tell is looked at without waiting.
+    for (const auto& [peer, count] : fWaiting) {
+        if (fBudget->HasRoomFor(peer))
+            deadline = now;
     }
-    int milliseconds = -1;
-    if (deadline != B_INFINITE_TIMEOUT)
-        milliseconds = static_cast<int>(std::min<bigtime_t>(
-            INT_MAX, std::max<bigtime_t>(0, (deadline - system_time() + 999) / 1000)));
-    if (poll(fDescriptors.data(), fDescriptors.size(), milliseconds) <= 0) {
+    for (Connection& connection : fConnections) {
+        connection.descriptorIndex = -1;
+        if (connection.state == kReading) {
+            connection.descriptorIndex = static_cast<int>(fDescriptors.size());
+            fDescriptors.push_back({connection.socket, POLLIN, 0});
+        } else if (connection.state == kWaitingForBytes && fBudget->Fits(connection.frameSize)) {
+            deadline = now;
+        }
+        if (connection.state != kWaitingForRoom)
+            deadline = std::min(deadline, _Deadline(connection));
+    }
+    fBacklogIndex = fDescriptors.size();
+    fBacklog->AddDescriptors(&fDescriptors, &deadline);
+    if (poll(fDescriptors.data(), fDescriptors.size(), PollTimeout(deadline)) <= 0) {
         for (pollfd& descriptor : fDescriptors)
             descriptor.revents = 0;
         return false;
@@ -232,82 +247,149 @@ void AppListener::HandleEvents()
         (void)ignored;
     }
     if (fDescriptors[2].revents & POLLIN) {
-        char bytes[16];
-        while (read(sSignalPipe[0], bytes, sizeof(bytes)) > 0) {
-        }
+        DrainSignalPipe();
         sSignalPending.store(false);
         _PostQuitRequested();
     }
+    fBacklog->Write(fDescriptors.data() + fBacklogIndex, fDescriptors.size() - fBacklogIndex);
 
     // Connections first, by index: _Accept() adds to the list.
     bigtime_t now = system_time();
-    std::vector<Connection> kept;
+    size_t kept = 0;
     for (size_t i = 0; i < fConnections.size(); i++) {
         Connection& connection = fConnections[i];
-        short events = 3 + i < fDescriptors.size() ? fDescriptors[3 + i].revents : 0;
+        short events =
+            connection.descriptorIndex >= 0 ? fDescriptors[connection.descriptorIndex].revents : 0;
         bool keep = true;
-        if (events != 0)
+        if (events != 0 || connection.state == kWaitingForBytes)
             keep = _Receive(connection);
-        else if (now >= connection.deadline)
+        if (keep && connection.state != kWaitingForRoom && now >= _Deadline(connection))
             keep = false;
-        if (keep)
-            kept.push_back(std::move(connection));
-        else if (connection.socket >= 0)
-            close(connection.socket);
+        if (!keep) {
+            _Close(connection);
+            continue;
+        }
+        if (kept != i)
+            fConnections[kept] = std::move(connection);
+        kept++;
     }
-    fConnections.swap(kept);
+    fConnections.resize(kept);
 
+    _AdmitWaiting();
     if (fDescriptors[1].revents & POLLIN)
         _Accept();
+    _AskForRoom();
+    _TrimMemory(system_time());
     fDescriptors.clear();
 }
 
 void AppListener::_Accept()
 {
-    // One connection per wake-up: senders usually come one after the other, and a second
-    // accept would mostly find nothing. Others still waiting wake the next poll at once.
-    for (;;) {
+    for (int i = 0; i < kAcceptBatch; i++) {
         int socket =
             accept4(fRegistration.ListenSocket(), NULL, NULL, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (socket < 0) {
             if (errno == EINTR)
                 continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // The connection stays in the backlog, which would wake every wait: make
+                // room, and rest for a moment.
+                if (!fConnections.empty())
+                    _MakeRoom();
+                fAcceptPausedUntil = system_time() + kAcceptPause;
+            }
             return;
         }
-        if (!IsSameUser(socket) || fConnections.size() >= kMaxConnections) {
+        pid_t peer;
+        if (!IsSameUser(socket, &peer)) {
             close(socket);
-            return;
+            continue;
         }
-        Connection connection = {socket, system_time() + kFrameTimeout, {}};
-        // The frame usually follows the connection at once.
-        if (_Receive(connection))
-            fConnections.push_back(std::move(connection));
-        else if (connection.socket >= 0)
-            close(connection.socket);
-        return;
+        // The usual sender comes alone, and its frame follows soon (a messenger connects
+        // when it is made): a second accept would find nothing. Only a crowd of connections
+        // that send nothing is taken in a batch.
+        if (_Take(socket, peer) || fConnections.size() < kCrowdBeforeBatch)
+            return;
     }
+}
+
+bool AppListener::_Take(int socket, pid_t peer)
+{
+    bigtime_t now = system_time();
+    Connection connection = {socket, peer, kReading, now, now, 0, 0, {}, -1};
+    if (fWaiting.count(peer) > 0 || !fBudget->HasRoomFor(peer)) {
+        // Unread, so that its sender waits (LinkFrame.h) and nothing of it takes memory here.
+        connection.state = kWaitingForRoom;
+    } else if (!_Receive(connection)) {
+        _Close(connection);
+        return true;
+    }
+    if (fConnections.size() >= kMaxConnections)
+        _MakeRoom();
+    if (connection.state == kWaitingForRoom)
+        fWaiting[peer]++;
+    fConnections.push_back(std::move(connection));
+    return false;
+}
+
+void AppListener::_MakeRoom()
+{
+    // The connection being read that has been silent longest: idle or slow, it has had its
+    // chance.
+    auto victim = fConnections.end();
+    for (auto it = fConnections.begin(); it != fConnections.end(); ++it) {
+        if (it->state != kWaitingForRoom &&
+            (victim == fConnections.end() || it->lastActivity < victim->lastActivity)) {
+            victim = it;
+        }
+    }
+    if (victim == fConnections.end()) {
+        // All wait for room: the newest of the peer with most of them goes, unread, so
+        // that its sender sees the refusal.
+        auto largest =
+            std::max_element(fWaiting.begin(), fWaiting.end(),
+                             [](const auto& a, const auto& b) { return a.second < b.second; });
+        for (auto it = fConnections.begin(); it != fConnections.end(); ++it) {
+            if (it->peer == largest->first)
+                victim = it;
+        }
+    }
+    _Close(*victim);
+    fConnections.erase(victim);
 }
 
 bool AppListener::_Receive(Connection& connection)
 {
+    size_t allowance = kReadPerWakeUp;
     for (;;) {
-        size_t wanted = connection.data.empty() ? kFirstReceive : kReceiveChunk;
-        uint32 flags = 0;
-        size_t messageSize = 0;
-        if (connection.data.size() >= kLinkFrameHeaderSize) {
+        size_t wanted =
+            connection.data.empty() ? RemoteQueueBudget::kSmallFrameSize : kReceiveChunk;
+        if (connection.frameSize == 0 && connection.data.size() >= kLinkFrameHeaderSize) {
+            uint32 flags;
+            size_t messageSize;
             if (ParseLinkFrameHeader(connection.data.data(), &flags, &messageSize) != B_OK)
                 return false;
-            size_t total = kLinkFrameHeaderSize + messageSize;
-            if (connection.data.size() >= total) {
-                if (connection.data.size() > total)
-                    return false;
-                _Deliver(connection, flags, messageSize);
-                return false;
-            }
-            wanted = std::min(wanted, total - connection.data.size());
+            connection.frameSize = kLinkFrameHeaderSize + messageSize;
         }
         // Before the header is known a first chunk is read: it usually holds the whole
-        // frame, and anything past the frame is refused above.
+        // frame, and anything past the frame is refused here.
+        if (connection.frameSize > 0) {
+            if (connection.data.size() >= connection.frameSize) {
+                if (connection.data.size() == connection.frameSize)
+                    _Deliver(connection);
+                return false;
+            }
+            if (connection.reserved == 0 && !fBudget->ReserveFrame(connection.frameSize)) {
+                connection.state = kWaitingForBytes;
+                return true;
+            }
+            connection.reserved = connection.frameSize;
+            connection.state = kReading;
+            wanted = std::min(wanted, connection.frameSize - connection.data.size());
+        }
+        if (allowance == 0)
+            return true;
+        wanted = std::min(wanted, allowance);
 
         // The buffer grows with what arrives, never with what a header claims.
         size_t start = connection.data.size();
@@ -320,25 +402,113 @@ bool AppListener::_Receive(Connection& connection)
             return received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
         }
         connection.data.resize(start + received);
+        connection.lastActivity = system_time();
+        allowance -= received;
     }
 }
 
-void AppListener::_Deliver(Connection& connection, uint32 flags, size_t messageSize)
+void AppListener::_Deliver(Connection& connection)
 {
+    uint32 flags;
+    size_t messageSize;
+    if (ParseLinkFrameHeader(connection.data.data(), &flags, &messageSize) != B_OK)
+        return;
     BMessage* message = new BMessage;
     if (UnflattenMessage(message, connection.data.data() + kLinkFrameHeaderSize, messageSize) !=
         B_OK) {
         delete message;
         return;
     }
+    // A sender that waits for its reply keeps the connection; one that does not sees it
+    // closed once the message is queued.
+    int replySocket = -1;
     if ((flags & kLinkFrameWantsReply) != 0) {
-        MessagePrivate(message).SetReplyTarget(
-            std::make_shared<RemoteReplyTarget>(connection.socket));
+        replySocket = connection.socket;
         connection.socket = -1;
     }
-    // Replies of a sender that does not wait have nowhere to go.
+    MessagePrivate(message).SetReplyTarget(std::make_shared<RemoteReplyTarget>(
+        replySocket, connection.peer, connection.frameSize, fBudget, fBacklog));
     if (LooperPrivate::Post(fApplication, message, true) != B_OK)
         delete message;
+}
+
+void AppListener::_AdmitWaiting()
+{
+    // Every waiting connection's peer is counted in fWaiting.
+    auto waitingOf = [this](pid_t peer) { return fWaiting.find(peer)->second; };
+    for (;;) {
+        // Of the peers that have room, the one with the fewest waiting goes first, so that
+        // one that floods cannot keep another out; each peer's own in the order they came.
+        auto next = fConnections.end();
+        for (auto it = fConnections.begin(); it != fConnections.end(); ++it) {
+            if (it->state == kWaitingForRoom &&
+                (next == fConnections.end() || waitingOf(it->peer) < waitingOf(next->peer)) &&
+                fBudget->HasRoomFor(it->peer)) {
+                next = it;
+            }
+        }
+        if (next == fConnections.end())
+            return;
+        _StopWaiting(*next);
+        next->lastActivity = system_time();
+        if (!_Receive(*next)) {
+            _Close(*next);
+            fConnections.erase(next);
+        }
+    }
+}
+
+void AppListener::_AskForRoom()
+{
+    bool bytesWanted = std::any_of(fConnections.begin(), fConnections.end(),
+                                   [](const Connection& c) { return c.state == kWaitingForBytes; });
+    // Wait() looks once more after this, for room that came just before.
+    if (!fWaiting.empty() || bytesWanted)
+        fBudget->WantRoom();
+}
+
+void AppListener::_Close(Connection& connection)
+{
+    if (connection.socket >= 0)
+        close(connection.socket);
+    connection.socket = -1;
+    if (connection.reserved > 0)
+        fBudget->ReleaseFrame(connection.reserved);
+    connection.reserved = 0;
+    if (connection.state == kWaitingForRoom)
+        _StopWaiting(connection);
+    if (connection.data.capacity() > RemoteQueueBudget::kSmallFrameSize) {
+        connection.data = std::vector<char>();
+        fBudget->LargeFrameFreed();
+    }
+}
+
+void AppListener::_StopWaiting(Connection& connection)
+{
+    connection.state = kReading;
+    auto found = fWaiting.find(connection.peer);
+    if (found != fWaiting.end() && --found->second == 0)
+        fWaiting.erase(found);
+}
+
+bigtime_t AppListener::_Deadline(const Connection& connection) const
+{
+    bigtime_t deadline = connection.accepted + kFrameTimeout;
+    if (_IsCrowded() && connection.state == kReading)
+        deadline = std::min(deadline, connection.lastActivity + kCrowdedIdleTimeout);
+    return deadline;
+}
+
+void AppListener::_TrimMemory(bigtime_t now)
+{
+    if (fBudget->TakeTrimRequest() && fTrimAt == B_INFINITE_TIMEOUT)
+        fTrimAt = now + kTrimDelay;
+    if (now < fTrimAt)
+        return;
+    // The allocator keeps a large block it was given back for the next one; a peer sends
+    // such frames rarely, and the memory is worth more to the rest of the system.
+    malloc_trim(0);
+    fTrimAt = B_INFINITE_TIMEOUT;
 }
 
 void AppListener::_PostQuitRequested()

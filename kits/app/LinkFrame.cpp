@@ -102,27 +102,40 @@ bigtime_t DeadlineFor(bigtime_t timeout)
     return now + timeout;
 }
 
-status_t WriteAll(int socket, const void* data, size_t size, bigtime_t deadline)
+ssize_t WriteSome(int socket, const void* data, size_t size)
 {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t written = send(socket, bytes, size, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (written > 0) {
-            bytes += written;
-            size -= written;
+    for (;;) {
+        // Never SIGPIPE: a peer that hung up is a status, not the end of this process.
+        ssize_t written = send(socket, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (written >= 0)
+            return written;
+        if (errno == EINTR)
             continue;
-        }
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            status_t status = WaitFor(socket, POLLOUT, deadline);
-            if (status != B_OK)
-                return status;
-            continue;
-        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return 0;
         return B_BAD_PORT_ID;
     }
-    return B_OK;
+}
+
+status_t WriteAll(int socket, const void* data, size_t size, bigtime_t deadline, size_t* written)
+{
+    const char* bytes = static_cast<const char*>(data);
+    size_t left = size;
+    status_t status = B_OK;
+    while (left > 0) {
+        ssize_t count = WriteSome(socket, bytes, left);
+        if (count < 0) {
+            status = static_cast<status_t>(count);
+            break;
+        }
+        bytes += count;
+        left -= count;
+        if (count == 0 && (status = WaitFor(socket, POLLOUT, deadline)) != B_OK)
+            break;
+    }
+    if (written != NULL)
+        *written = size - left;
+    return status;
 }
 
 status_t ReadAll(int socket, void* data, size_t size, bigtime_t deadline)
@@ -195,6 +208,34 @@ status_t ReadLinkFrame(int socket, BMessage* message, uint32* flags, bigtime_t d
     }
     return UnflattenMessage(message, data.data() + kLinkFrameHeaderSize,
                             total - kLinkFrameHeaderSize);
+}
+
+status_t WaitForDelivery(int socket, bigtime_t deadline)
+{
+    // A receiver that is not busy takes the frame sooner than a sleeping thread wakes.
+    bool ready = WatchBriefly(
+        [socket] {
+            pollfd descriptor = {socket, POLLIN, 0};
+            return poll(&descriptor, 1, 0) != 0;
+        },
+        deadline);
+    for (;;) {
+        if (!ready) {
+            status_t status = WaitFor(socket, POLLIN, deadline);
+            if (status != B_OK)
+                return status;
+        }
+        ready = false;
+        char byte;
+        ssize_t count = recv(socket, &byte, 1, MSG_DONTWAIT);
+        if (count == 0)
+            return B_OK;
+        if (count > 0)
+            return B_BAD_DATA;
+        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+            continue;
+        return B_BAD_PORT_ID;
+    }
 }
 
 } // namespace BPrivate

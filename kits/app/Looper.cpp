@@ -167,6 +167,9 @@ static status_t QueueMessage(LooperState& state, BMessage* message, int64 handle
         if (state.dead || state.quitting)
             return B_BAD_PORT_ID;
         QueuedMessage entry = {message, handlerToken, preferred};
+        if (std::shared_ptr<BPrivate::ReplyTarget> target =
+                BPrivate::MessagePrivate(message).GetReplyTarget())
+            target->MessageQueued();
         if (first)
             state.queue.push_front(entry);
         else
@@ -647,6 +650,9 @@ bool BLooper::_DispatchNext()
                 }
                 entry = state->queue.front();
                 state->queue.pop_front();
+                if (std::shared_ptr<BPrivate::ReplyTarget> target =
+                        BPrivate::MessagePrivate(entry.message).GetReplyTarget())
+                    target->MessageTaken();
                 if (idleSince >= 0)
                     state->lastWait = system_time() - idleSince;
                 break;

@@ -331,24 +331,28 @@ status_t BMessenger::_SendRemote(BMessage* message, BMessage* reply, bigtime_t d
         return status;
     }
 
+    // The connection made with the messenger may have been closed by the application in
+    // the meantime (it closes idle ones when crowded); nothing was sent on it then, so the
+    // frame goes on a new one.
     int socket = fConnection ? fConnection->Take() : -1;
-    if (socket < 0) {
-        BString path;
-        if (BPrivate::GetApplicationSocketPath(fSignature.String(), &path) == B_OK)
-            socket = BPrivate::ConnectToSocket(path.String());
-        // Another application under the signature is not the target of this messenger.
-        if (socket >= 0 && PeerTeam(socket) != fTeam) {
+    bigtime_t deliveryDeadline = BPrivate::DeadlineFor(deliveryTimeout);
+    size_t written = 0;
+    if (socket >= 0) {
+        status = BPrivate::WriteAll(socket, frame.data(), frame.size(), deliveryDeadline, &written);
+        if (status == B_BAD_PORT_ID && written == 0) {
             close(socket);
             socket = -1;
         }
+    }
+    if (socket < 0) {
+        socket = _Connect();
         if (socket < 0) {
             SetNoReply(reply);
             return B_BAD_PORT_ID;
         }
+        status = BPrivate::WriteAll(socket, frame.data(), frame.size(), deliveryDeadline);
     }
 
-    status = BPrivate::WriteAll(socket, frame.data(), frame.size(),
-                                BPrivate::DeadlineFor(deliveryTimeout));
     if (status == B_OK && reply != NULL) {
         uint32 flags;
         BMessage answer;
@@ -358,9 +362,28 @@ status_t BMessenger::_SendRemote(BMessage* message, BMessage* reply, bigtime_t d
             *reply = answer;
         else if (status != B_TIMED_OUT && status != B_CANCELED)
             status = B_BAD_PORT_ID;
+    } else if (status == B_OK && deliveryTimeout > 0) {
+        // The application closes the connection once it has queued the message; when its
+        // queue is full, it takes the message only as room comes (LinkFrame.h). A timeout
+        // of 0 asks not to wait at all.
+        status = BPrivate::WaitForDelivery(socket, deliveryDeadline);
     }
     close(socket);
     if (status != B_OK)
         SetNoReply(reply);
     return status;
+}
+
+int BMessenger::_Connect() const
+{
+    BString path;
+    if (BPrivate::GetApplicationSocketPath(fSignature.String(), &path) != B_OK)
+        return -1;
+    int socket = BPrivate::ConnectToSocket(path.String());
+    // Another application under the signature is not the target of this messenger.
+    if (socket >= 0 && PeerTeam(socket) != fTeam) {
+        close(socket);
+        socket = -1;
+    }
+    return socket;
 }

@@ -15,6 +15,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <ErrnoStatus.h>
+
 namespace BPrivate {
 
 namespace {
@@ -51,15 +53,14 @@ status_t CheckRosterDirectory(const BString& path)
         int error = errno;
         fprintf(stderr, "roster: cannot create the directory %s: %s\n", path.String(),
                 strerror(error));
-        if (error == EACCES)
-            return B_PERMISSION_DENIED;
-        return B_ENTRY_NOT_FOUND;
+        return StatusForErrno(error);
     }
     struct stat status;
     if (lstat(path.String(), &status) != 0) {
+        int error = errno;
         fprintf(stderr, "roster: cannot use the directory %s: %s\n", path.String(),
-                strerror(errno));
-        return B_ENTRY_NOT_FOUND;
+                strerror(error));
+        return StatusForErrno(error);
     }
     if (!S_ISDIR(status.st_mode)) {
         fprintf(stderr, "roster: refusing %s: it is not a directory\n", path.String());
@@ -72,9 +73,10 @@ status_t CheckRosterDirectory(const BString& path)
         return B_PERMISSION_DENIED;
     }
     if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        // The whole mode, sticky bit included: 1777 is what a shared temporary folder has.
         fprintf(stderr,
-                "roster: refusing the directory %s: other users can write to it (mode %03o)\n",
-                path.String(), static_cast<unsigned>(status.st_mode & 0777));
+                "roster: refusing the directory %s: other users can write to it (mode %04o)\n",
+                path.String(), static_cast<unsigned>(status.st_mode & 07777));
         return B_PERMISSION_DENIED;
     }
     return B_OK;
@@ -174,32 +176,41 @@ status_t WriteRecord(const BString& directory, const BString& path, const char* 
     temporary << "/.record-" << static_cast<int32>(getpid());
     int fd = open(temporary.String(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
-        return B_PERMISSION_DENIED;
+        return StatusForErrno(errno);
     BString content(signature);
     content << '\n' << ExecutableName() << '\n' << static_cast<int32>(getpid()) << '\n';
-    bool written = write(fd, content.String(), content.Length()) == content.Length();
+    ssize_t written = write(fd, content.String(), content.Length());
+    status_t status = written == content.Length() ? B_OK
+                      : written < 0               ? StatusForErrno(errno)
+                                                  : B_DEVICE_FULL;
     close(fd);
-    if (!written || rename(temporary.String(), path.String()) != 0) {
+    if (status == B_OK && rename(temporary.String(), path.String()) != 0)
+        status = StatusForErrno(errno);
+    if (status != B_OK)
         unlink(temporary.String());
-        return B_IO_ERROR;
-    }
-    return B_OK;
+    return status;
 }
 
 // Serialises registrations in one directory, so that two applications starting under one
-// signature cannot both take a stale socket for their own.
+// signature cannot both take a stale socket for their own. A lock that cannot be taken is
+// an error: going on without it could take a live application's socket.
 class DirectoryLock
 {
 public:
-    explicit DirectoryLock(const BString& directory)
+    explicit DirectoryLock(const BString& directory) : fStatus(B_OK)
     {
         BString path(directory);
         path << '/' << kLockFileName;
         fFile = open(path.String(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fFile >= 0) {
-            while (flock(fFile, LOCK_EX) != 0 && errno == EINTR) {
-            }
+        if (fFile < 0) {
+            _Fail(path, errno);
+            return;
         }
+        int result;
+        while ((result = flock(fFile, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (result != 0)
+            _Fail(path, errno);
     }
     ~DirectoryLock()
     {
@@ -207,8 +218,17 @@ public:
             close(fFile);
     }
 
+    status_t InitCheck() const { return fStatus; }
+
 private:
+    void _Fail(const BString& path, int error)
+    {
+        fStatus = StatusForErrno(error);
+        fprintf(stderr, "roster: cannot lock %s: %s\n", path.String(), strerror(error));
+    }
+
     int fFile;
+    status_t fStatus;
 };
 
 status_t FillSocketAddress(const char* path, sockaddr_un* address)
@@ -307,25 +327,34 @@ status_t GetApplicationSocketPath(const char* signature, BString* path)
 int ConnectToSocket(const char* path)
 {
     sockaddr_un address;
-    if (path == NULL || FillSocketAddress(path, &address) != B_OK)
+    if (path == NULL)
         return B_BAD_VALUE;
+    status_t status = FillSocketAddress(path, &address);
+    if (status != B_OK)
+        return status;
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return B_NO_MORE_PORTS;
+        return StatusForErrno(errno);
     // A full backlog makes a non-blocking connect fail with EAGAIN; the listener empties it
     // quickly, so try again for a moment.
     for (int attempt = 0;; attempt++) {
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
             return fd;
-        if (errno == EINTR)
+        int error = errno;
+        if (error == EINTR)
             continue;
-        if (errno == EAGAIN && attempt < 1000) {
+        if (error == EAGAIN && attempt < 1000) {
             usleep(1000);
             continue;
         }
         close(fd);
-        return errno == EAGAIN ? B_TIMED_OUT : B_BAD_VALUE;
+        return error == EAGAIN ? B_TIMED_OUT : StatusForErrno(error);
     }
+}
+
+bool IsNobodyListening(status_t status)
+{
+    return status == B_BAD_PORT_ID || status == B_ENTRY_NOT_FOUND;
 }
 
 ApplicationRegistration::ApplicationRegistration() : fSocket(-1), fSocketInode(0) {}
@@ -353,33 +382,22 @@ status_t ApplicationRegistration::Register(const char* signature)
         return status;
 
     DirectoryLock lock(directory);
+    if (lock.InitCheck() != B_OK)
+        return lock.InitCheck();
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
-        return B_NO_MORE_PORTS;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        if (errno != EADDRINUSE) {
-            close(fd);
-            return B_PERMISSION_DENIED;
-        }
-        int probe = ConnectToSocket(socketPath.String());
-        if (probe >= 0) {
-            // Somebody answers there: never take a live application's socket.
-            close(probe);
-            close(fd);
-            return B_ALREADY_RUNNING;
-        }
-        // Left behind by an application that died.
-        unlink(socketPath.String());
-        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-            close(fd);
-            return B_PERMISSION_DENIED;
-        }
+        return StatusForErrno(errno);
+    status = _Bind(fd, address);
+    if (status != B_OK) {
+        close(fd);
+        return status;
     }
     struct stat socketStatus;
     if (listen(fd, SOMAXCONN) != 0 || stat(socketPath.String(), &socketStatus) != 0) {
+        status = StatusForErrno(errno);
         unlink(socketPath.String());
         close(fd);
-        return B_ERROR;
+        return status;
     }
 
     BString recordPath(socketPath);
@@ -399,6 +417,33 @@ status_t ApplicationRegistration::Register(const char* signature)
     return B_OK;
 }
 
+status_t ApplicationRegistration::_Bind(int fd, const sockaddr_un& address)
+{
+    const sockaddr* name = reinterpret_cast<const sockaddr*>(&address);
+    // Twice at most: once more after a dead application's socket is taken away.
+    for (int attempt = 0;; attempt++) {
+        if (bind(fd, name, sizeof(address)) == 0)
+            return B_OK;
+        int error = errno;
+        if (error != EADDRINUSE || attempt > 0)
+            return StatusForErrno(error);
+        int probe = ConnectToSocket(address.sun_path);
+        if (probe >= 0) {
+            // Somebody answers there: never take a live application's socket.
+            close(probe);
+            return B_ALREADY_RUNNING;
+        }
+        // A probe that timed out met an application too busy to take the connection: it
+        // lives. Only a socket that refuses connections was left behind by a dead one.
+        if (probe == B_TIMED_OUT)
+            return B_ALREADY_RUNNING;
+        if (!IsNobodyListening(probe))
+            return probe;
+        if (unlink(address.sun_path) != 0 && errno != ENOENT)
+            return StatusForErrno(errno);
+    }
+}
+
 void ApplicationRegistration::Unregister()
 {
     if (fSocket < 0)
@@ -408,13 +453,18 @@ void ApplicationRegistration::Unregister()
     {
         DirectoryLock lock(directory);
         // Only what is still ours: a successor may have replaced both after we stopped
-        // listening.
+        // listening. Without the lock, the files stay: the next application under the
+        // signature replaces a socket that nobody listens on.
         struct stat socketStatus;
-        if (stat(fSocketPath.String(), &socketStatus) == 0 && socketStatus.st_ino == fSocketInode)
+        if (lock.InitCheck() == B_OK && stat(fSocketPath.String(), &socketStatus) == 0 &&
+            socketStatus.st_ino == fSocketInode) {
             unlink(fSocketPath.String());
+        }
         RunningApplication record;
-        if (ReadRecord(fRecordPath, &record) && record.team == getpid())
+        if (lock.InitCheck() == B_OK && ReadRecord(fRecordPath, &record) &&
+            record.team == getpid()) {
             unlink(fRecordPath.String());
+        }
         close(fSocket);
     }
     fSocket = -1;
@@ -447,11 +497,13 @@ status_t GetRunningApplications(std::vector<RunningApplication>* applications)
         BString socketPath;
         if (GetApplicationSocketPath(application.signature.String(), &socketPath) != B_OK)
             continue;
-        // Only an application that answers runs; a record may outlive a crash.
+        // Only an application that listens runs (a busy one too); a record may outlive a
+        // crash.
         int probe = ConnectToSocket(socketPath.String());
-        if (probe < 0)
+        if (probe < 0 && probe != B_TIMED_OUT)
             continue;
-        close(probe);
+        if (probe >= 0)
+            close(probe);
         applications->push_back(application);
     }
     closedir(folder);

@@ -1,5 +1,8 @@
 #include <SingleLaunch.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include <Application.h>
 #include <Message.h>
 #include <Messenger.h>
@@ -37,6 +40,15 @@ bool HandOverToRunningApplication(const char* signature)
     BMessage request(kMsgActivateApplication);
     BMessage reply;
     running.SendMessage(&request, &reply, kHandOverTimeout, kHandOverTimeout);
+    // Said on standard error, so that a person who started it from a shell knows why this
+    // start ended at once, and which process to look at.
+    if (running.IsValid()) {
+        fprintf(stderr, "%s: already running as process %d; that one carries on\n",
+                program_invocation_short_name, static_cast<int>(running.Team()));
+    } else {
+        fprintf(stderr, "%s: already running; that one carries on\n",
+                program_invocation_short_name);
+    }
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <Invoker.h>
 #include <Looper.h>
 #include <Message.h>
+#include <Messenger.h>
 #include <Screen.h>
 #include <String.h>
 #include <View.h>
@@ -23,6 +24,8 @@
 namespace {
 
 const uint32 kAlertButtonPressed = '_ALB';
+// Asks the shown alert, on its own thread, to take the keyboard.
+const uint32 kAlertActivate = '_ALA';
 
 const float kMinimumWidth = 310.0f;
 const float kMargin = 10.0f;
@@ -287,8 +290,7 @@ int32 BAlert::Go()
         caller = NULL;
     BPrivate::WindowPrivate::SetModalParent(this, caller);
     _Position();
-    Show();
-    _Activate();
+    _ShowActivated();
 
     // While the caller's own window waits here it still redraws, as on the platform.
     std::unique_lock<std::mutex> guard(state->lock);
@@ -311,18 +313,18 @@ status_t BAlert::Go(BInvoker* invoker)
     BWindow* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(NULL)));
     BPrivate::WindowPrivate::SetModalParent(this, caller != this ? caller : NULL);
     _Position();
-    Show();
-    _Activate();
+    _ShowActivated();
     return B_OK;
 }
 
-void BAlert::_Activate()
+void BAlert::_ShowActivated()
 {
-    // A new alert takes the keyboard, so that Enter and Escape answer it at once.
-    if (Lock()) {
-        Activate();
-        Unlock();
-    }
+    // A new alert takes the keyboard, so that Enter and Escape answer it at once. It is asked
+    // through a messenger made before Show(): once shown, the alert may be answered and gone
+    // before this thread runs again, and the messenger then finds nobody.
+    BMessenger alert(this);
+    Show();
+    alert.SendMessage(kAlertActivate);
 }
 
 void BAlert::_Answer(int32 index)
@@ -372,6 +374,10 @@ alert_type BAlert::Type() const
 
 void BAlert::MessageReceived(BMessage* message)
 {
+    if (message->what == kAlertActivate) {
+        Activate();
+        return;
+    }
     if (message->what == kAlertButtonPressed) {
         int32 which = -1;
         if (message->FindInt32("which", &which) == B_OK && which >= 0 && which < fButtonCount)

@@ -15,17 +15,16 @@ BResources* BApplication::AppResources()
 
 namespace BPrivate {
 
-status_t GetApplicationIcon(std::vector<uint32>* argbPixels, int32* size)
+status_t GetIcon(BResources* resources, int32 size, std::vector<uint32>* argbPixels)
 {
-    if (argbPixels == NULL || size == NULL)
+    if (resources == NULL || argbPixels == NULL || (size != 32 && size != 16))
         return B_BAD_VALUE;
-    const int32 kIconSize = 32;
     size_t length = 0;
     const uint8* indices = static_cast<const uint8*>(
-        BApplication::AppResources()->LoadResource(B_LARGE_ICON_TYPE, 101, &length));
+        resources->LoadResource(size == 32 ? B_LARGE_ICON_TYPE : B_MINI_ICON_TYPE, 101, &length));
     if (indices == NULL)
         return B_ENTRY_NOT_FOUND;
-    if (length != static_cast<size_t>(kIconSize * kIconSize))
+    if (length != static_cast<size_t>(size * size))
         return B_BAD_VALUE;
 
     const rgb_color* palette = SystemPaletteColors();
@@ -37,8 +36,18 @@ status_t GetApplicationIcon(std::vector<uint32>* argbPixels, int32* size)
                                : (static_cast<uint32>(color.alpha) << 24) | (color.red << 16) |
                                      (color.green << 8) | color.blue;
     }
-    *size = kIconSize;
     return B_OK;
+}
+
+status_t GetApplicationIcon(std::vector<uint32>* argbPixels, int32* size)
+{
+    if (argbPixels == NULL || size == NULL)
+        return B_BAD_VALUE;
+    const int32 kIconSize = 32;
+    status_t status = GetIcon(BApplication::AppResources(), kIconSize, argbPixels);
+    if (status == B_OK)
+        *size = kIconSize;
+    return status;
 }
 
 } // namespace BPrivate

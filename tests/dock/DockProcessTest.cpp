@@ -561,9 +561,12 @@ TEST_F(DockProcessTest, ASecondDockLeavesTheFirstAlone)
     StartDock();
     ASSERT_EQ(Send(SetDock("DockLocation", BString("left"))).FindInt32("error"), B_OK);
     std::string settings = ReadFile(fDock.SettingsPath());
+    // The dock is a single-launch program: a second start in the same roster leaves the
+    // running one in charge, says so, and ends.
     ProgramResult second =
         RunProgram("vantrel-dock", {"--settings", fDock.SettingsPath()}, 5000000);
-    EXPECT_EQ(second.exitStatus, 1) << second.errors;
+    EXPECT_EQ(second.exitStatus, 0) << second.errors;
+    EXPECT_NE(second.errors.find("already running as process"), std::string::npos) << second.errors;
     EXPECT_EQ(ReadFile(fDock.SettingsPath()), settings);
     Run({{"the first still answers", GetDock("DockLocation"), B_OK, BString("left")}});
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <AppDefs.h>
@@ -37,7 +38,10 @@ TEST_F(LaunchTest, ASecondStartHandsOverToTheRunningProgramAndEndsAtOnce)
     // It used to print "already running" and end with status 1.
     FinishedRun second = RunPreferences({});
     EXPECT_EQ(second.status, 0) << second.output;
-    EXPECT_EQ(second.output, "");
+    // One line says why it ended at once, naming the process that carries on.
+    EXPECT_THAT(second.output,
+                testing::MatchesRegex("vantrel-preferences: already running as process [0-9]+; "
+                                      "that one carries on\n"));
     EXPECT_LT(second.took, 3000000);
 
     // The first one runs on, as it was.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <OS.h>
@@ -169,7 +170,10 @@ TEST_F(PreferencesX11LaunchTest, ASecondStartBringsTheWindowForward)
 
     FinishedRun second = RunPreferences({"BE_DISPLAY=x11", "DISPLAY=" + fDisplay});
     EXPECT_EQ(second.status, 0) << second.output;
-    EXPECT_EQ(second.output, "");
+    // One line says why it ended at once, naming the process that carries on.
+    EXPECT_THAT(second.output,
+                testing::MatchesRegex("vantrel-preferences: already running as process [0-9]+; "
+                                      "that one carries on\n"));
     EXPECT_TRUE(WaitForFocus(window)) << "the running window did not get the focus";
     std::vector<std::string> stacking = TopFirst(managed);
     auto ours = std::find(stacking.begin(), stacking.end(), window);

@@ -54,6 +54,10 @@ public:
 
     // Asynchronous sends copy the message. Replies to a local send go to replyTo, else to
     // be_app_messenger; a remote application's replies to an asynchronous send are dropped.
+    // A remote send returns once the application has queued the message: when the queue
+    // that other processes may fill is full, it waits up to timeout for room (B_TIMED_OUT
+    // then, though the message may still be queued later). With a timeout of 0 it returns
+    // once the message is written.
     status_t SendMessage(uint32 command, BHandler* replyTo = NULL) const;
     status_t SendMessage(BMessage* message, BHandler* replyTo = NULL,
                          bigtime_t timeout = B_INFINITE_TIMEOUT) const;
@@ -79,6 +83,8 @@ private:
                         bigtime_t replyTimeout) const;
     status_t _SendRemote(BMessage* message, BMessage* reply, bigtime_t deliveryTimeout,
                          bigtime_t replyTimeout) const;
+    // A new connection to the remote target's application, -1 when it is gone.
+    int _Connect() const;
 
     // Local targets: the looper's registry token (0: none) and the handler's token, which
     // the looper looks up when the message comes, so that a handler gone by then is skipped.

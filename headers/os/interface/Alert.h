@@ -81,7 +81,7 @@ private:
                button_width width, button_spacing spacing, alert_type type);
     void _LayOut(button_width width, button_spacing spacing);
     void _Position();
-    void _Activate();
+    void _ShowActivated();
     void _Answer(int32 index);
 
     BPrivate::AlertView* fView;

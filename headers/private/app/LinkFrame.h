@@ -8,6 +8,9 @@
 //   8       4     size of the flattened message that follows, at most kMaxFlattenedSize
 // A request is one frame per connection; the reply (if any) is one frame back on the same
 // connection, after which both ends close it. A reader that gets anything else closes.
+// The receiver closes the connection of a frame that wants no reply once it has queued the
+// message, so a sender that waits for the end of the stream knows it was taken; a
+// receiver that refuses a frame closes before reading it (the sender sees a reset).
 #ifndef _LINK_FRAME_H
 #define _LINK_FRAME_H
 
@@ -35,13 +38,22 @@ bigtime_t DeadlineFor(bigtime_t timeout);
 
 // Writes all of data to the (non-blocking) socket before deadline. B_TIMED_OUT,
 // B_BAD_PORT_ID when the peer is gone; B_CANCELED when it would wait once a quit signal has
-// come (QuitSignal.h), as do the reads below.
-status_t WriteAll(int socket, const void* data, size_t size, bigtime_t deadline);
+// come (QuitSignal.h), as do the reads below. *written (when given) tells how much went.
+status_t WriteAll(int socket, const void* data, size_t size, bigtime_t deadline,
+                  size_t* written = NULL);
+// Writes what the socket takes now, without waiting: the number of bytes (0 when it takes
+// none now), or B_BAD_PORT_ID when the peer is gone.
+ssize_t WriteSome(int socket, const void* data, size_t size);
 // Reads exactly size bytes before deadline. B_TIMED_OUT, B_BAD_PORT_ID at end of stream.
 status_t ReadAll(int socket, void* data, size_t size, bigtime_t deadline);
 
 // Reads one whole frame and rebuilds its message.
 status_t ReadLinkFrame(int socket, BMessage* message, uint32* flags, bigtime_t deadline);
+
+// Waits until the receiver of a frame that wants no reply has taken it (closed the
+// connection after reading it all): B_OK, B_BAD_PORT_ID when it refused the frame or died
+// before taking it, B_TIMED_OUT.
+status_t WaitForDelivery(int socket, bigtime_t deadline);
 
 } // namespace BPrivate
 

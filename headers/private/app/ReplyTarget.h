@@ -27,6 +27,12 @@ public:
 
     // True when the sender lives in another process.
     virtual bool IsSourceRemote() const = 0;
+
+    // The message was put on a looper's queue, or taken off it for dispatch (loopers call
+    // these with the queue locked), so that a transport can bound what its peers keep
+    // queued. A message handed on to another looper is queued and taken again there.
+    virtual void MessageQueued() {}
+    virtual void MessageTaken() {}
 };
 
 } // namespace BPrivate

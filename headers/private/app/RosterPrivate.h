@@ -3,7 +3,8 @@
 // The directory is $BE_ROSTER_DIR, else $XDG_RUNTIME_DIR/be-roster, else be-roster-<uid>
 // under $TMPDIR (or /tmp). It is created private (0700); one that another user owns, that
 // is not a directory, or that group or others can write is refused with
-// B_PERMISSION_DENIED.
+// B_PERMISSION_DENIED. A directory that cannot be created or looked at gives the status of
+// the system's error (B_NOT_A_DIRECTORY, B_ENTRY_NOT_FOUND, ...).
 //
 // An application's files are named from its lower-cased signature, every byte but
 // [a-z0-9._-] escaped as %XX, so that no signature names a path outside the directory;
@@ -12,6 +13,8 @@
 //   <name>.app   its record: three lines, signature, executable name, team
 #ifndef _ROSTER_PRIVATE_H
 #define _ROSTER_PRIVATE_H
+
+#include <sys/un.h>
 
 #include <String.h>
 #include <SupportDefs.h>
@@ -31,8 +34,13 @@ status_t GetApplicationFileName(const char* signature, BString* name);
 status_t GetApplicationSocketPath(const char* signature, BString* path);
 
 // Connects to the socket at path (non-blocking afterwards, close-on-exec); returns the
-// descriptor or a negative status: B_BAD_VALUE when nobody listens.
+// descriptor or a negative status: B_BAD_PORT_ID when nobody listens on the socket,
+// B_ENTRY_NOT_FOUND when there is none, B_TIMED_OUT when its listener has let its backlog
+// fill for a second (it lives, but is busy), else the status of the system's error.
 int ConnectToSocket(const char* path);
+
+// True for the statuses of ConnectToSocket that say nobody listens at the path.
+bool IsNobodyListening(status_t status);
 
 // A registration of this process under a signature: the listening socket and the record.
 class ApplicationRegistration
@@ -41,8 +49,9 @@ public:
     ApplicationRegistration();
     ~ApplicationRegistration();
 
-    // B_ALREADY_RUNNING when a live application holds the signature; a socket left by a
-    // dead one is replaced.
+    // B_ALREADY_RUNNING when a live application holds the signature, even one too busy to
+    // take a connection; a socket that refuses connections (left by a dead application) is
+    // replaced. Other failures give the status of the system's error.
     status_t Register(const char* signature);
     // Removes the socket and the record, unless another application has taken them over.
     void Unregister();
@@ -53,6 +62,9 @@ public:
 private:
     ApplicationRegistration(const ApplicationRegistration&) = delete;
     ApplicationRegistration& operator=(const ApplicationRegistration&) = delete;
+
+    // Binds fd to the socket address, in place of a socket that nobody listens on.
+    status_t _Bind(int fd, const sockaddr_un& address);
 
     int fSocket;
     BString fSocketPath;

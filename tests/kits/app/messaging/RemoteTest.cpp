@@ -184,25 +184,6 @@ TEST_F(RemoteTest, UnknownWindowAndUnknownPropertyAreAnswered)
     EXPECT_EQ(B_BAD_INDEX, reply.FindInt32("error"));
 }
 
-// The processor time of a process so far, from /proc, in microseconds (-1 when unknown).
-bigtime_t ProcessProcessorTime(pid_t process)
-{
-    std::string path = "/proc/" + std::to_string(process) + "/stat";
-    FILE* file = fopen(path.c_str(), "r");
-    if (file == NULL)
-        return -1;
-    char line[1024] = {};
-    bool read = fgets(line, sizeof(line), file) != NULL;
-    fclose(file);
-    // The fields after the command name, which is in parentheses and may hold spaces.
-    const char* rest = read ? strrchr(line, ')') : NULL;
-    unsigned long user = 0, system = 0;
-    if (rest == NULL || sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
-                               &user, &system) != 2)
-        return -1;
-    return static_cast<bigtime_t>(user + system) * 1000000 / sysconf(_SC_CLK_TCK);
-}
-
 // Requests that come one after the other make the application look for the next one for a
 // moment instead of sleeping; once they stop, it must sleep.
 TEST_F(RemoteTest, AnApplicationSleepsOnceRequestsStop)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <set>
@@ -80,6 +82,65 @@ TEST(RosterDirectoryTest, OneThatOthersCanWriteOrThatIsNoDirectoryIsRefused)
         BMessenger messenger("application/x-vnd.Test-Refused", -1, &result);
         EXPECT_EQ(B_BAD_VALUE, result) << path;
     }
+}
+
+TEST(RosterDirectoryTest, ARefusedDirectoryIsReportedWithItsWholeMode)
+{
+    ScopedRosterDirectory parent;
+    std::string shared = parent.Path() + "/shared";
+    ASSERT_EQ(0, mkdir(shared.c_str(), 0700));
+    ASSERT_EQ(0, chmod(shared.c_str(), 01777));
+    setenv("BE_ROSTER_DIR", shared.c_str(), 1);
+    BString found;
+    status_t status = B_OK;
+    std::string printed =
+        CaptureStandardError([&] { status = BPrivate::GetRosterDirectory(&found); });
+    EXPECT_EQ(B_PERMISSION_DENIED, status);
+    EXPECT_NE(std::string::npos, printed.find("mode 1777")) << printed;
+}
+
+// A directory that cannot be made or used is reported with the status of its cause.
+TEST(RosterDirectoryTest, ADirectoryThatCannotBeMadeGivesTheStatusOfTheCause)
+{
+    ScopedRosterDirectory parent;
+    std::string file = parent.Path() + "/file";
+    int fd = ::open(file.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    struct Case
+    {
+        std::string path;
+        status_t status;
+        int error;
+    } cases[] = {
+        {parent.Path() + "/missing/roster", B_ENTRY_NOT_FOUND, ENOENT},
+        {file + "/roster", B_NOT_A_DIRECTORY, ENOTDIR},
+        {parent.Path() + "/" + std::string(300, 'n'), B_NAME_TOO_LONG, ENAMETOOLONG},
+    };
+    for (const Case& testCase : cases) {
+        setenv("BE_ROSTER_DIR", testCase.path.c_str(), 1);
+        BString found;
+        status_t status = B_OK;
+        std::string printed =
+            CaptureStandardError([&] { status = BPrivate::GetRosterDirectory(&found); });
+        EXPECT_EQ(testCase.status, status) << testCase.path;
+        EXPECT_NE(std::string::npos, printed.find(strerror(testCase.error))) << printed;
+    }
+}
+
+TEST(RosterDirectoryTest, ALockThatCannotBeTakenStopsTheRegistration)
+{
+    ScopedRosterDirectory roster;
+    ASSERT_EQ(0, mkdir((roster.Path() + "/.lock").c_str(), 0700));
+    status_t error = B_OK;
+    std::string printed = CaptureStandardError(
+        [&] { BApplication application("application/x-vnd.Test-Unlocked", &error); });
+    EXPECT_EQ(B_IS_A_DIRECTORY, error);
+    EXPECT_NE(std::string::npos, printed.find(".lock")) << printed;
+    BString path;
+    ASSERT_EQ(B_OK, BPrivate::GetApplicationSocketPath("application/x-vnd.Test-Unlocked", &path));
+    struct stat status;
+    EXPECT_NE(0, stat(path.String(), &status)) << "registered without the lock";
 }
 
 TEST(RosterNamesTest, SocketsStayInsideTheDirectoryAndFitTheAddress)
@@ -250,6 +311,35 @@ TEST(RosterLookupTest, StaleSocketIsReplacedByANewApplication)
     BMessage reply;
     ASSERT_EQ(B_OK, BMessenger(kPeerSignature).SendMessage(&request, &reply));
     EXPECT_EQ(peer.Pid(), reply.FindInt32("pid"));
+}
+
+// A live application too busy to take connections lets its backlog fill; a second one under
+// its signature must not take its socket for a dead one's.
+TEST(RosterLookupTest, ABusyApplicationKeepsItsSocket)
+{
+    ScopedRosterDirectory roster;
+    const char* signature = "application/x-vnd.Test-Busy";
+    BString path;
+    ASSERT_EQ(B_OK, BPrivate::GetApplicationSocketPath(signature, &path));
+    int busy = BindSocket(path);
+    ASSERT_GE(busy, 0);
+    // A backlog of one, filled: further connections are refused with EAGAIN.
+    ASSERT_EQ(0, listen(busy, 0));
+    int waiting = BPrivate::ConnectToSocket(path.String());
+    ASSERT_GE(waiting, 0);
+    struct stat before;
+    ASSERT_EQ(0, stat(path.String(), &before));
+
+    status_t error = B_OK;
+    {
+        BApplication application(signature, &error);
+    }
+    EXPECT_EQ(B_ALREADY_RUNNING, error);
+    struct stat after;
+    ASSERT_EQ(0, stat(path.String(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino) << "the busy application's socket was replaced";
+    close(waiting);
+    close(busy);
 }
 
 TEST(RosterLookupTest, RunningApplicationsAreFoundByExecutableName)

@@ -9,11 +9,18 @@
 //   'pid '  "pid" = its process id
 //   'hang'  never (keeps the request)
 //   'die '  by ending the process at once, unanswered
-//   'note'  nothing; counts it ("count" of 'cnts' gives the number)
+//   'note'  nothing; counts it ("count" of 'cnts' gives the number), after sleeping "work"
+//           microseconds when the field is there
+//   'big '  "data" = "size" bytes
+//   'fld '  "delivered" = how many of "count" notes (with "work", to the window "window" if
+//           given) it sent to the application "target", each with a new messenger;
+//           "wait" false sends them with a timeout of 0, not waiting for delivery
 //   'busy'  nothing, after keeping its thread busy for ten seconds
 //   'spin'  nothing; posts itself again, "left" times, so that its queue never runs dry
 // A window answers B_GET_PROPERTY "Echo" with a copy of the request plus "result" = its
-// name and "error" = 0, and keeps the specifier it resolved in "property".
+// name and "error" = 0, and keeps the specifier it resolved in "property"; it takes 'note'
+// as the application does, into the same count.
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -22,9 +29,21 @@
 #include <Application.h>
 #include <Looper.h>
 #include <Message.h>
+#include <Messenger.h>
 #include <WindowList.h>
 
 namespace {
+
+std::atomic<int32> sNotes(0);
+
+// A 'note': sleeps for its "work" microseconds, if any, and counts.
+void TakeNote(BMessage* message)
+{
+    bigtime_t work = 0;
+    if (message->FindInt64("work", &work) == B_OK)
+        snooze(work);
+    sNotes++;
+}
 
 class PeerWindow : public BLooper
 {
@@ -56,9 +75,30 @@ public:
             message->SendReply(&reply);
             return;
         }
+        if (message->what == 'note') {
+            TakeNote(message);
+            return;
+        }
         BLooper::MessageReceived(message);
     }
 };
+
+int32 Flood(const BMessage* request)
+{
+    const char* target = request->FindString("target");
+    const char* window = request->FindString("window");
+    bigtime_t timeout = request->FindBool("wait") ? B_INFINITE_TIMEOUT : 0;
+    int32 delivered = 0;
+    for (int32 i = 0; i < request->FindInt32("count"); i++) {
+        BMessage note('note');
+        note.AddInt64("work", request->FindInt64("work"));
+        if (window != NULL)
+            note.AddSpecifier("Window", window);
+        if (BMessenger(target).SendMessage(&note, static_cast<BHandler*>(NULL), timeout) == B_OK)
+            delivered++;
+    }
+    return delivered;
+}
 
 class PeerApplication : public BApplication
 {
@@ -106,11 +146,24 @@ public:
             return;
         }
         case 'note':
-            fNotes++;
+            TakeNote(message);
             return;
+        case 'fld ': {
+            BMessage reply(B_REPLY);
+            reply.AddInt32("delivered", Flood(message));
+            message->SendReply(&reply);
+            return;
+        }
+        case 'big ': {
+            std::vector<char> data(message->FindInt32("size"), 'b');
+            BMessage reply(B_REPLY);
+            reply.AddData("data", B_RAW_TYPE, data.data(), data.size());
+            message->SendReply(&reply);
+            return;
+        }
         case 'cnts': {
             BMessage reply(B_REPLY);
-            reply.AddInt32("count", fNotes);
+            reply.AddInt32("count", sNotes.load());
             message->SendReply(&reply);
             return;
         }
@@ -121,7 +174,6 @@ public:
 
 private:
     std::vector<BMessage*> fKept;
-    int32 fNotes = 0;
 };
 
 } // namespace

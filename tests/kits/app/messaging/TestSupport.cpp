@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -158,4 +159,76 @@ bigtime_t ProcessorTime(clockid_t threadClock)
     timespec time = {};
     clock_gettime(threadClock, &time);
     return static_cast<bigtime_t>(time.tv_sec) * 1000000 + time.tv_nsec / 1000;
+}
+
+int64 ResidentKilobytes(pid_t process)
+{
+    std::string path = "/proc/" + std::to_string(process) + "/status";
+    FILE* file = fopen(path.c_str(), "r");
+    if (file == NULL)
+        return -1;
+    char line[256];
+    long long kilobytes = -1;
+    while (fgets(line, sizeof(line), file) != NULL) {
+        if (sscanf(line, "VmRSS: %lld kB", &kilobytes) == 1)
+            break;
+    }
+    fclose(file);
+    return kilobytes;
+}
+
+bool UnderSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+std::string CaptureStandardError(const std::function<void()>& action)
+{
+    fflush(stderr);
+    FILE* capture = tmpfile();
+    if (capture == NULL)
+        return "";
+    int saved = dup(STDERR_FILENO);
+    dup2(fileno(capture), STDERR_FILENO);
+    action();
+    fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string text;
+    rewind(capture);
+    char buffer[512];
+    size_t size;
+    while ((size = fread(buffer, 1, sizeof(buffer), capture)) > 0)
+        text.append(buffer, size);
+    fclose(capture);
+    return text;
+}
+
+// The processor time of a process so far, from /proc, in microseconds (-1 when unknown).
+bigtime_t ProcessProcessorTime(pid_t process)
+{
+    std::string path = "/proc/" + std::to_string(process) + "/stat";
+    FILE* file = fopen(path.c_str(), "r");
+    if (file == NULL)
+        return -1;
+    char line[1024] = {};
+    bool read = fgets(line, sizeof(line), file) != NULL;
+    fclose(file);
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const char* rest = read ? strrchr(line, ')') : NULL;
+    unsigned long user = 0, system = 0;
+    if (rest == NULL || sscanf(rest + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu",
+                               &user, &system) != 2)
+        return -1;
+    return static_cast<bigtime_t>(user + system) * 1000000 / sysconf(_SC_CLK_TCK);
 }

@@ -55,6 +55,20 @@ private:
 clockid_t CurrentThreadClock();
 bigtime_t ProcessorTime(clockid_t threadClock);
 
+// The processor time of a process so far, from /proc, in microseconds (-1 when unknown).
+bigtime_t ProcessProcessorTime(pid_t process);
+
+// The resident memory of a process in KiB, from /proc (-1 when unknown).
+int64 ResidentKilobytes(pid_t process);
+
+// True in the sanitizers' builds: their allocator keeps freed memory for itself, so memory
+// figures say nothing about the kit, and their checks need descriptors of their own, so a
+// process out of descriptors fails them.
+bool UnderSanitizer();
+
+// What action wrote to standard error.
+std::string CaptureStandardError(const std::function<void()>& action);
+
 // Polls condition until it holds or timeout passes.
 bool WaitUntil(const std::function<bool()>& condition, bigtime_t timeout = 5000000);
 

@@ -121,6 +121,39 @@ TEST(AlertTest, GoReturnsTheChosenButtonAndDeletesTheAlert)
     }
 }
 
+// An alert answered and gone before Show() has even returned to Go(), as when the user is
+// quick and the caller's thread is slow: Go() must not touch the alert after showing it.
+class GoneOnShowAlert : public WatchedAlert
+{
+public:
+    using WatchedAlert::WatchedAlert;
+
+    void Show() override
+    {
+        std::atomic<bool>* deleted = fGone;
+        BAlert::Show();
+        PostMessage(B_QUIT_REQUESTED);
+        while (!*deleted)
+            snooze(1000);
+    }
+
+    std::atomic<bool>* fGone = NULL;
+};
+
+TEST(AlertTest, AnAlertAnsweredBeforeShowReturnsIsNotTouchedAgain)
+{
+    for (bool synchronous : {true, false}) {
+        std::atomic<bool> deleted(false);
+        GoneOnShowAlert* alert = new GoneOnShowAlert(&deleted, "Yes", "No", NULL);
+        alert->fGone = &deleted;
+        if (synchronous)
+            EXPECT_EQ(-1, alert->Go());
+        else
+            EXPECT_EQ(B_OK, alert->Go(NULL));
+        EXPECT_TRUE(deleted);
+    }
+}
+
 TEST(AlertTest, EscapeWithoutACancelButtonDoesNothing)
 {
     std::atomic<bool> deleted(false);
