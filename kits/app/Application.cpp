@@ -100,6 +100,11 @@ void BApplication::_Init(const char* signature, status_t* error)
         *error = fInitError;
 }
 
+status_t BApplication::Archive(BMessage* /*archive*/, bool /*deep*/) const
+{
+    return B_NOT_ALLOWED;
+}
+
 BApplication::~BApplication()
 {
     delete fListener;

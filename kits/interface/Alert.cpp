@@ -171,6 +171,11 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
     _Init(text, button0, button1, button2, width, spacing, type);
 }
 
+status_t BAlert::Archive(BMessage* /*archive*/, bool /*deep*/) const
+{
+    return B_NOT_ALLOWED;
+}
+
 BAlert::~BAlert()
 {
     delete fInvoker;

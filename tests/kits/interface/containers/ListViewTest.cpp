@@ -256,6 +256,35 @@ TEST_F(ListViewTest, AddingAtAnIndexAndFindingItems)
     });
 }
 
+// The classic list interface: the rows' array, and a walk over them that a row can stop.
+TEST_F(ListViewTest, ItemsArrayAndDoForEach)
+{
+    Build(B_SINGLE_SELECTION_LIST, 4);
+    Locked([&] {
+        BListItem** items = fList->Items();
+        for (int32 i = 0; i < 4; i++)
+            EXPECT_EQ(fItems[i], items[i]);
+
+        fItems[2]->SetEnabled(false);
+        static int32 visited;
+        visited = 0;
+        fList->DoForEach([](BListItem* item) {
+            visited++;
+            return !item->IsEnabled();
+        });
+        EXPECT_EQ(3, visited);
+
+        float total = 0;
+        fList->DoForEach(
+            [](BListItem* item, void* sum) {
+                *static_cast<float*>(sum) += item->Height();
+                return false;
+            },
+            &total);
+        EXPECT_FLOAT_EQ(4 * fItems[0]->Height(), total);
+    });
+}
+
 TEST_F(ListViewTest, SingleListKeepsOneRowMultipleListExtends)
 {
     Build(B_SINGLE_SELECTION_LIST, 5);
