@@ -197,8 +197,10 @@ bool BApplication::QuitRequested()
 
 bool BApplication::_QuitAllWindows()
 {
+    // Newest first: a window waiting in an alert's Go() handles nothing until the alert is
+    // answered, and an alert asked to quit answers, so the window behind it can then be asked.
     std::vector<int64> windows;
-    for (int32 i = 0; i < BPrivate::WindowList::Count(); i++) {
+    for (int32 i = BPrivate::WindowList::Count() - 1; i >= 0; i--) {
         int64 token = LooperPrivate::TokenOf(BPrivate::WindowList::At(i));
         if (token != 0)
             windows.push_back(token);
