@@ -197,14 +197,9 @@ bool BApplication::QuitRequested()
 
 bool BApplication::_QuitAllWindows()
 {
-    // Newest first: a window waiting in an alert's Go() handles nothing until the alert is
-    // answered, and an alert asked to quit answers, so the window behind it can then be asked.
-    std::vector<int64> windows;
-    for (int32 i = BPrivate::WindowList::Count() - 1; i >= 0; i--) {
-        int64 token = LooperPrivate::TokenOf(BPrivate::WindowList::At(i));
-        if (token != 0)
-            windows.push_back(token);
-    }
+    // Modal windows first: a window waiting in an alert's Go() handles nothing until the
+    // alert is answered, and an alert asked to quit answers.
+    std::vector<int64> windows = BPrivate::WindowTokensInQuitOrder();
 
     for (int64 token : windows) {
         std::shared_ptr<LooperState> state = LooperPrivate::StateOf(token);

@@ -1339,6 +1339,18 @@ bool WindowPrivate::AcceptsUserInput(const BWindow* window, uint32 what)
     return false;
 }
 
+std::vector<int64> WindowPrivate::ModalWindowTokens()
+{
+    std::vector<int64> tokens;
+    std::lock_guard<std::mutex> guard(sModalLock);
+    for (auto window = sModalWindows.rbegin(); window != sModalWindows.rend(); ++window) {
+        int64 token = LooperPrivate::TokenOf(*window);
+        if (token != 0)
+            tokens.push_back(token);
+    }
+    return tokens;
+}
+
 void WindowPrivate::_CheckLocked(const BView* view, const char* call)
 {
     BWindow* window = view->Window();

@@ -26,6 +26,9 @@ public:
     // behind a modal window is replayed once it closes; a click or a key on a blocked window
     // brings the modal window forward. Safe from any thread; window is only compared.
     static bool AcceptsUserInput(const BWindow* window, uint32 what);
+    // The registry tokens of the shown modal windows, the newest (the one taking input)
+    // first. Safe from any thread.
+    static std::vector<int64> ModalWindowTokens();
 
     // What the window asks of the desktop (DesktopIntegration.h): applied to its native
     // window at once, or when that is made. Call with the window locked.
