@@ -31,9 +31,6 @@ const rgb_color kFrameColors[] = {
     {160, 80, 160, 255}, {190, 60, 60, 255},
 };
 
-// The longest delay the dock accepts, one minute; the preferences window offers up to 5 s.
-const int32 kMaxHideDelay = 60000000;
-
 // Indices in kTabProperties.
 enum
 {

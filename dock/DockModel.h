@@ -26,6 +26,9 @@ public:
     // tabs, which the preferences window's start-up is measured against.
     static constexpr int32 kMaxTabs = 4096;
     static constexpr int32 kMaxNameLength = 1024;
+    // The longest hide delay the dock accepts, one minute (in microseconds); the preferences
+    // window offers up to 5 s.
+    static constexpr int32 kMaxHideDelay = 60000000;
 
     // In the order the preferences window reads them.
     static const PropertyDescription kDockProperties[kDockPropertyCount];
@@ -46,7 +49,8 @@ public:
     // B_NAME_NOT_FOUND for an unknown name.
     status_t GetDockProperty(const char* name, PropertyValue* value) const;
     // Also B_BAD_TYPE for a value of another type, B_BAD_VALUE for a value the property
-    // cannot take (a location that is not one of the four words, a negative delay).
+    // cannot take (a location that is not one of the four words, a delay below 0 or above
+    // kMaxHideDelay).
     status_t SetDockProperty(const char* name, const PropertyValue& value);
 
     int32 CountTabs() const { return static_cast<int32>(fTabs.size()); }

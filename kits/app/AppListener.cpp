@@ -413,9 +413,17 @@ void AppListener::_Deliver(Connection& connection)
     size_t messageSize;
     if (ParseLinkFrameHeader(connection.data.data(), &flags, &messageSize) != B_OK)
         return;
+    LinkTarget target;
+    const char* flat;
+    size_t flatSize;
+    SplitLinkFramePayload(connection.data.data() + kLinkFrameHeaderSize, messageSize, flags,
+                          &target, &flat, &flatSize);
+    // A frame for a looper that is gone is dropped with its connection, so that a sender
+    // that waits sees B_BAD_PORT_ID, as for a target that is gone here.
+    if (target.looperToken != 0 && !LooperPrivate::StateOf(target.looperToken))
+        return;
     BMessage* message = new BMessage;
-    if (UnflattenMessage(message, connection.data.data() + kLinkFrameHeaderSize, messageSize) !=
-        B_OK) {
+    if (UnflattenMessage(message, flat, flatSize) != B_OK) {
         delete message;
         return;
     }
@@ -428,7 +436,13 @@ void AppListener::_Deliver(Connection& connection)
     }
     MessagePrivate(message).SetReplyTarget(std::make_shared<RemoteReplyTarget>(
         replySocket, connection.peer, connection.frameSize, fBudget, fBacklog));
-    if (LooperPrivate::Post(fApplication, message, true) != B_OK)
+    // A looper that went in the meantime drops the message; a sender that waits hears
+    // B_NO_REPLY.
+    status_t status = target.looperToken != 0
+                          ? LooperPrivate::Post(target.looperToken, message, target.handlerToken,
+                                                target.preferred)
+                          : LooperPrivate::Post(fApplication, message, true);
+    if (status != B_OK)
         delete message;
 }
 

@@ -100,6 +100,11 @@ void BApplication::_Init(const char* signature, status_t* error)
         *error = fInitError;
 }
 
+status_t BApplication::Archive(BMessage* /*archive*/, bool /*deep*/) const
+{
+    return B_NOT_ALLOWED;
+}
+
 BApplication::~BApplication()
 {
     delete fListener;
@@ -192,12 +197,9 @@ bool BApplication::QuitRequested()
 
 bool BApplication::_QuitAllWindows()
 {
-    std::vector<int64> windows;
-    for (int32 i = 0; i < BPrivate::WindowList::Count(); i++) {
-        int64 token = LooperPrivate::TokenOf(BPrivate::WindowList::At(i));
-        if (token != 0)
-            windows.push_back(token);
-    }
+    // Modal windows first: a window waiting in an alert's Go() handles nothing until the
+    // alert is answered, and an alert asked to quit answers.
+    std::vector<int64> windows = BPrivate::WindowTokensInQuitOrder();
 
     for (int64 token : windows) {
         std::shared_ptr<LooperState> state = LooperPrivate::StateOf(token);

@@ -8,6 +8,7 @@
 
 #include <AppDefs.h>
 #include <Application.h>
+#include <ArchiveFields.h>
 #include <BriefWatch.h>
 #include <LinkFrame.h>
 #include <LooperPrivate.h>
@@ -304,6 +305,15 @@ BLooper::BLooper(const char* name, int32 priority, int32 portCapacity)
         registry.byToken.emplace(fState->token, fState);
     }
     AddHandler(this);
+}
+
+BLooper::BLooper(BMessage* archive) : BLooper(BPrivate::ArchivedString(archive, "_name")) {}
+
+BArchivable* BLooper::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BLooper"))
+        return NULL;
+    return new BLooper(archive);
 }
 
 BLooper::~BLooper()

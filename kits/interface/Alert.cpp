@@ -171,6 +171,11 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
     _Init(text, button0, button1, button2, width, spacing, type);
 }
 
+status_t BAlert::Archive(BMessage* /*archive*/, bool /*deep*/) const
+{
+    return B_NOT_ALLOWED;
+}
+
 BAlert::~BAlert()
 {
     delete fInvoker;
@@ -284,9 +289,7 @@ int32 BAlert::Go()
         caller = NULL;
     BPrivate::WindowPrivate::SetModalParent(this, caller);
     _Position();
-    _Activate();
-    // From here on the alert may be answered and deleted at any moment.
-    Show();
+    _ShowActivated();
 
     // While the caller's own window waits here it still redraws, as on the platform.
     std::unique_lock<std::mutex> guard(state->lock);
@@ -309,17 +312,17 @@ status_t BAlert::Go(BInvoker* invoker)
     BWindow* caller = dynamic_cast<BWindow*>(BLooper::LooperForThread(find_thread(NULL)));
     BPrivate::WindowPrivate::SetModalParent(this, caller != this ? caller : NULL);
     _Position();
-    _Activate();
-    Show();
+    _ShowActivated();
     return B_OK;
 }
 
-void BAlert::_Activate()
+void BAlert::_ShowActivated()
 {
-    // A new alert takes the keyboard, so that Enter and Escape answer it at once. Asked for
-    // before Show(), on the alert's own thread: once shown, an alert can be answered and
-    // deleted before its caller would get to it.
+    // A new alert takes the keyboard, so that Enter and Escape answer it at once. The alert
+    // activates itself on its own thread: once shown, it may be answered and deleted at any
+    // moment, so this thread must not touch it after Show().
     PostMessage(BPrivate::kMsgActivateWindow);
+    Show();
 }
 
 void BAlert::_Answer(int32 index)

@@ -1,12 +1,14 @@
 // The application's windows, as BApplication tells them: the windows among the loopers of
-// the window list, in creation order; and the one a second start of the application brings
-// forward.
+// the window list, in creation order; the order in which it asks them to quit; and the one a
+// second start of the application brings forward.
 #include <Application.h>
 #include <LooperPrivate.h>
 #include <SingleLaunch.h>
 #include <Window.h>
 #include <WindowList.h>
+#include <WindowPrivate.h>
 
+#include <algorithm>
 #include <vector>
 
 int32 BApplication::CountWindows() const
@@ -32,6 +34,20 @@ BWindow* BApplication::WindowAt(int32 index) const
 }
 
 namespace BPrivate {
+
+std::vector<int64> WindowTokensInQuitOrder()
+{
+    // A modal window keeps the windows behind it from handling anything until it is
+    // answered (its Go() may be waiting on their thread), and one asked to quit answers:
+    // the shown modal windows first, newest first, then the others in creation order.
+    std::vector<int64> tokens = WindowPrivate::ModalWindowTokens();
+    for (int32 i = 0; i < WindowList::Count(); i++) {
+        int64 token = LooperPrivate::TokenOf(WindowList::At(i));
+        if (token != 0 && std::find(tokens.begin(), tokens.end(), token) == tokens.end())
+            tokens.push_back(token);
+    }
+    return tokens;
+}
 
 void ActivateFrontWindow()
 {

@@ -1,6 +1,7 @@
 #include <TextView.h>
 
 #include <AppDefs.h>
+#include <ArchiveFields.h>
 #include <Clipboard.h>
 #include <ClipboardBacking.h>
 #include <ControlLook.h>
@@ -58,7 +59,44 @@ BTextView::BTextView(BRect frame, const char* name, BRect textRect, uint32 resiz
 {
 }
 
+BTextView::BTextView(BMessage* archive)
+    : BView(archive), fText(BPrivate::ArchivedString(archive, "_text", "")),
+      fTextRect(BPrivate::ArchivedRect(archive, "_trect", Bounds())), fSelectionStart(0),
+      fSelectionEnd(0), fAnchor(0), fScrollOffset(0),
+      fAlignment(alignment(BPrivate::ArchivedInt32(archive, "_align", B_ALIGN_LEFT))),
+      fEditable(!BPrivate::ArchivedBool(archive, "_nonedit")), fTrackingMouse(false)
+{
+    int32 start = 0;
+    int32 finish = 0;
+    if (archive != NULL && archive->FindInt32("_sel", 0, &start) == B_OK &&
+        archive->FindInt32("_sel", 1, &finish) == B_OK) {
+        Select(start, finish);
+    }
+}
+
 BTextView::~BTextView() {}
+
+status_t BTextView::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BView::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    return BPrivate::FirstError({
+        archive->AddString("_text", fText.c_str()),
+        archive->AddRect("_trect", fTextRect),
+        archive->AddInt32("_align", fAlignment),
+        archive->AddInt32("_sel", fSelectionStart),
+        archive->AddInt32("_sel", fSelectionEnd),
+        fEditable ? B_OK : archive->AddBool("_nonedit", true),
+    });
+}
+
+BArchivable* BTextView::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BTextView"))
+        return NULL;
+    return new BTextView(archive);
+}
 
 void BTextView::AttachedToWindow()
 {

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include <AppDefs.h>
+#include <ArchiveFields.h>
 #include <Bitmap.h>
 #include <FrameScripting.h>
 #include <Message.h>
 #include <ScriptingReply.h>
+#include <ViewPrivate.h>
 #include <Window.h>
 #include <WindowPrivate.h>
 
@@ -61,6 +63,8 @@ struct BView::State
         {0, 0, 0, 255}, {255, 255, 255, 255}, B_OP_COPY, B_PIXEL_ALPHA, B_ALPHA_OVERLAY, 1.0f,
         B_BUTT_CAP,     B_MITER_JOIN,         10.0f,     BPoint(0, 0),  BFont()};
     std::vector<SavedState> stack;
+    // One of the parts its parent made for itself (see ViewPrivate).
+    bool isPart = false;
 };
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
@@ -1315,3 +1319,126 @@ bool BView::_HandleScripting(BMessage* message)
     BPrivate::SendScriptingReply(message, &reply, error);
     return true;
 }
+
+// #pragma mark - Archiving
+
+namespace {
+
+status_t AddFont(BMessage* archive, const BFont& font)
+{
+    font_family family;
+    font_style style;
+    font.GetFamilyAndStyle(&family, &style);
+    return BPrivate::FirstError({
+        archive->AddString("_fname", family),
+        archive->AddString("_fname", style),
+        archive->AddFloat("_fflt", font.Size()),
+        archive->AddFloat("_fflt", font.Shear()),
+        archive->AddFloat("_fflt", font.Rotation()),
+        archive->AddInt32("_fbits", font.Spacing()),
+        archive->AddInt32("_fbits", font.Face()),
+        archive->AddInt32("_fbits", font.Flags()),
+    });
+}
+
+// The archived font over base, field by field: what the archive lacks stays as in base.
+BFont ArchivedFont(const BMessage* archive, const BFont& base)
+{
+    BFont font(base);
+    const char* family = NULL;
+    const char* style = NULL;
+    if (archive->FindString("_fname", 0, &family) == B_OK &&
+        archive->FindString("_fname", 1, &style) == B_OK) {
+        font.SetFamilyAndStyle(family, style);
+    }
+    float value = 0;
+    if (archive->FindFloat("_fflt", 0, &value) == B_OK)
+        font.SetSize(value);
+    if (archive->FindFloat("_fflt", 1, &value) == B_OK)
+        font.SetShear(value);
+    if (archive->FindFloat("_fflt", 2, &value) == B_OK)
+        font.SetRotation(value);
+    int32 bits = 0;
+    if (archive->FindInt32("_fbits", 0, &bits) == B_OK)
+        font.SetSpacing(uint8(bits));
+    if (archive->FindInt32("_fbits", 1, &bits) == B_OK)
+        font.SetFace(uint16(bits));
+    if (archive->FindInt32("_fbits", 2, &bits) == B_OK)
+        font.SetFlags(uint32(bits));
+    return font;
+}
+
+} // namespace
+
+BView::BView(BMessage* archive)
+    : BView(BPrivate::ArchivedRect(archive, "_frame"), BPrivate::ArchivedString(archive, "_name"),
+            uint32(BPrivate::ArchivedInt32(archive, "_resize_mode")),
+            uint32(BPrivate::ArchivedInt32(archive, "_flags")))
+{
+    if (archive == NULL)
+        return;
+    using namespace BPrivate;
+    SetViewColor(ArchivedColor(archive, "_view_color", ViewColor()));
+    SetHighColor(ArchivedColor(archive, "_high_color", HighColor()));
+    SetLowColor(ArchivedColor(archive, "_low_color", LowColor()));
+    BFont font = ArchivedFont(archive, fState->current.font);
+    SetFont(&font);
+    SetPenSize(ArchivedFloat(archive, "_psize", PenSize()));
+    SetDrawingMode(drawing_mode(ArchivedInt32(archive, "_dmod", DrawingMode())));
+    // Hide() nests: the archive holds how many times the view was hidden.
+    for (int32 level = ArchivedInt32(archive, "_hidden"); level > 0; level--)
+        Hide();
+    for (int32 i = 0; i < CountArchived(archive, "_views"); i++) {
+        BView* child = InstantiateArchived<BView>(archive, "_views", i);
+        if (child != NULL)
+            AddChild(child);
+    }
+}
+
+status_t BView::Archive(BMessage* archive, bool deep) const
+{
+    using namespace BPrivate;
+    status_t status = BHandler::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    status = FirstError({
+        archive->AddRect("_frame", Frame()),
+        archive->AddInt32("_resize_mode", int32(ResizingMode())),
+        archive->AddInt32("_flags", int32(Flags())),
+        AddColor(archive, "_view_color", ViewColor()),
+        AddColor(archive, "_high_color", HighColor()),
+        AddColor(archive, "_low_color", LowColor()),
+        AddFont(archive, fState->current.font),
+        archive->AddFloat("_psize", PenSize()),
+        archive->AddInt32("_dmod", int32(DrawingMode())),
+    });
+    if (status == B_OK && fHideLevel > 0)
+        status = archive->AddInt32("_hidden", fHideLevel);
+    for (BView* child = fFirstChild; deep && status == B_OK && child != NULL;
+         child = child->fNextSibling) {
+        if (!ViewPrivate::IsPart(child))
+            status = AddArchive(archive, "_views", child, deep);
+    }
+    return status;
+}
+
+BArchivable* BView::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BView"))
+        return NULL;
+    return new BView(archive);
+}
+
+namespace BPrivate {
+
+void ViewPrivate::MarkAsPart(BView* view)
+{
+    view->fState->isPart = true;
+}
+
+bool ViewPrivate::IsPart(const BView* view)
+{
+    return view->fState->isPart;
+}
+
+} // namespace BPrivate

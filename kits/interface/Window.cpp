@@ -14,6 +14,7 @@
 
 #include <AppDefs.h>
 #include <Application.h>
+#include <ArchiveFields.h>
 #include <Button.h>
 #include <FrameScripting.h>
 #include <LooperPrivate.h>
@@ -111,6 +112,61 @@ BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel f
     : BLooper(title, B_DISPLAY_PRIORITY)
 {
     _Init(frame, title, look, feel, flags, workspace);
+}
+
+BWindow::BWindow(BMessage* archive)
+    : BLooper(BPrivate::ArchivedString(archive, "_title"), B_DISPLAY_PRIORITY)
+{
+    using namespace BPrivate;
+    _Init(ArchivedRect(archive, "_frame", BRect(0, 0, 99, 99)),
+          ArchivedString(archive, "_title", ""),
+          window_look(ArchivedInt32(archive, "_wlook", B_TITLED_WINDOW_LOOK)),
+          window_feel(ArchivedInt32(archive, "_wfeel", B_NORMAL_WINDOW_FEEL)),
+          uint32(ArchivedInt32(archive, "_flags")),
+          uint32(ArchivedInt32(archive, "_wspace", B_CURRENT_WORKSPACE)));
+    float limits[4];
+    GetSizeLimits(&limits[0], &limits[1], &limits[2], &limits[3]);
+    for (int32 i = 0; archive != NULL && i < 4; i++)
+        archive->FindFloat("_size_limits", i, &limits[i]);
+    SetSizeLimits(limits[0], limits[1], limits[2], limits[3]);
+    SetPulseRate(bigtime_t(archive != NULL ? archive->FindInt64("_pulse") : 0));
+    for (int32 i = 0; i < CountArchived(archive, "_views"); i++) {
+        BView* view = InstantiateArchived<BView>(archive, "_views", i);
+        if (view != NULL)
+            AddChild(view);
+    }
+}
+
+status_t BWindow::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BLooper::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    float limits[4];
+    GetSizeLimits(&limits[0], &limits[1], &limits[2], &limits[3]);
+    status = BPrivate::FirstError({
+        archive->AddRect("_frame", Frame()),
+        archive->AddString("_title", Title()),
+        archive->AddInt32("_wlook", Look()),
+        archive->AddInt32("_wfeel", Feel()),
+        archive->AddInt32("_flags", int32(Flags())),
+        archive->AddInt32("_wspace", int32(Workspaces())),
+        archive->AddFloat("_size_limits", limits[0]),
+        archive->AddFloat("_size_limits", limits[1]),
+        archive->AddFloat("_size_limits", limits[2]),
+        archive->AddFloat("_size_limits", limits[3]),
+        archive->AddInt64("_pulse", PulseRate()),
+    });
+    for (int32 i = 0; deep && status == B_OK && i < CountChildren(); i++)
+        status = BPrivate::AddArchive(archive, "_views", ChildAt(i), deep);
+    return status;
+}
+
+BArchivable* BWindow::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BWindow"))
+        return NULL;
+    return new BWindow(archive);
 }
 
 void BWindow::_Init(BRect frame, const char* title, window_look look, window_feel feel,
@@ -1284,6 +1340,18 @@ bool WindowPrivate::AcceptsUserInput(const BWindow* window, uint32 what)
     if (what == B_MOUSE_DOWN || what == B_KEY_DOWN)
         sModalWindows.back()->PostMessage(kMsgActivateWindow);
     return false;
+}
+
+std::vector<int64> WindowPrivate::ModalWindowTokens()
+{
+    std::vector<int64> tokens;
+    std::lock_guard<std::mutex> guard(sModalLock);
+    for (auto window = sModalWindows.rbegin(); window != sModalWindows.rend(); ++window) {
+        int64 token = LooperPrivate::TokenOf(*window);
+        if (token != 0)
+            tokens.push_back(token);
+    }
+    return tokens;
 }
 
 void WindowPrivate::_CheckLocked(const BView* view, const char* call)

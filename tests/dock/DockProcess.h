@@ -54,7 +54,8 @@ public:
     void SetLauncher(std::vector<std::string> launcher) { fLauncher = std::move(launcher); }
 
     // Sends the signal and waits up to 5 seconds for the exit; returns the exit status, or
-    // -1 when the dock had to be killed or died of a signal.
+    // -1 when the dock had to be killed or died of a signal. Where signals are unreliable
+    // (ProcessSignal.h), SIGINT and SIGTERM are sent as the quit request they stand for.
     int Stop(int signal);
     // Waits up to timeout for the dock to exit by itself; the exit status or -1.
     int WaitForExit(bigtime_t timeout);

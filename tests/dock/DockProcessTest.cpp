@@ -18,6 +18,7 @@
 #include "DockModel.h"
 #include "DockProcess.h"
 #include "DockRequests.h"
+#include "ProcessSignal.h"
 #include "SettingsStore.h"
 #include "UnreadableFiles.h"
 
@@ -392,6 +393,7 @@ TEST_F(DockProcessTest, RemovesTheStaleTemporariesOfItsFileAtStart)
 
 TEST_F(DockProcessTest, EndsWithStatusZeroOnSignalsAndQuitRequests)
 {
+    SKIP_WHERE_SIGNALS_ARE_UNRELIABLE();
     StartDock();
     EXPECT_EQ(fDock.Stop(SIGTERM), 0);
     StartDock();

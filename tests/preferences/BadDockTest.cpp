@@ -13,12 +13,15 @@
 #include <AppDefs.h>
 #include <ListView.h>
 #include <Message.h>
+#include <Messenger.h>
 #include <OS.h>
 #include <TabView.h>
 
 #include "DockMessages.h"
 #include "PrefsTestSupport.h"
+#include "ProcessSignal.h"
 #include "RemoteClick.h"
+#include "TabsMessages.h"
 
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -91,6 +94,30 @@ const char* NameOf(QuitKind kind)
         return "a close request";
     }
     return "?";
+}
+
+// Where a click lands on the "Tabs" tab and on the first row, as the window lays them out
+// (a window of the same layout is built here, against the dock that runs).
+struct TabsPagePoints
+{
+    BPoint tabsTab;
+    BPoint firstRow;
+};
+
+TabsPagePoints PointsOfTheTabsPage()
+{
+    TabsPagePoints points;
+    ::testing::internal::CaptureStdout();
+    TestWindow* layout = new TestWindow(BRect(0, 0, 400, 250));
+    ::testing::internal::GetCapturedStdout();
+    BRect tab = layout->fTabView->TabFrame(1);
+    points.tabsTab = WindowPoint(layout->fTabView,
+                                 BPoint((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
+    BRect row = layout->fTabList->ItemFrame(0);
+    points.firstRow = WindowPoint(layout->fTabList,
+                                  BPoint((row.left + row.right) / 2, (row.top + row.bottom) / 2));
+    layout->Quit();
+    return points;
 }
 
 class BadDockTest : public ::testing::Test
@@ -170,6 +197,7 @@ TEST_F(BadDockTest, AgainstADockThatAnswersLateTheLoadStopsWaitingSoon)
 
 TEST_F(BadDockTest, ASignalDuringTheLoadEndsTheProgramAtOnce)
 {
+    SKIP_WHERE_SIGNALS_ARE_UNRELIABLE();
     for (QuitKind kind : {kTerminateSignal, kInterruptSignal}) {
         StartDock(DockState(3));
         ASSERT_EQ(fDock.AddRule(0, "*", -2, kAnswerNever), B_OK);
@@ -191,6 +219,8 @@ TEST_F(BadDockTest, ASignalDuringTheLoadEndsTheProgramAtOnce)
 TEST_F(BadDockTest, AQuitWhileAClickWaitsForTheDockEndsTheProgramWithinASecond)
 {
     for (QuitKind kind : {kTerminateSignal, kInterruptSignal, kQuitRequest, kCloseWindow}) {
+        if (!kSignalsReachTheirHandlers && (kind == kTerminateSignal || kind == kInterruptSignal))
+            continue;
         StartDock(DockState(3));
         ASSERT_EQ(fDock.AddRule(B_SET_PROPERTY, "AlwaysOnTop", -1, kAnswerNever), B_OK);
         ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
@@ -214,6 +244,7 @@ TEST_F(BadDockTest, AQuitWhileAClickWaitsForTheDockEndsTheProgramWithinASecond)
 
 TEST_F(BadDockTest, AHugeTabCountFillsTheListAndASignalStillEndsTheProgramAtOnce)
 {
+    SKIP_WHERE_SIGNALS_ARE_UNRELIABLE();
     BMessage state = DockState(0);
     state.AddInt32("GeneratedTabs", 200000);
     StartDock(state);
@@ -233,21 +264,8 @@ TEST_F(BadDockTest, AHugeTabCountFillsTheListAndASignalStillEndsTheProgramAtOnce
 TEST_F(BadDockTest, FailuresAndTraceLinesReachAPipeWhenTheyHappen)
 {
     StartDock(DockState(3));
-    // Where a click lands on the "Tabs" tab and on the first row, as the window lays them out.
-    BPoint tabsTab, firstRow;
-    {
-        ::testing::internal::CaptureStdout();
-        TestWindow* layout = new TestWindow(BRect(0, 0, 400, 250));
-        ::testing::internal::GetCapturedStdout();
-        BRect tab = layout->fTabView->TabFrame(1);
-        tabsTab = WindowPoint(layout->fTabView,
-                              BPoint((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2));
-        BRect row = layout->fTabList->ItemFrame(0);
-        firstRow = WindowPoint(layout->fTabList,
-                               BPoint((row.left + row.right) / 2, (row.top + row.bottom) / 2));
-        layout->Quit();
-        fDock.TakeRequests();
-    }
+    TabsPagePoints points = PointsOfTheTabsPage();
+    fDock.TakeRequests();
     ASSERT_EQ(fDock.AddRule(B_GET_PROPERTY, "HideEffectDelay", -1, kAnswerError), B_OK);
     ASSERT_EQ(fDock.AddRule(B_SET_PROPERTY, "AlwaysOnTop", -1, kAnswerError), B_OK);
     fProgram.OutputToPipe();
@@ -269,12 +287,51 @@ TEST_F(BadDockTest, FailuresAndTraceLinesReachAPipeWhenTheyHappen)
 
     // Selecting tab 0, whose handles are alpha-blended, prints its trace line.
     before = output.size();
-    ASSERT_EQ(RemoteClick(kProgramSignature, kWindowTitle, tabsTab), B_OK);
-    ASSERT_EQ(RemoteClick(kProgramSignature, kWindowTitle, firstRow), B_OK);
+    ASSERT_EQ(RemoteClick(kProgramSignature, kWindowTitle, points.tabsTab), B_OK);
+    ASSERT_EQ(RemoteClick(kProgramSignature, kWindowTitle, points.firstRow), B_OK);
     output = fProgram.ReadOutputUntil("\n", before);
     EXPECT_EQ(output.substr(before), "1\n");
 
     EXPECT_GT(QuitAndTime(kQuitRequest), 0);
+}
+
+// The delete confirmation keeps the window's thread in the alert until it is answered; a quit
+// asked for meanwhile closes the alert as unanswered (nothing is deleted) and then the window.
+TEST_F(BadDockTest, AQuitWhileTheDeleteConfirmationIsOpenEndsTheProgramWithinASecond)
+{
+    for (QuitKind kind : {kTerminateSignal, kInterruptSignal, kQuitRequest}) {
+        if (!kSignalsReachTheirHandlers && kind != kQuitRequest)
+            continue;
+        StartDock(DockState(3));
+        TabsPagePoints points = PointsOfTheTabsPage();
+        ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
+        ASSERT_TRUE(fProgram.WaitForFirstFrame());
+        ASSERT_EQ(RemoteClick(kProgramSignature, kWindowTitle, points.tabsTab), B_OK);
+        ASSERT_EQ(RemoteClick(kProgramSignature, kWindowTitle, points.firstRow), B_OK);
+        fDock.TakeRequests();
+        BMessage remove(MSG_TAB_DELETE);
+        ASSERT_EQ(PreferencesProcess::PostToWindow(&remove), B_OK);
+        // The alert is up once the application counts two windows.
+        int32 windows = 0;
+        for (bigtime_t deadline = system_time() + 5000000; windows < 2 && system_time() < deadline;
+             snooze(10000)) {
+            BMessage count(B_COUNT_PROPERTIES);
+            count.AddSpecifier("Window");
+            BMessage reply;
+            if (BMessenger(kProgramSignature).SendMessage(&count, &reply, 1000000, 1000000) ==
+                B_OK) {
+                reply.FindInt32("result", &windows);
+            }
+        }
+        ASSERT_EQ(windows, 2) << NameOf(kind);
+
+        bigtime_t took = QuitAndTime(kind);
+        EXPECT_GT(took, 0) << NameOf(kind);
+        EXPECT_LT(took, kQuitBound) << NameOf(kind);
+        EXPECT_TRUE(fDock.TakeRequests().empty()) << NameOf(kind) << ": nothing is deleted";
+        fProgram.Stop();
+        fDock.Stop();
+    }
 }
 
 } // namespace

@@ -4,12 +4,16 @@
 // kit's registry of live loopers that its target still exists, so it never follows a
 // dangling pointer. A messenger made from a signature reaches the BApplication running
 // under it in another process, over the roster's socket; it finds the application afresh
-// each time it is made.
+// each time it is made. A messenger that another process put in a message
+// (BMessage::AddMessenger) reaches the looper or handler there that it names, through
+// that process's application socket.
 #ifndef _MESSENGER_H
 #define _MESSENGER_H
 
 #include <memory>
 
+// Message.h for convenience, as the platform's header includes it.
+#include <Message.h>
 #include <OS.h>
 #include <String.h>
 #include <SupportDefs.h>
@@ -21,6 +25,7 @@ class BMessage;
 namespace BPrivate {
 class LooperPrivate;
 class MessengerConnection;
+class MessengerPrivate;
 } // namespace BPrivate
 
 class BMessenger
@@ -41,7 +46,8 @@ public:
     BMessenger& operator=(const BMessenger& other);
     bool operator==(const BMessenger& other) const;
 
-    // The target still exists (it may still quit before a message reaches it).
+    // The target still exists (it may still quit before a message reaches it). For a looper
+    // of another process, that its application still listens.
     bool IsValid() const;
     bool IsTargetLocal() const;
     // The local target and its looper; NULL for remote targets and gone ones.
@@ -74,6 +80,7 @@ public:
 
 private:
     friend class BPrivate::LooperPrivate;
+    friend class BPrivate::MessengerPrivate;
     friend bool operator<(const BMessenger& a, const BMessenger& b);
 
     void _SetLocal(const BLooper* looper, const BHandler* handler, bool preferred);
@@ -89,9 +96,12 @@ private:
     int64 fLooperToken;
     int64 fHandlerToken;
     bool fPreferred;
-    // Remote targets: the lower-cased signature and the application's team.
+    // Remote targets: the lower-cased signature, the application's team, and the token of
+    // the looper there that the messenger names (0: the application, which takes the
+    // message as any from outside); fHandlerToken and fPreferred then name the handler there.
     BString fSignature;
     team_id fTeam;
+    int64 fRemoteLooperToken;
     // The connection made when the messenger was made, used by its first send.
     std::shared_ptr<BPrivate::MessengerConnection> fConnection;
 };

@@ -9,11 +9,14 @@ typedef int32 team_id;
 typedef int32 port_id;
 typedef int32 sem_id;
 typedef int32 area_id;
+// Images (the program and the shared libraries it loaded).
+typedef int32 image_id;
 
 #define B_INFINITE_TIMEOUT (9223372036854775807LL)
 #define B_OS_NAME_LENGTH 32
 
-enum {
+enum
+{
     B_LOW_PRIORITY = 5,
     B_NORMAL_PRIORITY = 10,
     B_DISPLAY_PRIORITY = 15,

@@ -1,11 +1,19 @@
 // One message on an application socket.
 //
-// A frame is a 12-byte header, then a flattened message (MessageFormat.h):
+// A frame is a 12-byte header, then an optional target, then a flattened message
+// (MessageFormat.h):
 //   offset  size  content (little-endian)
 //   0       4     kLinkFrameMagic
 //   4       4     flags: kLinkFrameWantsReply when the sender waits on the connection for
-//                 one reply frame; other bits must be 0
-//   8       4     size of the flattened message that follows, at most kMaxFlattenedSize
+//                 one reply frame, kLinkFrameHasTarget when a target comes first; other
+//                 bits must be 0
+//   8       4     size of what follows (the target, then the message), at most
+//                 kMaxFlattenedSize + kLinkTargetSize
+// The target, kLinkTargetSize (17) bytes, names the looper of the receiving process that
+// the message is for (a messenger to it came from that process, in a B_MESSENGER_TYPE
+// field): its token (int64), the handler's token (int64, 0 for none) and flags (1 byte: bit
+// 0 = the looper's preferred handler, other bits 0). Without one, the message is for the
+// application looper.
 // A request is one frame per connection; the reply (if any) is one frame back on the same
 // connection, after which both ends close it. A reader that gets anything else closes.
 // The receiver closes the connection of a frame that wants no reply once it has queued the
@@ -25,13 +33,29 @@ namespace BPrivate {
 
 const uint32 kLinkFrameMagic = 0x6b4c6542; // "BeLk"
 const uint32 kLinkFrameWantsReply = 0x1;
+const uint32 kLinkFrameHasTarget = 0x2;
 const size_t kLinkFrameHeaderSize = 12;
+const size_t kLinkTargetSize = 17;
 
-// Appends the frame of message to buffer.
-status_t BuildLinkFrame(const BMessage& message, uint32 flags, std::vector<char>* buffer);
+// The looper (and handler) of the receiving process that a frame is for.
+struct LinkTarget
+{
+    int64 looperToken = 0;
+    int64 handlerToken = 0;
+    bool preferred = false;
+};
 
-// Checks a frame header; gives the flags and the size of the message after it.
+// Appends the frame of message, for target when one is given, to buffer.
+status_t BuildLinkFrame(const BMessage& message, uint32 flags, std::vector<char>* buffer,
+                        const LinkTarget* target = NULL);
+
+// Checks a frame header; gives the flags and the size of what follows it.
 status_t ParseLinkFrameHeader(const void* header, uint32* flags, size_t* messageSize);
+
+// Splits what follows a header that ParseLinkFrameHeader() accepted (size bytes, with its
+// flags) into the target (looper token 0 when there is none) and the flattened message.
+void SplitLinkFramePayload(const char* payload, size_t size, uint32 flags, LinkTarget* target,
+                           const char** message, size_t* messageSize);
 
 // Absolute deadline (system_time() base) for a timeout; B_INFINITE_TIMEOUT stays infinite.
 bigtime_t DeadlineFor(bigtime_t timeout);

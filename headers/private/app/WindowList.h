@@ -2,6 +2,8 @@
 #ifndef _WINDOW_LIST_H
 #define _WINDOW_LIST_H
 
+#include <vector>
+
 #include <SupportDefs.h>
 
 class BLooper;
@@ -21,6 +23,11 @@ public:
     static BLooper* At(int32 index);
     static BLooper* FindByName(const char* name);
 };
+
+// The registry tokens of the application's windows in the order BApplication asks them to
+// quit: the shown modal windows, newest first, then the others in creation order. Defined by
+// the Interface Kit, which knows which windows are modal.
+std::vector<int64> WindowTokensInQuitOrder();
 
 } // namespace BPrivate
 

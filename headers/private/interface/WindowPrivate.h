@@ -31,6 +31,9 @@ public:
     // behind a modal window is replayed once it closes; a click or a key on a blocked window
     // brings the modal window forward. Safe from any thread; window is only compared.
     static bool AcceptsUserInput(const BWindow* window, uint32 what);
+    // The registry tokens of the shown modal windows, the newest (the one taking input)
+    // first. Safe from any thread.
+    static std::vector<int64> ModalWindowTokens();
 
     // An open menu's window takes the pointer and the keyboard: until ReleaseInput(), the
     // display sends it all input, the test hooks send it the input they are given for any

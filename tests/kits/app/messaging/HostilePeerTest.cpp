@@ -227,6 +227,12 @@ TEST_F(HostilePeerTest, ReadersThatNeverReadTheirReplyStallNobodyAndPinNoMemory)
         ASSERT_GE(connection, 0);
         stalled.push_back(connection);
     }
+    // The first request waits while the peer builds the four replies (slow under the
+    // sanitizers), but not for their readers: a reply that waited for its reader would hold
+    // the peer for seconds each.
+    bigtime_t first = RealRequest();
+    EXPECT_GE(first, 0);
+    EXPECT_LT(first, 4000000) << "us for the first request behind four replies of 8 MiB";
     ExpectRealRequestsServed(10, "four readers that never read");
     if (!UnderSanitizer()) {
         // What the replies pin is bounded while their readers stall, and given back once
