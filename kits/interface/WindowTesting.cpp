@@ -35,7 +35,8 @@ struct Target
     BMessenger messenger;
     std::shared_ptr<IdleState> idle;
     bool running = false;
-    // On the screen; it stays put while a test gives the window input.
+    // On the screen; it stays put while a test gives the window input. Known for the window
+    // that holds the input; another's is read when input for it goes to that one.
     BRect frame;
 };
 
@@ -48,8 +49,26 @@ Target _TargetOf(BWindow* window)
     target.messenger = BMessenger(window);
     target.idle = WindowTesting::_IdleStateOf(window);
     target.running = WindowTesting::_IsRunning(window);
-    target.frame = window->Frame();
     return target;
+}
+
+// Where the window is on the screen. Read under its lock, since a window may move itself on
+// its own thread at any moment; a window whose thread keeps its lock (waiting in a
+// synchronous Go() of a menu) moves nowhere meanwhile and is read as it is. Invalid once the
+// window is gone.
+BRect _FrameOf(const Target& target)
+{
+    const bigtime_t kBusyWindowWait = 50000;
+    status_t locked = target.messenger.LockTargetWithTimeout(kBusyWindowWait);
+    if (locked != B_OK && locked != B_TIMED_OUT)
+        return BRect();
+    BLooper* looper = NULL;
+    target.messenger.Target(&looper);
+    BWindow* window = dynamic_cast<BWindow*>(looper);
+    BRect frame = window != NULL ? window->Frame() : BRect();
+    if (locked == B_OK)
+        looper->Unlock();
+    return frame;
 }
 
 // The window that holds the input, as a target, when it is another than target.
@@ -112,9 +131,9 @@ status_t _Post(const Target& target, BMessage* message)
     Target grabber;
     if (_InputGrabber(target, &grabber)) {
         BPoint where;
-        if (message->FindPoint("where", &where) == B_OK)
-            message->ReplacePoint("where",
-                                  where + target.frame.LeftTop() - grabber.frame.LeftTop());
+        BRect frame;
+        if (message->FindPoint("where", &where) == B_OK && (frame = _FrameOf(target)).IsValid())
+            message->ReplacePoint("where", where + frame.LeftTop() - grabber.frame.LeftTop());
         return _Post(grabber, message);
     }
     // Input that a modal window keeps from this one never reaches it, as on the display.
