@@ -27,13 +27,13 @@ bool FillAddress(const std::string& path, sockaddr_un* address)
     return true;
 }
 
+} // namespace
+
 double Now()
 {
     using namespace std::chrono;
     return duration<double, std::micro>(steady_clock::now().time_since_epoch()).count();
 }
-
-} // namespace
 
 RawEchoServer::RawEchoServer() : fSocket(-1), fStopPipe{-1, -1}, fRunning(false) {}
 

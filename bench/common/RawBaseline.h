@@ -64,6 +64,10 @@ private:
 // One raw request against any echo server at path, in microseconds; negative on failure.
 double RawExchange(const std::string& path, size_t size = 256);
 
+// A steady clock in microseconds, finer than system_time(): the floor's round trips take a
+// few.
+double Now();
+
 // The median of values (which it reorders); 0 for none.
 double Median(std::vector<double>& values);
 
