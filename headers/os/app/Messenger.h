@@ -4,11 +4,10 @@
 // kit's registry of live loopers that its target still exists, so it never follows a
 // dangling pointer. A messenger made from a signature reaches the BApplication running
 // under it in another process, over the roster's socket; it finds the application afresh
-// each time it is made.
+// each time it is made, so that one made after the application restarted reaches the new
+// one. Messengers share one connection per application for their messages.
 #ifndef _MESSENGER_H
 #define _MESSENGER_H
-
-#include <memory>
 
 #include <OS.h>
 #include <String.h>
@@ -20,7 +19,6 @@ class BMessage;
 
 namespace BPrivate {
 class LooperPrivate;
-class MessengerConnection;
 } // namespace BPrivate
 
 class BMessenger
@@ -77,6 +75,8 @@ private:
     friend bool operator<(const BMessenger& a, const BMessenger& b);
 
     void _SetLocal(const BLooper* looper, const BHandler* handler, bool preferred);
+    // Aims at the application running under signature, whose socket is at path.
+    status_t _FindRemote(const char* signature, const BString& path, team_id team);
     status_t _SendLocal(BMessage* message, BMessage* reply, const BMessenger* replyTo,
                         bigtime_t replyTimeout) const;
     status_t _SendRemote(BMessage* message, BMessage* reply, bigtime_t deliveryTimeout,
@@ -92,8 +92,6 @@ private:
     // Remote targets: the lower-cased signature and the application's team.
     BString fSignature;
     team_id fTeam;
-    // The connection made when the messenger was made, used by its first send.
-    std::shared_ptr<BPrivate::MessengerConnection> fConnection;
 };
 
 bool operator<(const BMessenger& a, const BMessenger& b);

@@ -1,4 +1,4 @@
-// One message on an application socket.
+// Messages on an application socket.
 //
 // A frame is a 12-byte header, then a flattened message (MessageFormat.h):
 //   offset  size  content (little-endian)
@@ -6,11 +6,21 @@
 //   4       4     flags: kLinkFrameWantsReply when the sender waits on the connection for
 //                 one reply frame; other bits must be 0
 //   8       4     size of the flattened message that follows, at most kMaxFlattenedSize
-// A request is one frame per connection; the reply (if any) is one frame back on the same
-// connection, after which both ends close it. A reader that gets anything else closes.
-// The receiver closes the connection of a frame that wants no reply once it has queued the
-// message, so a sender that waits for the end of the stream knows it was taken; a
-// receiver that refuses a frame closes before reading it (the sender sees a reset).
+//
+// A connection carries any number of frames, one at a time: the receiver answers a frame
+// before it reads the next one, and the sender writes the next one only once it has the
+// answer. A frame that wants a reply is answered by the reply, one frame back on the same
+// connection. One that wants none is answered, once its message is queued, by a delivery
+// acknowledgement: a lone header whose flags are kLinkFrameDelivered and whose size is 0.
+// So a sender learns that its message was taken, and may go on using the connection
+// (messengers keep one to each application they talk to, KeptLink.h). A sender that does
+// not wait for the answer closes the connection after its frame.
+//
+// Either side may close a connection between frames: the receiver closes idle ones
+// (AppListener.h), and a sender then writes its next frame on a new connection. A reader
+// that gets anything else than the answer it waits for closes. A receiver that refuses a
+// frame closes without reading all of it, and the sender sees a reset: its frame was not
+// taken.
 #ifndef _LINK_FRAME_H
 #define _LINK_FRAME_H
 
@@ -25,6 +35,7 @@ namespace BPrivate {
 
 const uint32 kLinkFrameMagic = 0x6b4c6542; // "BeLk"
 const uint32 kLinkFrameWantsReply = 0x1;
+const uint32 kLinkFrameDelivered = 0x2;
 const size_t kLinkFrameHeaderSize = 12;
 
 // Appends the frame of message to buffer.
@@ -32,6 +43,9 @@ status_t BuildLinkFrame(const BMessage& message, uint32 flags, std::vector<char>
 
 // Checks a frame header; gives the flags and the size of the message after it.
 status_t ParseLinkFrameHeader(const void* header, uint32* flags, size_t* messageSize);
+
+// The delivery acknowledgement, kLinkFrameHeaderSize bytes.
+void BuildDeliveryAcknowledgement(char* header);
 
 // Absolute deadline (system_time() base) for a timeout; B_INFINITE_TIMEOUT stays infinite.
 bigtime_t DeadlineFor(bigtime_t timeout);
@@ -47,12 +61,15 @@ ssize_t WriteSome(int socket, const void* data, size_t size);
 // Reads exactly size bytes before deadline. B_TIMED_OUT, B_BAD_PORT_ID at end of stream.
 status_t ReadAll(int socket, void* data, size_t size, bigtime_t deadline);
 
-// Reads one whole frame and rebuilds its message.
+// Reads one whole frame and rebuilds its message. B_BAD_PORT_ID when the stream ends first,
+// B_INTERRUPTED when the receiver of the frame written before closed without taking it (a
+// reset before any answer came), B_BAD_DATA for anything but one frame.
 status_t ReadLinkFrame(int socket, BMessage* message, uint32* flags, bigtime_t deadline);
 
-// Waits until the receiver of a frame that wants no reply has taken it (closed the
-// connection after reading it all): B_OK, B_BAD_PORT_ID when it refused the frame or died
-// before taking it, B_TIMED_OUT.
+// Waits for the delivery acknowledgement of a frame that wants no reply: B_OK,
+// B_BAD_PORT_ID when the receiver closed without it (it died, or its application quit,
+// before queuing the message), B_INTERRUPTED when it closed without taking the frame,
+// B_BAD_DATA when anything else came, B_TIMED_OUT.
 status_t WaitForDelivery(int socket, bigtime_t deadline);
 
 } // namespace BPrivate
