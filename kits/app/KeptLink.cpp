@@ -9,8 +9,8 @@
 
 namespace BPrivate {
 
-// Every link of the process, by signature. Never destroyed: messengers may still send
-// during static destruction.
+// Every link of the process, by the path of its application's socket. Never destroyed: messengers
+// may still send during static destruction.
 struct KeptLinkTable
 {
     std::mutex mutex;
@@ -44,21 +44,21 @@ struct KeptLinkTable
     }
 
     // Both with mutex held.
-    std::shared_ptr<KeptLink> Find(const BString& signature) const
+    std::shared_ptr<KeptLink> Find(const BString& path) const
     {
-        auto found = links.find(signature.String());
+        auto found = links.find(path.String());
         return found == links.end() ? nullptr : found->second;
     }
     void Forget(const KeptLink& link)
     {
-        auto found = links.find(link.fSignature.String());
+        auto found = links.find(link.fPath.String());
         if (found != links.end() && found->second.get() == &link)
             links.erase(found);
     }
 };
 
-KeptLink::KeptLink(const BString& signature, int socket, team_id team)
-    : fSignature(signature), fSocket(socket), fTeam(team), fInUse(false)
+KeptLink::KeptLink(const BString& path, int socket, team_id team)
+    : fPath(path), fSocket(socket), fTeam(team), fInUse(false)
 {
 }
 
@@ -68,11 +68,11 @@ KeptLink::~KeptLink()
         close(fSocket);
 }
 
-std::shared_ptr<KeptLink> KeptLink::FindOpen(const BString& signature)
+std::shared_ptr<KeptLink> KeptLink::FindOpen(const BString& path)
 {
     KeptLinkTable& table = KeptLinkTable::Get();
     std::lock_guard<std::mutex> guard(table.mutex);
-    std::shared_ptr<KeptLink> link = table.Find(signature);
+    std::shared_ptr<KeptLink> link = table.Find(path);
     // A link in use carries an exchange: its application was there a moment ago. One that
     // is not cannot be taken while the table is locked.
     if (!link || link->fInUse.load() || !link->_IsClosedByPeer())
@@ -81,23 +81,23 @@ std::shared_ptr<KeptLink> KeptLink::FindOpen(const BString& signature)
     return nullptr;
 }
 
-void KeptLink::Keep(const BString& signature, int socket, team_id team)
+void KeptLink::Keep(const BString& path, int socket, team_id team)
 {
-    std::shared_ptr<KeptLink> link(new KeptLink(signature, socket, team));
+    std::shared_ptr<KeptLink> link(new KeptLink(path, socket, team));
     KeptLinkTable& table = KeptLinkTable::Get();
     std::lock_guard<std::mutex> guard(table.mutex);
-    std::shared_ptr<KeptLink>& kept = table.links[signature.String()];
+    std::shared_ptr<KeptLink>& kept = table.links[path.String()];
     if (kept && kept->fTeam == team && (kept->fInUse.load() || !kept->_IsClosedByPeer()))
         return;
     // The link given up, if any, is closed once its last user lets it go.
     kept.swap(link);
 }
 
-std::shared_ptr<KeptLink> KeptLink::Acquire(const BString& signature, team_id team)
+std::shared_ptr<KeptLink> KeptLink::Acquire(const BString& path, team_id team)
 {
     KeptLinkTable& table = KeptLinkTable::Get();
     std::lock_guard<std::mutex> guard(table.mutex);
-    std::shared_ptr<KeptLink> link = table.Find(signature);
+    std::shared_ptr<KeptLink> link = table.Find(path);
     if (!link || link->fTeam != team || link->fInUse.exchange(true))
         return nullptr;
     return link;

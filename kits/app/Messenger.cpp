@@ -175,7 +175,7 @@ status_t BMessenger::_FindRemote(const char* signature, const BString& path, tea
     BString lowerSignature(signature);
     lowerSignature.ToLower();
     // The application that keeps the process's link open is the one running now.
-    std::shared_ptr<KeptLink> link = KeptLink::FindOpen(lowerSignature);
+    std::shared_ptr<KeptLink> link = KeptLink::FindOpen(path);
     team_id peer = link ? link->Team() : -1;
     if (!link) {
         int socket = BPrivate::ConnectToSocket(path.String());
@@ -183,7 +183,7 @@ status_t BMessenger::_FindRemote(const char* signature, const BString& path, tea
             return B_BAD_VALUE;
         peer = PeerTeam(socket);
         // The connection becomes the link, for this messenger's messages and later ones.
-        KeptLink::Keep(lowerSignature, socket, peer);
+        KeptLink::Keep(path, socket, peer);
     }
     if (team >= 0 && peer != team)
         return B_BAD_TEAM_ID;
@@ -346,6 +346,9 @@ status_t BMessenger::_SendRemote(BMessage* message, BMessage* reply, bigtime_t d
     std::vector<char> frame;
     status_t status = BPrivate::BuildLinkFrame(
         *message, reply != NULL ? BPrivate::kLinkFrameWantsReply : 0, &frame);
+    BString path;
+    if (status == B_OK && BPrivate::GetApplicationSocketPath(fSignature.String(), &path) != B_OK)
+        status = B_BAD_PORT_ID;
     if (status != B_OK) {
         SetNoReply(reply);
         return status;
@@ -355,8 +358,7 @@ status_t BMessenger::_SendRemote(BMessage* message, BMessage* reply, bigtime_t d
                          BPrivate::DeadlineFor(replyTimeout), reply != NULL || deliveryTimeout > 0};
     // A send that waits for its answer may use the process's link to the application,
     // unless another thread does.
-    std::shared_ptr<KeptLink> link =
-        exchange.answered ? KeptLink::Acquire(fSignature, fTeam) : nullptr;
+    std::shared_ptr<KeptLink> link = exchange.answered ? KeptLink::Acquire(path, fTeam) : nullptr;
     status = B_INTERRUPTED;
     if (link) {
         status = RunExchange(link->Socket(), exchange);
@@ -365,12 +367,12 @@ status_t BMessenger::_SendRemote(BMessage* message, BMessage* reply, bigtime_t d
     // Without a link, or on one that the application closed as idle before it took the
     // frame: a new connection, kept for later messages once it has served this one.
     if (status == B_INTERRUPTED) {
-        int socket = _Connect();
+        int socket = _Connect(path);
         status = socket >= 0 ? RunExchange(socket, exchange) : B_BAD_PORT_ID;
         if (status == B_INTERRUPTED)
             status = B_BAD_PORT_ID;
         if (status == B_OK && exchange.answered)
-            KeptLink::Keep(fSignature, socket, fTeam);
+            KeptLink::Keep(path, socket, fTeam);
         else if (socket >= 0)
             close(socket);
     }
@@ -379,11 +381,8 @@ status_t BMessenger::_SendRemote(BMessage* message, BMessage* reply, bigtime_t d
     return status;
 }
 
-int BMessenger::_Connect() const
+int BMessenger::_Connect(const BString& path) const
 {
-    BString path;
-    if (BPrivate::GetApplicationSocketPath(fSignature.String(), &path) != B_OK)
-        return -1;
     int socket = BPrivate::ConnectToSocket(path.String());
     // Another application under the signature is not the target of this messenger.
     if (socket >= 0 && PeerTeam(socket) != fTeam) {

@@ -81,8 +81,8 @@ private:
                         bigtime_t replyTimeout) const;
     status_t _SendRemote(BMessage* message, BMessage* reply, bigtime_t deliveryTimeout,
                          bigtime_t replyTimeout) const;
-    // A new connection to the remote target's application, -1 when it is gone.
-    int _Connect() const;
+    // A new connection to the remote target's application at path, -1 when it is gone.
+    int _Connect(const BString& path) const;
 
     // Local targets: the looper's registry token (0: none) and the handler's token, which
     // the looper looks up when the message comes, so that a handler gone by then is skipped.

@@ -2,8 +2,9 @@
 //
 // Connecting costs both sides more than a message does (a connection, its acceptance, the
 // peer's credentials, two closes), so a process keeps one connection to each application
-// it sends to, a link per signature, shared by every messenger made for that signature,
-// and sends its messages on it one after the other (LinkFrame.h).
+// it sends to, a link per application socket (per signature, in the roster directory of the
+// moment), shared by every messenger made for that signature, and sends its messages on it
+// one after the other (LinkFrame.h).
 //
 // A messenger made from a signature looks at the link first: while the application keeps
 // its end open, the messenger aims at that application without connecting. An application
@@ -28,15 +29,15 @@ namespace BPrivate {
 class KeptLink
 {
 public:
-    // The link to the application under signature (lower-cased) while that application
-    // keeps it open, else NULL.
-    static std::shared_ptr<KeptLink> FindOpen(const BString& signature);
-    // Keeps socket, connected to team, as the link for signature, unless an open link to
-    // team is kept already; closes it then. Takes socket over either way.
-    static void Keep(const BString& signature, int socket, team_id team);
-    // The link for signature to team, for the caller alone until it calls Release(); NULL
-    // when there is none or another thread uses it.
-    static std::shared_ptr<KeptLink> Acquire(const BString& signature, team_id team);
+    // The link to the application listening at path while that application keeps it
+    // open, else NULL.
+    static std::shared_ptr<KeptLink> FindOpen(const BString& path);
+    // Keeps socket, connected to team, as the link to path, unless an open link to team is
+    // kept already; closes it then. Takes socket over either way.
+    static void Keep(const BString& path, int socket, team_id team);
+    // The link to path for team, for the caller alone until it calls Release(); NULL when
+    // there is none or another thread uses it.
+    static std::shared_ptr<KeptLink> Acquire(const BString& path, team_id team);
 
     ~KeptLink();
 
@@ -48,7 +49,7 @@ public:
 private:
     friend struct KeptLinkTable;
 
-    KeptLink(const BString& signature, int socket, team_id team);
+    KeptLink(const BString& path, int socket, team_id team);
     KeptLink(const KeptLink&) = delete;
     KeptLink& operator=(const KeptLink&) = delete;
 
@@ -56,7 +57,7 @@ private:
     // unasked); the link is not in use.
     bool _IsClosedByPeer() const;
 
-    const BString fSignature;
+    const BString fPath;
     int fSocket;
     const team_id fTeam;
     std::atomic<bool> fInUse;

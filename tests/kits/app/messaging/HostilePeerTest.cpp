@@ -440,6 +440,31 @@ TEST_F(HostilePeerTest, AMessengerWhoseConnectionWasClosedAsIdleStillSends)
     EXPECT_EQ(fPeer.Pid(), reply.FindInt32("pid"));
 }
 
+// A connection carries one frame at a time: frames written without waiting for the answers
+// are refused, not queued behind one another.
+TEST_F(HostilePeerTest, FramesThatDoNotWaitForTheirAnswersAreRefused)
+{
+    std::vector<char> frames;
+    for (int i = 0; i < 50; i++) {
+        BMessage note('note');
+        note.AddInt64("work", 5000);
+        ASSERT_EQ(B_OK, BPrivate::BuildLinkFrame(note, 0, &frames));
+    }
+    int connection = ConnectToPeer();
+    ASSERT_GE(connection, 0);
+    ASSERT_EQ(B_OK, BPrivate::WriteAll(connection, frames.data(), frames.size(),
+                                       BPrivate::DeadlineFor(5000000)));
+    char byte;
+    EXPECT_EQ(B_BAD_PORT_ID,
+              BPrivate::ReadAll(connection, &byte, 1, BPrivate::DeadlineFor(5000000)));
+    close(connection);
+    ExpectRealRequestsServed(3, "after frames that did not wait");
+    BMessage request('cnts');
+    BMessage reply;
+    ASSERT_EQ(B_OK, BMessenger(kPeerSignature).SendMessage(&request, &reply, 5000000, 5000000));
+    EXPECT_EQ(0, reply.FindInt32("count"));
+}
+
 TEST_F(HostilePeerTest, ASenderThatHangsUpBeforeItsReplyDoesNotHurtThePeer)
 {
     for (int32 size : {64, 600 * 1024, 4 * 1024 * 1024}) {

@@ -18,8 +18,9 @@
 //   'busy'  nothing, after keeping its thread busy for ten seconds
 //   'spin'  nothing; posts itself again, "left" times, so that its queue never runs dry
 // A window answers B_GET_PROPERTY "Echo" with a copy of the request plus "result" = its
-// name and "error" = 0, and keeps the specifier it resolved in "property"; it takes 'note'
-// as the application does, into the same count.
+// name and "error" = 0, and keeps the specifier it resolved in "property", after sleeping
+// "work" microseconds when the field is there; it takes 'note' as the application does,
+// into the same count.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -67,6 +68,9 @@ public:
         if (message->what == B_GET_PROPERTY &&
             message->GetCurrentSpecifier(&index, &specifier, &what, &property) == B_OK &&
             strcmp(property, "Echo") == 0) {
+            bigtime_t work = 0;
+            if (message->FindInt64("work", &work) == B_OK)
+                snooze(work);
             BMessage reply(*message);
             reply.what = B_REPLY;
             reply.AddString("result", Name());
