@@ -109,6 +109,7 @@ ssize_t ReceiveSome(int socket, char* buffer, size_t size)
 
 } // namespace
 
+// Messengers keep one connection per application (KeptLink.h).
 const WatchingFloor::Shape WatchingFloor::kTransportShape = WatchingFloor::kKeptConnection;
 
 WatchingFloor::WatchingFloor(Shape shape) : fShape(shape), fPid(-1), fConnection(-1) {}

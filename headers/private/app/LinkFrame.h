@@ -4,8 +4,10 @@
 //   offset  size  content (little-endian)
 //   0       4     kLinkFrameMagic
 //   4       4     flags: kLinkFrameWantsReply when the sender waits on the connection for
-//                 one reply frame; other bits must be 0
+//                 one reply frame, kLinkFrameDelivered in a delivery acknowledgement (below);
+//                 other bits must be 0
 //   8       4     size of the flattened message that follows, at most kMaxFlattenedSize
+//                 (0 in an acknowledgement, which no message follows)
 //
 // A connection carries any number of frames, one at a time: the receiver answers a frame
 // before it reads the next one, and the sender writes the next one only once it has the
