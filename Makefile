@@ -25,7 +25,8 @@ run:
 
 # The whole suite, the X server tests again under a window manager, the whole suite again
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then the messaging tests under
-# ThreadSanitizer (loopers are threads).
+# ThreadSanitizer (loopers are threads). The sanitizer builds have the kits' debug checks on
+# (DEBUG, see CMakeLists.txt): a programming error there stops the test that makes it.
 check:
 	@scripts/deps.sh check
 	$(MAKE) test test-wm test-asan test-tsan

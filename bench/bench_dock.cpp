@@ -136,8 +136,10 @@ public:
     {
         std::string path = std::string(BE_BIN_DIR) + "/vantrel-dock";
         std::string settings = folder + "/settings";
-        char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>("--settings"),
-                        const_cast<char*>(settings.c_str()), nullptr};
+        // The invisible peer: measured as the preferences window meets it, never on a screen.
+        char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>("--hidden"),
+                        const_cast<char*>("--settings"), const_cast<char*>(settings.c_str()),
+                        nullptr};
         if (posix_spawn(&fPid, path.c_str(), nullptr, nullptr, argv, environ) != 0) {
             fPid = -1;
             return false;

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -187,7 +188,7 @@ public:
     {
         Stop();
         fProcess = Spawn(std::string(BE_BIN_DIR) + "/vantrel-dock",
-                         {"--settings", WriteSettings(tabs)}, {}, true);
+                         {"--hidden", "--settings", WriteSettings(tabs)}, {}, true);
         fRecording = false;
         if (fProcess >= 0 && _WaitUntilAnswering() == tabs)
             return true;
@@ -210,7 +211,7 @@ public:
     {
         Stop();
         fProcess = Spawn(std::string(BE_BIN_DIR) + "/vantrel-dock",
-                         {"--settings", WriteSettings(3), "--silent", "*"}, {}, true);
+                         {"--hidden", "--settings", WriteSettings(3), "--silent", "*"}, {}, true);
         fRecording = false;
         if (fProcess < 0)
             return false;
@@ -367,26 +368,38 @@ ProcessRun MeasureProgram(const std::vector<std::string>& displayEnvironment, in
     return result;
 }
 
-// The centres of the four location buttons, in window coordinates, as the window lays them
-// out.
-class LocationButtons : public PWindow
+// The radio button with that label in the hierarchy below view, or NULL.
+BRadioButton* FindRadioButton(BView* view, const char* label)
 {
-public:
-    LocationButtons() : PWindow(BRect(0, 0, 400, 250)) {}
-
-    std::vector<BPoint> Centres() const
-    {
-        std::vector<BPoint> centres;
-        for (BView* button : {fTopRadio, fBottomRadio, fLeftRadio, fRightRadio}) {
-            BRect bounds = button->Bounds();
-            BPoint where((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
-            for (BView* view = button; view != NULL; view = view->Parent())
-                view->ConvertToParent(&where);
-            centres.push_back(where);
-        }
-        return centres;
+    BRadioButton* button = dynamic_cast<BRadioButton*>(view);
+    if (button != NULL && strcmp(button->Label(), label) == 0)
+        return button;
+    for (int32 i = 0; i < view->CountChildren(); i++) {
+        if (BRadioButton* found = FindRadioButton(view->ChildAt(i), label))
+            return found;
     }
-};
+    return NULL;
+}
+
+// The centres of the four location buttons, in window coordinates, as the window lays them
+// out; empty when one of them is missing. The window must be locked.
+std::vector<BPoint> LocationButtonCentres(BWindow* window)
+{
+    std::vector<BPoint> centres;
+    for (const char* label : {"Top", "Bottom", "Left", "Right"}) {
+        BRadioButton* button = NULL;
+        for (int32 i = 0; button == NULL && i < window->CountChildren(); i++)
+            button = FindRadioButton(window->ChildAt(i), label);
+        if (button == NULL)
+            return {};
+        BRect bounds = button->Bounds();
+        BPoint where((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+        for (BView* view = button; view != NULL; view = view->Parent())
+            view->ConvertToParent(&where);
+        centres.push_back(where);
+    }
+    return centres;
+}
 
 // The writes the recording dock received since the last call, and the last one's location.
 int32 TakeLocationWrites(BString* last)
@@ -427,9 +440,13 @@ void MeasureChanges(Dock* dock)
         printf("note load_10000_changes: the recording dock did not start\n");
         return;
     }
-    LocationButtons* layout = new LocationButtons();
-    std::vector<BPoint> buttons = layout->Centres();
+    PWindow* layout = new PWindow(BRect(0, 0, 400, 250));
+    std::vector<BPoint> buttons = LocationButtonCentres(layout);
     layout->Quit();
+    if (buttons.empty()) {
+        printf("note load_10000_changes: the window has no location buttons\n");
+        return;
+    }
 
     Program program;
     if (!StartProgram({"BE_DISPLAY=offscreen"}, &program) || WaitForFirstFrame(&program) < 0) {

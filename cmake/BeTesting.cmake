@@ -13,6 +13,8 @@ function(be_add_gtest)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${ARG_NAME} PRIVATE be ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main GTest::gmock)
+    # The header-only helpers of tests/common (ProcessSignal.h) are there for every test.
+    target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/common)
     target_compile_definitions(${ARG_NAME} PRIVATE
         BE_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
         BE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

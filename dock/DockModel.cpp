@@ -31,22 +31,27 @@ const rgb_color kFrameColors[] = {
     {160, 80, 160, 255}, {190, 60, 60, 255},
 };
 
-// The longest delay the dock accepts, one minute; the preferences window offers up to 5 s.
-const int32 kMaxHideDelay = 60000000;
-
+// Indices in kTabProperties.
 enum
 {
     kName = 0,
+    kTabAutoHide = 1,
+    kDrawCpuUsageBars = 2,
+    kAlphaBlendedHandles = 3,
     kFrameColor = 4
 };
 
+// Indices in kDockProperties.
 enum
 {
+    kAutoHide = 0,
     kBackColor = 1,
     kHideEffectDelay = 2,
     kAlwaysOnTop = 3,
     kDockLocation = 4,
-    kDrawOuterFrame = 5
+    kDrawOuterFrame = 5,
+    kShowToolTips = 7,
+    kUseWindowShapping = 9
 };
 
 int32 FindIn(const PropertyDescription* table, int32 count, const char* name)
@@ -190,9 +195,31 @@ status_t DockModel::RemoveTab(int32 index)
     return B_OK;
 }
 
+bool DockModel::_DockFlag(int32 which) const
+{
+    return std::get<bool>(fDockValues[which]);
+}
+
+bool DockModel::_TabFlag(int32 index, int32 which) const
+{
+    if (index < 0 || index >= CountTabs())
+        return false;
+    return std::get<bool>(fTabs[index][which]);
+}
+
+bool DockModel::AutoHide() const
+{
+    return _DockFlag(kAutoHide);
+}
+
 rgb_color DockModel::BackColor() const
 {
     return std::get<rgb_color>(fDockValues[kBackColor]);
+}
+
+bigtime_t DockModel::HideEffectDelay() const
+{
+    return std::get<int32>(fDockValues[kHideEffectDelay]);
 }
 
 BString DockModel::Location() const
@@ -202,12 +229,22 @@ BString DockModel::Location() const
 
 bool DockModel::AlwaysOnTop() const
 {
-    return std::get<bool>(fDockValues[kAlwaysOnTop]);
+    return _DockFlag(kAlwaysOnTop);
 }
 
 bool DockModel::DrawOuterFrame() const
 {
-    return std::get<bool>(fDockValues[kDrawOuterFrame]);
+    return _DockFlag(kDrawOuterFrame);
+}
+
+bool DockModel::ShowToolTips() const
+{
+    return _DockFlag(kShowToolTips);
+}
+
+bool DockModel::UseWindowShapping() const
+{
+    return _DockFlag(kUseWindowShapping);
 }
 
 BString DockModel::TabName(int32 index) const
@@ -215,6 +252,30 @@ BString DockModel::TabName(int32 index) const
     if (index < 0 || index >= CountTabs())
         return BString();
     return std::get<BString>(fTabs[index][kName]);
+}
+
+bool DockModel::TabAutoHide(int32 index) const
+{
+    return _TabFlag(index, kTabAutoHide);
+}
+
+bool DockModel::TabDrawsCpuUsageBars(int32 index) const
+{
+    return _TabFlag(index, kDrawCpuUsageBars);
+}
+
+bool DockModel::TabAlphaBlendedHandle(int32 index) const
+{
+    return _TabFlag(index, kAlphaBlendedHandles);
+}
+
+bool DockModel::AnyTabDrawsCpuUsageBars() const
+{
+    for (const Tab& tab : fTabs) {
+        if (std::get<bool>(tab[kDrawCpuUsageBars]))
+            return true;
+    }
+    return false;
 }
 
 rgb_color DockModel::TabFrameColor(int32 index) const

@@ -26,6 +26,9 @@ public:
     // tabs, which the preferences window's start-up is measured against.
     static constexpr int32 kMaxTabs = 4096;
     static constexpr int32 kMaxNameLength = 1024;
+    // The longest hide delay the dock accepts, one minute (in microseconds); the preferences
+    // window offers up to 5 s.
+    static constexpr int32 kMaxHideDelay = 60000000;
 
     // In the order the preferences window reads them.
     static const PropertyDescription kDockProperties[kDockPropertyCount];
@@ -46,7 +49,8 @@ public:
     // B_NAME_NOT_FOUND for an unknown name.
     status_t GetDockProperty(const char* name, PropertyValue* value) const;
     // Also B_BAD_TYPE for a value of another type, B_BAD_VALUE for a value the property
-    // cannot take (a location that is not one of the four words, a negative delay).
+    // cannot take (a location that is not one of the four words, a delay below 0 or above
+    // kMaxHideDelay).
     status_t SetDockProperty(const char* name, const PropertyValue& value);
 
     int32 CountTabs() const { return static_cast<int32>(fTabs.size()); }
@@ -63,13 +67,23 @@ public:
     bool SameColor() const { return fSameColor; }
     void SetSameColor(bool sameColor) { fSameColor = sameColor; }
 
-    // Typed views for drawing the dock.
+    // Typed views for the dock's window. The tab views answer false (or black, or an
+    // empty name) for an index out of range.
+    bool AutoHide() const;
     rgb_color BackColor() const;
+    bigtime_t HideEffectDelay() const;
     BString Location() const;
     bool AlwaysOnTop() const;
     bool DrawOuterFrame() const;
+    bool ShowToolTips() const;
+    bool UseWindowShapping() const;
     BString TabName(int32 index) const;
+    bool TabAutoHide(int32 index) const;
+    bool TabDrawsCpuUsageBars(int32 index) const;
+    bool TabAlphaBlendedHandle(int32 index) const;
     rgb_color TabFrameColor(int32 index) const;
+    // Whether some tab shows the processors' load.
+    bool AnyTabDrawsCpuUsageBars() const;
 
     // Leaves no tab at all, for loading settings tab by tab.
     void RemoveAllTabs() { fTabs.clear(); }
@@ -79,6 +93,8 @@ private:
     typedef std::vector<PropertyValue> Tab;
 
     static status_t _Check(const PropertyDescription& description, const PropertyValue& value);
+    bool _DockFlag(int32 which) const;
+    bool _TabFlag(int32 index, int32 which) const;
     Tab _DefaultTab(int32 number) const;
 
     std::vector<PropertyValue> fDockValues;

@@ -10,8 +10,13 @@ status_t DockOptions::Parse(int argc, const char* const* argv, BString* error)
             help = true;
             continue;
         }
-        if (strcmp(option, "--show") == 0) {
-            show = true;
+        if (strcmp(option, "--show") == 0 || strcmp(option, "--hidden") == 0) {
+            Presence wanted = option[2] == 's' ? kShown : kHidden;
+            if (presence != kShownOnAScreen && presence != wanted) {
+                error->SetTo("--show and --hidden cannot both be given");
+                return B_BAD_VALUE;
+            }
+            presence = wanted;
             continue;
         }
         bool takesArgument = strcmp(option, "--settings") == 0 || strcmp(option, "--log") == 0 ||
@@ -47,9 +52,23 @@ void DockOptions::PrintUsage(FILE* stream)
             "  --settings FILE  keep the settings in FILE instead of\n"
             "                   $XDG_CONFIG_HOME/vantrel-dock/settings (or ~/.config/...)\n"
             "  --log FILE       append a line to FILE for every request and every reply\n"
-            "  --show           show the dock as a bar at its screen edge when there is a\n"
-            "                   display; without it the dock runs unseen\n"
+            "  --show           show the dock on the display it has, the offscreen one\n"
+            "                   included (the default shows it on an X display only)\n"
+            "  --hidden         run unseen, answering requests all the same, without\n"
+            "                   connecting to any display\n"
             "  --help           print this and exit\n"
+            "\n"
+            "With an X display (DISPLAY) the dock is a bar of tabs at an edge of the screen,\n"
+            "on every desktop, that keeps its edge free of maximised windows and acts on\n"
+            "every setting as it is written: AutoHide and HideEffectDelay (it slides away\n"
+            "once the pointer has left it for the delay, leaving a 2-pixel strip that brings\n"
+            "it back), AlwaysOnTop, BackColor (its alpha shows where a compositing manager\n"
+            "runs), DrawOuterFrame, ShowToolTips, UseWindowShapping (only the tabs show),\n"
+            "and each tab's Name, FrameColor, AutoHide (collapsed to its handle until the\n"
+            "pointer is over it), DrawCpuUsageBars (each processor's load of the last second)\n"
+            "and DoAlphaBlendedActiveHandles. HideStandardDeskbar is kept and answered but\n"
+            "has no effect here: Linux has no standard bar to hide. TransparentMenus is kept\n"
+            "and answered; the tabs have no menus yet.\n"
             "\n"
             "%s"
             "\n"

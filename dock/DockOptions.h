@@ -10,9 +10,16 @@
 
 struct DockOptions
 {
+    enum Presence
+    {
+        kShownOnAScreen, // the dock on the X display, the invisible peer without one
+        kShown,          // --show: drawn on whichever display, offscreen too
+        kHidden          // --hidden: the invisible peer, never on a display
+    };
+
     BString settingsPath; // empty: SettingsStore::DefaultPath()
     BString logPath;      // empty: no log
-    bool show = false;
+    Presence presence = kShownOnAScreen;
     bool help = false;
     FaultPlan faults;
 

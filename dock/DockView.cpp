@@ -1,10 +1,14 @@
 #include "DockView.h"
 
-#include <InterfaceDefs.h>
-#include <Screen.h>
+#include <algorithm>
+#include <cmath>
 
-#include "DockLayout.h"
+#include <ControlLook.h>
+#include <InterfaceDefs.h>
+
 #include "DockModel.h"
+
+using BPrivate::ControlLook;
 
 namespace {
 
@@ -15,10 +19,30 @@ rgb_color TextColorOn(rgb_color background)
     return brightness > 128 ? make_color(0, 0, 0) : make_color(255, 255, 255);
 }
 
+rgb_color Opaque(rgb_color color)
+{
+    color.alpha = 255;
+    return color;
+}
+
+// A line of pixels, drawn as a filled rectangle so that it covers them exactly.
+void Line(BView* view, float left, float top, float right, float bottom, rgb_color color)
+{
+    view->SetHighColor(color);
+    view->FillRect(BRect(left, top, right, bottom));
+}
+
 } // namespace
 
-DockView::DockView(BRect frame, const DockModel* model)
-    : BView(frame, "dock", B_FOLLOW_ALL, B_WILL_DRAW), fModel(model)
+rgb_color DockView::SolidHighlight(rgb_color frameColor)
+{
+    return tint_color(Opaque(frameColor), B_LIGHTEN_2_TINT);
+}
+
+DockView::DockView(BRect frame, const DockModel* model, const DockScene* scene,
+                   DockPointerListener* listener)
+    : BView(frame, "dock", B_FOLLOW_ALL, B_WILL_DRAW), fModel(model), fScene(scene),
+      fListener(listener)
 {
 }
 
@@ -26,20 +50,156 @@ void DockView::Draw(BRect updateRect)
 {
     BRect bounds = Bounds();
     rgb_color background = fModel->BackColor();
-    background.alpha = 255;
+    // Only a translucent window shows the alpha; elsewhere the colour is copied opaque.
+    if (!fScene->translucent)
+        background.alpha = 255;
+    SetDrawingMode(B_OP_COPY);
     SetHighColor(background);
     FillRect(bounds);
-    if (fModel->DrawOuterFrame()) {
-        SetHighColor(tint_color(background, B_DARKEN_2_TINT));
-        StrokeRect(bounds);
+    if (fModel->DrawOuterFrame())
+        _DrawOuterFrame(background);
+    const DockLayout& layout = fScene->layout;
+    for (int32 index = 0; index < layout.CountShownTabs(); index++) {
+        if (layout.TabFrame(index).Intersects(updateRect))
+            _DrawTab(index);
     }
-    DockLayout layout(fModel->Location().String(), fModel->CountTabs(), BScreen(Window()).Frame());
-    for (int32 index = 0; index < layout.CountShownHandles(); index++) {
-        _DrawHandle(layout.HandleFrame(index), fModel->TabName(index).String(),
-                    fModel->TabFrameColor(index));
+    if (layout.Overflows()) {
+        _DrawOverflowMark(layout.OverflowFrame(), layout.IsVertical(),
+                          TextColorOn(Opaque(background)));
     }
-    if (layout.Overflows())
-        _DrawOverflowMark(layout.OverflowFrame(), layout.IsVertical(), TextColorOn(background));
+}
+
+// Two bevels lit from the top left, in tints of the background, as the platform frames its
+// panels.
+void DockView::_DrawOuterFrame(rgb_color background)
+{
+    const ControlLook& look = ControlLook::Default();
+    rgb_color base = Opaque(background);
+    BRect frame = Bounds();
+    look.DrawRaisedBevel(this, frame, tint_color(base, B_LIGHTEN_2_TINT),
+                         tint_color(base, B_DARKEN_3_TINT));
+    look.DrawRaisedBevel(this, frame, tint_color(base, B_LIGHTEN_1_TINT),
+                         tint_color(base, B_DARKEN_1_TINT));
+}
+
+void DockView::_DrawTab(int32 index)
+{
+    const DockLayout& layout = fScene->layout;
+    rgb_color color = Opaque(fModel->TabFrameColor(index));
+    BRect tab = layout.TabFrame(index);
+    SetHighColor(color);
+    FillRect(tab);
+    BRect inside = tab;
+    ControlLook::Default().DrawRaisedBevel(this, inside, tint_color(color, B_LIGHTEN_1_TINT),
+                                           tint_color(color, B_DARKEN_2_TINT));
+
+    BRect handle = layout.HandleFrame(index) & inside;
+    _DrawHandle(handle, color, index == fScene->hovered, fModel->TabAlphaBlendedHandle(index),
+                layout.IsVertical());
+    if (layout.IsCollapsed(index))
+        return;
+    BRect body = CpuBarsFrame(layout, index);
+    if (fModel->TabDrawsCpuUsageBars(index))
+        _DrawCpuBars(body, color);
+    _DrawLabel(body, fModel->TabName(index).String(), color);
+}
+
+BRect DockView::CpuBarsFrame(const DockLayout& layout, int32 index)
+{
+    BRect body = layout.BodyFrame(index);
+    // Inside the tab's bevel, which takes its bottom and right pixels (and its top).
+    body.top += 1;
+    body.bottom -= 1;
+    body.right -= 1;
+    if (layout.IsVertical())
+        body.left += 1;
+    return body;
+}
+
+// The grip: two grooves across the handle, each a dark line beside a light one. The handle
+// under the pointer is lit, either by a solid colour under the grooves or by a translucent
+// white laid over them.
+void DockView::_DrawHandle(BRect handle, rgb_color color, bool highlighted, bool alphaBlended,
+                           bool vertical)
+{
+    if (highlighted && !alphaBlended) {
+        SetHighColor(SolidHighlight(color));
+        FillRect(handle);
+    }
+    rgb_color dark = tint_color(color, B_DARKEN_2_TINT);
+    rgb_color light = tint_color(color, B_LIGHTEN_1_TINT);
+    if (vertical) {
+        float y = handle.top + 1;
+        Line(this, handle.left + 2, y, handle.right - 2, y, dark);
+        Line(this, handle.left + 2, y + 1, handle.right - 2, y + 1, light);
+    } else {
+        for (float x : {handle.left + 1, handle.left + 4}) {
+            Line(this, x, handle.top + 2, x, handle.bottom - 2, dark);
+            Line(this, x + 1, handle.top + 2, x + 1, handle.bottom - 2, light);
+        }
+    }
+    if (highlighted && alphaBlended) {
+        SetDrawingMode(B_OP_ALPHA);
+        SetHighColor(255, 255, 255, kHighlightAlpha);
+        FillRect(handle);
+        SetDrawingMode(B_OP_COPY);
+    }
+}
+
+// One column per processor, as high as its load, behind the name; in a tint that keeps the
+// name readable over it.
+void DockView::_DrawCpuBars(BRect frame, rgb_color color)
+{
+    const std::vector<float>& loads = fScene->cpuLoads;
+    int32 width = (int32)(frame.Width() + 1);
+    if (loads.empty() || width <= 0 || !frame.IsValid())
+        return;
+    // More processors than pixels: each column stands for a group of them, at their mean.
+    int32 columns = std::min<int32>((int32)loads.size(), width);
+    float columnWidth = (float)width / columns;
+    bool gaps = columnWidth >= 3;
+    bool lightText = TextColorOn(color).red == 255;
+    SetHighColor(tint_color(color, lightText ? B_DARKEN_3_TINT : B_LIGHTEN_1_TINT));
+    float height = frame.Height() + 1;
+    for (int32 column = 0; column < columns; column++) {
+        size_t first = (size_t)column * loads.size() / columns;
+        size_t last = (size_t)(column + 1) * loads.size() / columns;
+        float load = 0;
+        for (size_t index = first; index < last; index++)
+            load += std::clamp(loads[index], 0.0f, 1.0f);
+        load /= (float)(last - first);
+        float barHeight = std::round(load * height);
+        if (barHeight < 1)
+            continue;
+        float left = frame.left + std::floor(column * columnWidth);
+        float right = frame.left + std::floor((column + 1) * columnWidth) - 1 - (gaps ? 1 : 0);
+        FillRect(BRect(left, frame.bottom - barHeight + 1, std::max(left, right), frame.bottom));
+    }
+}
+
+// A name too long for its tab loses its end, a whole character at a time.
+void DockView::_DrawLabel(BRect body, const char* name, rgb_color color)
+{
+    BString label(name);
+    float room = body.Width() - 4;
+    while (label.Length() > 0 && StringWidth(label.String()) > room) {
+        int32 length = label.Length() - 1;
+        while (length > 0 && (static_cast<uint8>(label[length]) & 0xc0) == 0x80)
+            length--;
+        label.Truncate(length);
+    }
+    float width = StringWidth(label.String());
+    font_height height;
+    GetFontHeight(&height);
+    BPoint where(body.left + (body.Width() - width) / 2,
+                 body.top + (body.Height() + height.ascent - height.descent) / 2);
+    if (where.x < body.left + 2)
+        where.x = body.left + 2;
+    // Over the bars, the text is drawn alone, without a background of its own.
+    SetDrawingMode(B_OP_OVER);
+    SetHighColor(TextColorOn(color));
+    DrawString(label.String(), where);
+    SetDrawingMode(B_OP_COPY);
 }
 
 // Two arrowheads pointing along the bar, past its end: more tabs than the bar can show.
@@ -60,30 +220,12 @@ void DockView::_DrawOverflowMark(BRect frame, bool vertical, rgb_color color)
     }
 }
 
-void DockView::_DrawHandle(BRect frame, const char* name, rgb_color color)
+void DockView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragged)
 {
-    color.alpha = 255;
-    SetHighColor(color);
-    FillRoundRect(frame, 3, 3);
-    SetHighColor(tint_color(color, B_DARKEN_2_TINT));
-    StrokeRect(frame);
-    SetHighColor(TextColorOn(color));
-    SetLowColor(color);
-    // A name too long for its handle loses its end, a whole character at a time.
-    BString label(name);
-    float room = frame.Width() - 6;
-    while (label.Length() > 0 && StringWidth(label.String()) > room) {
-        int32 length = label.Length() - 1;
-        while (length > 0 && (static_cast<uint8>(label[length]) & 0xc0) == 0x80)
-            length--;
-        label.Truncate(length);
-    }
-    float width = StringWidth(label.String());
-    font_height height;
-    GetFontHeight(&height);
-    BPoint where(frame.left + (frame.Width() - width) / 2,
-                 frame.top + (frame.Height() + height.ascent - height.descent) / 2);
-    if (where.x < frame.left + 3)
-        where.x = frame.left + 3;
-    DrawString(label.String(), where);
+    fListener->PointerMoved(where, transit);
+}
+
+void DockView::MouseDown(BPoint where)
+{
+    fListener->PointerPressed(where);
 }

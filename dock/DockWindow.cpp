@@ -1,16 +1,21 @@
 #include "DockWindow.h"
 
+#include <cmath>
 #include <cstdio>
 
+#include <DesktopIntegration.h>
 #include <Message.h>
+#include <MessageRunner.h>
 #include <OS.h>
 #include <Screen.h>
 
+#include "CpuLoadSource.h"
 #include "DockLayout.h"
 #include "DockView.h"
 #include "FaultPlan.h"
 #include "RequestLog.h"
 #include "SettingsStore.h"
+#include "ToolTipWindow.h"
 
 const char* const DockWindow::kName = "Dock";
 
@@ -19,25 +24,29 @@ namespace {
 const uint32 kWindowFlags = B_NOT_MOVABLE | B_NOT_RESIZABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE |
                             B_NOT_MINIMIZABLE | B_AVOID_FOCUS | B_WILL_ACCEPT_FIRST_CLICK;
 
-BRect FrameFor(const DockModel& model)
-{
-    return DockLayout(model.Location().String(), model.CountTabs(), BScreen().Frame())
-        .WindowFrame();
-}
+const uint32 kMsgShowToolTip = 'dkTT';
+const uint32 kMsgSampleCpu = 'dkCP';
 
-window_feel FeelFor(const DockModel& model)
+// A tab that hides itself is collapsed to its handle unless the pointer is over it.
+DockLayout LayoutFor(const DockModel& model, int32 hovered)
 {
-    return model.AlwaysOnTop() ? B_FLOATING_ALL_WINDOW_FEEL : B_NORMAL_WINDOW_FEEL;
+    std::vector<bool> collapsed;
+    for (int32 index = 0; index < model.CountTabs(); index++)
+        collapsed.push_back(model.TabAutoHide(index) && index != hovered);
+    return DockLayout(model.Location().String(), collapsed, BScreen().Frame());
 }
 
 } // namespace
 
 DockWindow::DockWindow(const DockModel& model, const SettingsStore* store, RequestLog* log,
-                       const FaultPlan* faults)
-    : BWindow(FrameFor(model), kName, B_NO_BORDER_WINDOW_LOOK, FeelFor(model), kWindowFlags),
-      fModel(model), fScripting(&fModel), fStore(store), fLog(log), fFaults(faults), fView(NULL)
+                       const FaultPlan* faults, CpuLoadSource* cpuLoad)
+    : BWindow(LayoutFor(model, -1).WindowFrame(), kName, B_NO_BORDER_WINDOW_LOOK,
+              B_NORMAL_WINDOW_FEEL, kWindowFlags),
+      fModel(model), fScripting(&fModel), fStore(store), fLog(log), fFaults(faults),
+      fCpuLoad(cpuLoad), fShown(false), fScene(LayoutFor(model, -1)), fView(NULL), fHider(this),
+      fPointerInside(false), fToolTipShown(false)
 {
-    fView = new DockView(Bounds(), &fModel);
+    fView = new DockView(Bounds(), &fModel, &fScene, this);
     AddChild(fView);
 }
 
@@ -45,13 +54,20 @@ DockWindow::~DockWindow()
 {
     for (BMessage* request : fUnanswered)
         delete request;
+    if (fToolTip.IsValid())
+        fToolTip.SendMessage(B_QUIT_REQUESTED);
 }
 
 void DockWindow::Start(bool show)
 {
-    // The first Show() starts the thread; a Hide() before it keeps the window unseen.
-    if (!show)
+    fShown = show;
+    if (show) {
+        BPrivate::DesktopIntegration::SetRole(this, BPrivate::kPanelRole);
+        _FollowModel();
+    } else {
+        // The first Show() starts the thread; a Hide() before it keeps the window unseen.
         Hide();
+    }
     Show();
 }
 
@@ -71,7 +87,30 @@ void DockWindow::MessageReceived(BMessage* message)
         _Answer(message);
         return;
     }
-    BWindow::MessageReceived(message);
+    if (fHider.MessageReceived(message)) {
+        _Place();
+        if (fHider.Progress() > 0)
+            _HideToolTip();
+        return;
+    }
+    switch (message->what) {
+    case kMsgShowToolTip:
+        _ShowToolTip();
+        break;
+    case kMsgSampleCpu:
+        _SampleCpu();
+        break;
+    default:
+        BWindow::MessageReceived(message);
+        break;
+    }
+}
+
+void DockWindow::ScreenChanged(BRect screenFrame, color_space space)
+{
+    // A new size moves the bar to its edge; a compositing manager that came or went makes
+    // the background see-through or opaque.
+    _FollowModel();
 }
 
 void DockWindow::_Answer(BMessage* request)
@@ -147,12 +186,189 @@ status_t DockWindow::_Save(BString* problem)
 
 void DockWindow::_FollowModel()
 {
-    BRect frame = FrameFor(fModel);
+    fScene.layout = _Layout();
+    bool translucent = false;
+    if (fShown) {
+        // Without a compositing manager nothing would blend the background with the desktop
+        // beneath: it stays opaque.
+        translucent = fModel.BackColor().alpha < 255 &&
+                      BPrivate::DesktopIntegration::CompositingManagerRuns() &&
+                      BPrivate::DesktopIntegration::SetTranslucent(this, true) == B_OK;
+        if (!translucent)
+            BPrivate::DesktopIntegration::SetTranslucent(this, false);
+    }
+    fScene.translucent = translucent;
+    fHider.SetEnabled(fShown && fModel.AutoHide(), fModel.HideEffectDelay(), fPointerInside);
+    _Place();
+    _FollowCpuUsage();
+    if (!fModel.ShowToolTips() || fScene.hovered >= fModel.CountTabs())
+        _HideToolTip();
+    else if (fToolTipShown)
+        // A tab renamed, or a bar moved, under the tip: it follows.
+        _ShowToolTip();
+    fView->Invalidate();
+}
+
+DockLayout DockWindow::_Layout() const
+{
+    return LayoutFor(fModel, fScene.hovered);
+}
+
+void DockWindow::_Place()
+{
+    BRect shown = fScene.layout.WindowFrame();
+    BRect hidden = fScene.layout.HiddenFrame();
+    float progress = fHider.Progress();
+    BRect frame = shown;
+    frame.OffsetBy(std::round((hidden.left - shown.left) * progress),
+                   std::round((hidden.top - shown.top) * progress));
     if (frame != Frame()) {
         MoveTo(frame.LeftTop());
         ResizeTo(frame.Width(), frame.Height());
     }
-    if (Feel() != FeelFor(fModel))
-        SetFeel(FeelFor(fModel));
-    fView->Invalidate();
+    _AskDesktop();
+}
+
+void DockWindow::_AskDesktop()
+{
+    if (!fShown)
+        return;
+    using BPrivate::DesktopIntegration;
+    // A bar that hides stays above the others all the same: a window over its strip would
+    // keep the pointer from ever bringing it back. Nor does it keep its edge, or maximised
+    // windows would stop short of an edge that is mostly empty.
+    DesktopIntegration::SetAbove(this, fModel.AlwaysOnTop() || fModel.AutoHide());
+    DesktopIntegration::SetStrut(this, fModel.AutoHide() ? BPrivate::WindowStrut()
+                                                         : fScene.layout.Strut());
+    // Hidden, the strip the pointer touches is the bar's own edge, outside every tab; and a
+    // bar without a tab would be nothing at all.
+    if (!fModel.UseWindowShapping() || fHider.IsHidden() || fScene.layout.CountShownTabs() == 0) {
+        DesktopIntegration::ClearShape(this);
+        return;
+    }
+    std::vector<BRect> shape;
+    for (int32 index = 0; index < fScene.layout.CountShownTabs(); index++)
+        shape.push_back(fScene.layout.TabFrame(index));
+    if (fScene.layout.Overflows())
+        shape.push_back(fScene.layout.OverflowFrame());
+    DesktopIntegration::SetShape(this, shape);
+}
+
+void DockWindow::_FollowCpuUsage()
+{
+    bool wanted = fShown && fCpuLoad != NULL && fModel.AnyTabDrawsCpuUsageBars();
+    if (wanted == (fCpuRunner != nullptr))
+        return;
+    if (!wanted) {
+        fCpuRunner.reset();
+        fScene.cpuLoads.clear();
+        return;
+    }
+    // The load shown is that of the last second: the first sample only starts the count.
+    std::vector<float> since;
+    if (fCpuLoad->Sample(&since) == B_OK)
+        fScene.cpuLoads.assign(since.size(), 0);
+    BMessage sample(kMsgSampleCpu);
+    fCpuRunner = std::make_unique<BMessageRunner>(BMessenger(this), &sample, kCpuSampleInterval);
+}
+
+void DockWindow::_SampleCpu()
+{
+    if (fCpuRunner == nullptr || fCpuLoad->Sample(&fScene.cpuLoads) != B_OK)
+        return;
+    for (int32 index = 0; index < fScene.layout.CountShownTabs(); index++) {
+        if (fModel.TabDrawsCpuUsageBars(index) && !fScene.layout.IsCollapsed(index))
+            fView->Invalidate(DockView::CpuBarsFrame(fScene.layout, index));
+    }
+}
+
+void DockWindow::PointerMoved(BPoint where, uint32 transit)
+{
+    bool inside = transit == B_ENTERED_VIEW || transit == B_INSIDE_VIEW;
+    if (inside != fPointerInside) {
+        fPointerInside = inside;
+        if (inside) {
+            // Touching what is left of a hidden bar brings it back at once.
+            bool away = fHider.Progress() > 0;
+            fHider.PointerEntered();
+            if (away)
+                _Place();
+        } else {
+            fHider.PointerLeft();
+        }
+    }
+    int32 tab = inside ? fScene.layout.TabAt(where) : -1;
+    bool moved = tab != fScene.hovered;
+    _SetHovered(tab);
+    if (tab < 0)
+        _HideToolTip();
+    else if (fToolTipShown && moved)
+        _ShowToolTip();
+    else if (!fToolTipShown)
+        _WaitForToolTip();
+}
+
+void DockWindow::PointerPressed(BPoint where)
+{
+    _HideToolTip();
+}
+
+void DockWindow::_SetHovered(int32 tab)
+{
+    int32 previous = fScene.hovered;
+    if (tab == previous)
+        return;
+    fScene.hovered = tab;
+    if (fModel.TabAutoHide(previous) || fModel.TabAutoHide(tab)) {
+        // A tab that hides itself opens or closes: the bar changes length.
+        fScene.layout = _Layout();
+        _Place();
+        fView->Invalidate();
+        return;
+    }
+    fView->Invalidate(fScene.layout.HandleFrame(previous));
+    fView->Invalidate(fScene.layout.HandleFrame(tab));
+}
+
+void DockWindow::_WaitForToolTip()
+{
+    if (!fShown || !fModel.ShowToolTips())
+        return;
+    // Every move restarts the wait: the tip comes once the pointer rests.
+    if (fToolTipRunner != nullptr && fToolTipRunner->SetInterval(kToolTipDelay) == B_OK)
+        return;
+    BMessage show(kMsgShowToolTip);
+    fToolTipRunner = std::make_unique<BMessageRunner>(BMessenger(this), &show, kToolTipDelay, 1);
+}
+
+void DockWindow::_ShowToolTip()
+{
+    int32 tab = fScene.hovered;
+    if (!fShown || !fModel.ShowToolTips() || tab < 0 || fHider.Progress() > 0)
+        return;
+    if (!fToolTip.IsValid())
+        fToolTip = BMessenger(new ToolTipWindow);
+    // Beside the tab, clear of the whole bar.
+    BRect anchor = fScene.layout.TabFrame(tab);
+    if (fScene.layout.IsVertical()) {
+        anchor.left = 0;
+        anchor.right = Bounds().right;
+    } else {
+        anchor.top = 0;
+        anchor.bottom = Bounds().bottom;
+    }
+    anchor.OffsetBy(Frame().LeftTop());
+    BMessage show = ToolTipWindow::ShowMessage(fModel.TabName(tab).String(), anchor,
+                                               fModel.Location().String());
+    fToolTip.SendMessage(&show);
+    fToolTipShown = true;
+}
+
+void DockWindow::_HideToolTip()
+{
+    fToolTipRunner.reset();
+    if (!fToolTipShown)
+        return;
+    fToolTip.SendMessage(ToolTipWindow::kMsgHideTip);
+    fToolTipShown = false;
 }

@@ -1,11 +1,15 @@
 // vantrel-dock: the stand-in dock. See DockOptions.cpp for the command line.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+
+#include <DesktopIntegration.h>
 
 #include "DockApplication.h"
 #include "DockModel.h"
 #include "DockOptions.h"
 #include "DockWindow.h"
+#include "ProcStatLoad.h"
 #include "RequestLog.h"
 #include "SettingsStore.h"
 #include "StatusNames.h"
@@ -87,6 +91,9 @@ int main(int argc, char** argv)
 
     // Past the file size limit a save is to fail and be reported, not to end the dock.
     signal(SIGXFSZ, SIG_IGN);
+    // The invisible peer needs no screen, and must not fail for want of one.
+    if (options.presence == DockOptions::kHidden)
+        setenv("BE_DISPLAY", "offscreen", 1);
 
     RequestLog log;
     if (options.logPath.Length() > 0) {
@@ -113,8 +120,12 @@ int main(int argc, char** argv)
     DockModel model;
     if (!TakeSettings(&store, &model))
         return 1;
-    DockWindow* window = new DockWindow(model, &store, &log, &options.faults);
-    window->Start(options.show);
+    ProcStatLoad cpuLoad;
+    DockWindow* window = new DockWindow(model, &store, &log, &options.faults, &cpuLoad);
+    bool show = options.presence == DockOptions::kShown ||
+                (options.presence == DockOptions::kShownOnAScreen &&
+                 BPrivate::DesktopIntegration::ShowsOnAScreen());
+    window->Start(show);
     application.Run();
     return 0;
 }

@@ -14,6 +14,7 @@
 
 #include <condition_variable>
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -274,8 +275,9 @@ void RemoveFolder()
 {
     if (sDock == NULL)
         return;
-    std::string command = "rm -rf '" + sDock->folder + "'";
-    if (system(command.c_str()) != 0)
+    std::error_code error;
+    std::filesystem::remove_all(sDock->folder, error);
+    if (error)
         fprintf(stderr, "fuzz_dock_request: could not remove %s\n", sDock->folder.c_str());
 }
 
@@ -309,7 +311,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     window->Start(false);
     auto sender = std::make_shared<RemoteSender>();
     BPrivate::MessagePrivate(request).SetReplyTarget(sender);
-    Check(LooperPrivate::Post(be_app, request, NULL, true) == B_OK, "the dock is gone");
+    Check(LooperPrivate::Post(be_app, request, true) == B_OK, "the dock is gone");
 
     BMessage reply;
     size_t frameSize = 0;

@@ -1,6 +1,7 @@
 // Writes a few flattened scripting messages as seeds for fuzz_message:
 //   make_message_corpus DIRECTORY
 #include <Message.h>
+#include <Messenger.h>
 
 #include <cstdio>
 #include <string>
@@ -44,7 +45,21 @@ int main(int argc, char** argv)
     reply.AddDouble("ratio", 0.25);
     reply.AddMessage("request", &set);
 
+    // Messengers as another process sends them: its application, and one looper there.
+    BMessage messengers('msgr');
+    std::string remote(21, '\0');
+    remote[0] = 0x39;
+    remote[1] = 0x30;
+    remote[4] = 7;
+    remote[12] = 3;
+    remote[20] = 1;
+    remote += "application/x-vnd.vantrel-dock";
+    remote.push_back('\0');
+    messengers.AddData("window", B_MESSENGER_TYPE, remote.data(), remote.size(), false);
+    messengers.AddMessenger("none", BMessenger());
+
     bool ok = WriteFlattened(directory + "/get.msg", get) &&
+              WriteFlattened(directory + "/messengers.msg", messengers) &&
               WriteFlattened(directory + "/set.msg", set) &&
               WriteFlattened(directory + "/color.msg", color) &&
               WriteFlattened(directory + "/count.msg", count) &&

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <MessageFormat.h>
+#include <Messenger.h>
 
 namespace {
 
@@ -38,6 +39,13 @@ void Exercise(const BMessage& message)
             if (type == B_STRING_TYPE) {
                 BString string;
                 Check(message.FindString(name, item, &string) == B_OK, "FindString");
+            }
+            if (type == B_MESSENGER_TYPE) {
+                // A peer's bytes: a messenger's form or refused, never anything in between.
+                BMessenger messenger;
+                status_t status = message.FindMessenger(name, item, &messenger);
+                Check(status == B_OK || (status == B_BAD_DATA && !messenger.IsValid()),
+                      "FindMessenger");
             }
         }
     }

@@ -43,9 +43,8 @@ trap stop_dock EXIT
 if dock_answers; then
   echo "Using the dock that is already running."
 else
-  dock_options=()
-  [[ $offscreen -eq 0 ]] && dock_options+=(--show)
-  "$bin/vantrel-dock" "${dock_options[@]}" &
+  # On a display the dock shows itself at its edge; offscreen it is the invisible peer.
+  "$bin/vantrel-dock" &
   dock_pid=$!
   for _ in $(seq 1 100); do
     dock_answers && break

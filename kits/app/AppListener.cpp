@@ -445,9 +445,17 @@ bool AppListener::_Deliver(Connection& connection)
     size_t messageSize;
     if (ParseLinkFrameHeader(connection.data.data(), &flags, &messageSize) != B_OK)
         return false;
+    LinkTarget target;
+    const char* flat;
+    size_t flatSize;
+    SplitLinkFramePayload(connection.data.data() + kLinkFrameHeaderSize, messageSize, flags,
+                          &target, &flat, &flatSize);
+    // A frame for a looper that is gone is dropped with its connection, so that its sender
+    // sees B_BAD_PORT_ID, as for a target that is gone here.
+    if (target.looperToken != 0 && !LooperPrivate::StateOf(target.looperToken))
+        return false;
     BMessage* message = new BMessage;
-    if (UnflattenMessage(message, connection.data.data() + kLinkFrameHeaderSize, messageSize) !=
-        B_OK) {
+    if (UnflattenMessage(message, flat, flatSize) != B_OK) {
         delete message;
         return false;
     }
@@ -461,8 +469,14 @@ bool AppListener::_Deliver(Connection& connection)
     }
     MessagePrivate(message).SetReplyTarget(std::make_shared<RemoteReplyTarget>(
         replySocket, connection.peer, connection.frameSize, fBudget, fBacklog, fReturned));
-    if (LooperPrivate::Post(fApplication, message, true) != B_OK) {
-        // Closed unanswered: the sender learns that the message was not taken.
+    status_t status = target.looperToken != 0
+                          ? LooperPrivate::Post(target.looperToken, message, target.handlerToken,
+                                                target.preferred)
+                          : LooperPrivate::Post(fApplication, message, true);
+    if (status != B_OK) {
+        // The looper went in the meantime. A sender that waits for a reply hears B_NO_REPLY
+        // from the reply target; one that does not sees the connection closed unanswered:
+        // its message was not taken.
         delete message;
         return false;
     }

@@ -100,6 +100,11 @@ void BApplication::_Init(const char* signature, status_t* error)
         *error = fInitError;
 }
 
+status_t BApplication::Archive(BMessage* /*archive*/, bool /*deep*/) const
+{
+    return B_NOT_ALLOWED;
+}
+
 BApplication::~BApplication()
 {
     delete fListener;
@@ -124,7 +129,7 @@ thread_id BApplication::Run()
     {
         std::lock_guard<std::mutex> guard(state->mutex);
         if (state->runCalled) {
-            fprintf(stderr, "BApplication::Run(): the application runs already\n");
+            debugger("BApplication::Run(): the application runs already");
             return B_BAD_THREAD_STATE;
         }
         state->runCalled = true;

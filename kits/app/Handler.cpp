@@ -52,11 +52,26 @@ BHandler::BHandler(const char* name)
 }
 
 BHandler::BHandler(BMessage* archive)
-    : fToken(NewToken()), fHasName(false), fLooper(NULL), fNextHandler(NULL)
+    : BArchivable(archive), fToken(NewToken()), fHasName(false), fLooper(NULL), fNextHandler(NULL)
 {
     const char* name = NULL;
     if (archive != NULL && archive->FindString("_name", &name) == B_OK)
         SetName(name);
+}
+
+status_t BHandler::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BArchivable::Archive(archive, deep);
+    if (status == B_OK && fHasName)
+        status = archive->AddString("_name", fName);
+    return status;
+}
+
+BArchivable* BHandler::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BHandler"))
+        return NULL;
+    return new BHandler(archive);
 }
 
 BHandler::~BHandler()

@@ -30,6 +30,17 @@ uint32 ReadUInt32(const void* data)
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32>(bytes[3]) << 24);
 }
 
+void WriteInt64(char* buffer, int64 value)
+{
+    WriteUInt32(buffer, static_cast<uint32>(static_cast<uint64>(value)));
+    WriteUInt32(buffer + 4, static_cast<uint32>(static_cast<uint64>(value) >> 32));
+}
+
+int64 ReadInt64(const char* data)
+{
+    return static_cast<int64>(ReadUInt32(data) | (static_cast<uint64>(ReadUInt32(data + 4)) << 32));
+}
+
 // Waits for the socket to become ready for events until deadline. B_CANCELED once a quit
 // signal has come (QuitSignal.h).
 status_t WaitFor(int socket, short events, bigtime_t deadline)
@@ -84,20 +95,30 @@ ssize_t ReceiveAnswer(int socket, char* data, size_t size, bigtime_t deadline, b
 
 } // namespace
 
-status_t BuildLinkFrame(const BMessage& message, uint32 flags, std::vector<char>* buffer)
+status_t BuildLinkFrame(const BMessage& message, uint32 flags, std::vector<char>* buffer,
+                        const LinkTarget* target)
 {
     if (buffer == NULL)
         return B_BAD_VALUE;
     ssize_t size = message.FlattenedSize();
     if (size <= 0 || static_cast<size_t>(size) > kMaxFlattenedSize)
         return B_BAD_VALUE;
+    size_t targetSize = target != NULL ? kLinkTargetSize : 0;
+    if (target != NULL)
+        flags |= kLinkFrameHasTarget;
     size_t start = buffer->size();
-    buffer->resize(start + kLinkFrameHeaderSize + size);
+    buffer->resize(start + kLinkFrameHeaderSize + targetSize + size);
     char* frame = buffer->data() + start;
     WriteUInt32(frame, kLinkFrameMagic);
     WriteUInt32(frame + 4, flags);
-    WriteUInt32(frame + 8, static_cast<uint32>(size));
-    status_t status = message.Flatten(frame + kLinkFrameHeaderSize, size);
+    WriteUInt32(frame + 8, static_cast<uint32>(targetSize + size));
+    if (target != NULL) {
+        char* block = frame + kLinkFrameHeaderSize;
+        WriteInt64(block, target->looperToken);
+        WriteInt64(block + 8, target->handlerToken);
+        block[16] = target->preferred ? 1 : 0;
+    }
+    status_t status = message.Flatten(frame + kLinkFrameHeaderSize + targetSize, size);
     if (status != B_OK)
         buffer->resize(start);
     return status;
@@ -111,14 +132,30 @@ status_t ParseLinkFrameHeader(const void* header, uint32* flags, size_t* message
     if (ReadUInt32(bytes) != kLinkFrameMagic)
         return B_BAD_DATA;
     uint32 frameFlags = ReadUInt32(bytes + 4);
-    if ((frameFlags & ~kLinkFrameWantsReply) != 0)
+    if ((frameFlags & ~(kLinkFrameWantsReply | kLinkFrameHasTarget)) != 0)
         return B_BAD_DATA;
+    size_t targetSize = (frameFlags & kLinkFrameHasTarget) != 0 ? kLinkTargetSize : 0;
     uint32 size = ReadUInt32(bytes + 8);
-    if (size < kMessageHeaderSize || size > kMaxFlattenedSize)
+    if (size < targetSize + kMessageHeaderSize || size > targetSize + kMaxFlattenedSize)
         return B_BAD_DATA;
     *flags = frameFlags;
     *messageSize = size;
     return B_OK;
+}
+
+void SplitLinkFramePayload(const char* payload, size_t size, uint32 flags, LinkTarget* target,
+                           const char** message, size_t* messageSize)
+{
+    *target = LinkTarget();
+    *message = payload;
+    *messageSize = size;
+    if ((flags & kLinkFrameHasTarget) == 0)
+        return;
+    target->looperToken = ReadInt64(payload);
+    target->handlerToken = ReadInt64(payload + 8);
+    target->preferred = (payload[16] & 1) != 0;
+    *message = payload + kLinkTargetSize;
+    *messageSize = size - kLinkTargetSize;
 }
 
 void BuildDeliveryAcknowledgement(char* header)
@@ -237,7 +274,13 @@ status_t ReadLinkFrame(int socket, BMessage* message, uint32* flags, bigtime_t d
             capacity = total;
         }
     }
-    return UnflattenMessage(message, data + kLinkFrameHeaderSize, total - kLinkFrameHeaderSize);
+    // A reply is for whoever waits on the connection: a target would mean nothing here.
+    LinkTarget target;
+    const char* flat;
+    size_t flatSize;
+    SplitLinkFramePayload(data + kLinkFrameHeaderSize, total - kLinkFrameHeaderSize, *flags,
+                          &target, &flat, &flatSize);
+    return UnflattenMessage(message, flat, flatSize);
 }
 
 status_t WaitForDelivery(int socket, bigtime_t deadline)

@@ -8,6 +8,7 @@
 
 #include <AppDefs.h>
 #include <Application.h>
+#include <ArchiveFields.h>
 #include <BriefWatch.h>
 #include <LinkFrame.h>
 #include <LooperPrivate.h>
@@ -255,7 +256,7 @@ void LooperPrivate::Unlock(const std::shared_ptr<LooperState>& state)
 {
     std::lock_guard<std::mutex> guard(state->mutex);
     if (state->owner != CurrentThread() || state->lockCount <= 0) {
-        fprintf(stderr, "BLooper::Unlock(): the calling thread does not hold the lock\n");
+        debugger("BLooper::Unlock(): the calling thread does not hold the lock");
         return;
     }
     if (--state->lockCount == 0) {
@@ -304,6 +305,15 @@ BLooper::BLooper(const char* name, int32 priority, int32 portCapacity)
         registry.byToken.emplace(fState->token, fState);
     }
     AddHandler(this);
+}
+
+BLooper::BLooper(BMessage* archive) : BLooper(BPrivate::ArchivedString(archive, "_name")) {}
+
+BArchivable* BLooper::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BLooper"))
+        return NULL;
+    return new BLooper(archive);
 }
 
 BLooper::~BLooper()
@@ -420,11 +430,10 @@ BMessage* BLooper::DetachCurrentMessage()
 
 // Dispatch finds a message's handler and calls it with the looper locked; a handler that
 // leaves or comes without the lock may go while it runs. state.mutex held.
-static void WarnUnlessLocked(const LooperState& state, const char* function)
+static void CheckLocked(const LooperState& state, const char* misuse)
 {
     if (state.owner != BPrivate::CurrentThread())
-        fprintf(stderr, "BLooper::%s(): the looper is not locked by the calling thread\n",
-                function);
+        debugger(misuse);
 }
 
 void BLooper::AddHandler(BHandler* handler)
@@ -438,7 +447,8 @@ void BLooper::AddHandler(BHandler* handler)
     handler->fLooper = this;
     {
         std::lock_guard<std::mutex> guard(fState->mutex);
-        WarnUnlessLocked(*fState, "AddHandler");
+        CheckLocked(*fState,
+                    "BLooper::AddHandler(): the looper is not locked by the calling thread");
         fState->handlers.push_back(handler);
     }
     if (handler != this && handler->fNextHandler == NULL)
@@ -451,7 +461,8 @@ bool BLooper::RemoveHandler(BHandler* handler)
         return false;
     {
         std::lock_guard<std::mutex> guard(fState->mutex);
-        WarnUnlessLocked(*fState, "RemoveHandler");
+        CheckLocked(*fState,
+                    "BLooper::RemoveHandler(): the looper is not locked by the calling thread");
         std::vector<BHandler*>& handlers = fState->handlers;
         handlers.erase(std::remove(handlers.begin(), handlers.end(), handler), handlers.end());
     }
@@ -500,7 +511,7 @@ thread_id BLooper::Run()
     {
         std::lock_guard<std::mutex> guard(state.mutex);
         if (state.runCalled) {
-            fprintf(stderr, "BLooper::Run(): the looper runs already\n");
+            debugger("BLooper::Run(): the looper runs already");
             return B_BAD_THREAD_STATE;
         }
         state.runCalled = true;

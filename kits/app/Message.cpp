@@ -6,6 +6,7 @@
 
 #include <MessageFormat.h>
 #include <MessagePrivate.h>
+#include <MessengerPrivate.h>
 #include <ReplyTarget.h>
 
 using BPrivate::kMaxFieldCount;
@@ -384,9 +385,41 @@ status_t BMessage::AddMessage(const char* name, const BMessage* message)
     return AddData(name, B_MESSAGE_TYPE, flat.data(), flat.size(), false);
 }
 
+status_t BMessage::AddMessenger(const char* name, BMessenger messenger)
+{
+    std::string flat = BPrivate::MessengerPrivate::Flatten(messenger);
+    return AddData(name, B_MESSENGER_TYPE, flat.data(), flat.size(), false);
+}
+
 status_t BMessage::AddPointer(const char* name, const void* pointer)
 {
     return AddData(name, B_POINTER_TYPE, &pointer, sizeof(pointer));
+}
+
+namespace {
+
+// The bytes of object, or an error status.
+status_t FlattenObject(const BFlattenable* object, std::string* flat)
+{
+    if (object == NULL)
+        return B_BAD_VALUE;
+    ssize_t size = object->FlattenedSize();
+    if (size < 0)
+        return static_cast<status_t>(size);
+    flat->resize(size);
+    return object->Flatten(flat->data(), size);
+}
+
+} // namespace
+
+status_t BMessage::AddFlat(const char* name, const BFlattenable* object, int32 count)
+{
+    std::string flat;
+    status_t status = FlattenObject(object, &flat);
+    if (status != B_OK)
+        return status;
+    return AddData(name, object->TypeCode(), flat.data(), flat.size(), object->IsFixedSize(),
+                   count);
 }
 
 // #pragma mark - removing
@@ -626,6 +659,60 @@ status_t BMessage::FindMessage(const char* name, int32 index, BMessage* message)
     return BPrivate::UnflattenMessage(message, data, size);
 }
 
+status_t BMessage::FindMessenger(const char* name, BMessenger* messenger) const
+{
+    return FindMessenger(name, 0, messenger);
+}
+
+status_t BMessage::FindMessenger(const char* name, int32 index, BMessenger* messenger) const
+{
+    if (messenger == NULL)
+        return B_BAD_VALUE;
+    const void* data;
+    ssize_t size;
+    status_t status = _FindItem(name, B_MESSENGER_TYPE, index, &data, &size);
+    if (status != B_OK) {
+        *messenger = BMessenger();
+        return status;
+    }
+    return BPrivate::MessengerPrivate::Unflatten(data, size, messenger);
+}
+
+status_t BMessage::_FlatItemType(const char* name, int32 index, const BFlattenable* object,
+                                 type_code* type) const
+{
+    if (object == NULL)
+        return B_BAD_VALUE;
+    int32 count = 0;
+    status_t status = GetInfo(name, type, &count);
+    if (status != B_OK)
+        return status;
+    if (!object->AllowsTypeCode(*type))
+        return B_BAD_TYPE;
+    if (index < 0 || index >= count)
+        return B_BAD_INDEX;
+    return B_OK;
+}
+
+status_t BMessage::FindFlat(const char* name, BFlattenable* object) const
+{
+    return FindFlat(name, 0, object);
+}
+
+status_t BMessage::FindFlat(const char* name, int32 index, BFlattenable* object) const
+{
+    type_code type;
+    status_t status = _FlatItemType(name, index, object, &type);
+    if (status != B_OK)
+        return status;
+    const void* data;
+    ssize_t size;
+    status = _FindItem(name, type, index, &data, &size);
+    if (status != B_OK)
+        return status;
+    return object->Unflatten(type, data, size);
+}
+
 status_t BMessage::FindPointer(const char* name, void** pointer) const
 {
     return _FindValue(name, B_POINTER_TYPE, 0, pointer);
@@ -788,6 +875,31 @@ status_t BMessage::ReplaceMessage(const char* name, int32 index, const BMessage*
     return ReplaceData(name, B_MESSAGE_TYPE, index, flat.data(), flat.size());
 }
 
+status_t BMessage::ReplaceMessenger(const char* name, BMessenger messenger)
+{
+    return ReplaceMessenger(name, 0, messenger);
+}
+
+status_t BMessage::ReplaceMessenger(const char* name, int32 index, BMessenger messenger)
+{
+    std::string flat = BPrivate::MessengerPrivate::Flatten(messenger);
+    return ReplaceData(name, B_MESSENGER_TYPE, index, flat.data(), flat.size());
+}
+
+status_t BMessage::ReplaceFlat(const char* name, const BFlattenable* object)
+{
+    return ReplaceFlat(name, 0, object);
+}
+
+status_t BMessage::ReplaceFlat(const char* name, int32 index, const BFlattenable* object)
+{
+    std::string flat;
+    status_t status = FlattenObject(object, &flat);
+    if (status != B_OK)
+        return status;
+    return ReplaceData(name, object->TypeCode(), index, flat.data(), flat.size());
+}
+
 status_t BMessage::ReplacePointer(const char* name, const void* pointer)
 {
     return ReplacePointer(name, 0, pointer);
@@ -860,6 +972,22 @@ bool BMessage::HasRect(const char* name, int32 index) const
 bool BMessage::HasMessage(const char* name, int32 index) const
 {
     return HasData(name, B_MESSAGE_TYPE, index);
+}
+
+bool BMessage::HasMessenger(const char* name, int32 index) const
+{
+    return HasData(name, B_MESSENGER_TYPE, index);
+}
+
+bool BMessage::HasFlat(const char* name, const BFlattenable* object) const
+{
+    return HasFlat(name, 0, object);
+}
+
+bool BMessage::HasFlat(const char* name, int32 index, const BFlattenable* object) const
+{
+    type_code type;
+    return _FlatItemType(name, index, object, &type) == B_OK;
 }
 
 bool BMessage::HasPointer(const char* name, int32 index) const

@@ -17,6 +17,7 @@
 #include <LooperPrivate.h>
 #include <Message.h>
 #include <MessagePrivate.h>
+#include <MessengerPrivate.h>
 #include <QuitSignal.h>
 #include <Roster.h>
 #include <RosterPrivate.h>
@@ -97,7 +98,8 @@ const char* SignatureOfTeam(team_id team, BString* signature)
 } // namespace
 
 BMessenger::BMessenger()
-    : fLooperToken(0), fHandlerToken(BPrivate::kNoHandlerToken), fPreferred(false), fTeam(-1)
+    : fLooperToken(0), fHandlerToken(BPrivate::kNoHandlerToken), fPreferred(false), fTeam(-1),
+      fRemoteLooperToken(0)
 {
 }
 
@@ -156,13 +158,15 @@ BMessenger& BMessenger::operator=(const BMessenger& other) = default;
 bool BMessenger::operator==(const BMessenger& other) const
 {
     return fLooperToken == other.fLooperToken && fHandlerToken == other.fHandlerToken &&
-           fPreferred == other.fPreferred && fSignature == other.fSignature && fTeam == other.fTeam;
+           fPreferred == other.fPreferred && fSignature == other.fSignature &&
+           fTeam == other.fTeam && fRemoteLooperToken == other.fRemoteLooperToken;
 }
 
 bool operator<(const BMessenger& a, const BMessenger& b)
 {
-    return std::tie(a.fLooperToken, a.fHandlerToken, a.fPreferred, a.fSignature, a.fTeam) <
-           std::tie(b.fLooperToken, b.fHandlerToken, b.fPreferred, b.fSignature, b.fTeam);
+    return std::tie(a.fLooperToken, a.fHandlerToken, a.fPreferred, a.fSignature, a.fTeam,
+                    a.fRemoteLooperToken) < std::tie(b.fLooperToken, b.fHandlerToken, b.fPreferred,
+                                                     b.fSignature, b.fTeam, b.fRemoteLooperToken);
 }
 
 bool operator!=(const BMessenger& a, const BMessenger& b)
@@ -343,9 +347,14 @@ status_t BMessenger::_SendRemote(BMessage* message, BMessage* reply, bigtime_t d
         return B_CANCELED;
     }
     // The frame is built first: message and reply may be one object.
+    BPrivate::LinkTarget target;
+    target.looperToken = fRemoteLooperToken;
+    target.handlerToken = fHandlerToken;
+    target.preferred = fPreferred;
     std::vector<char> frame;
-    status_t status = BPrivate::BuildLinkFrame(
-        *message, reply != NULL ? BPrivate::kLinkFrameWantsReply : 0, &frame);
+    status_t status =
+        BPrivate::BuildLinkFrame(*message, reply != NULL ? BPrivate::kLinkFrameWantsReply : 0,
+                                 &frame, fRemoteLooperToken != 0 ? &target : NULL);
     BString path;
     if (status == B_OK && BPrivate::GetApplicationSocketPath(fSignature.String(), &path) != B_OK)
         status = B_BAD_PORT_ID;
@@ -391,3 +400,101 @@ int BMessenger::_Connect(const BString& path) const
     }
     return socket;
 }
+
+// #pragma mark - Flattened messengers
+
+namespace BPrivate {
+
+namespace {
+
+void AppendLittleEndian(std::string* flat, uint64 value, int bytes)
+{
+    for (int i = 0; i < bytes; i++)
+        flat->push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+uint64 ReadLittleEndian(const uint8* data, int bytes)
+{
+    uint64 value = 0;
+    for (int i = 0; i < bytes; i++)
+        value |= static_cast<uint64>(data[i]) << (8 * i);
+    return value;
+}
+
+// The signature under which this process is reachable, "" when it is not registered.
+BString OwnSignature()
+{
+    BString signature;
+    if (be_app != NULL && be_app->InitCheck() == B_OK && be_app->Signature() != NULL)
+        signature = be_app->Signature();
+    return signature.ToLower();
+}
+
+} // namespace
+
+std::string MessengerPrivate::Flatten(const BMessenger& messenger)
+{
+    team_id team = -1;
+    int64 looper = 0;
+    BString signature;
+    if (messenger.fLooperToken != 0) {
+        team = current_team();
+        looper = messenger.fLooperToken;
+        signature = OwnSignature();
+    } else if (messenger.fSignature.Length() > 0) {
+        team = messenger.fTeam;
+        looper = messenger.fRemoteLooperToken;
+        signature = messenger.fSignature;
+    }
+    std::string flat;
+    AppendLittleEndian(&flat, static_cast<uint32>(team), 4);
+    AppendLittleEndian(&flat, static_cast<uint64>(looper), 8);
+    AppendLittleEndian(&flat, static_cast<uint64>(team >= 0 ? messenger.fHandlerToken : 0), 8);
+    flat.push_back(team >= 0 && messenger.fPreferred ? 1 : 0);
+    flat.append(signature.String(), signature.Length() + 1);
+    return flat;
+}
+
+status_t MessengerPrivate::Unflatten(const void* data, size_t size, BMessenger* messenger)
+{
+    if (messenger == NULL)
+        return B_BAD_VALUE;
+    *messenger = BMessenger();
+    const uint8* bytes = static_cast<const uint8*>(data);
+    if (data == NULL || size < kMinFlatMessengerSize || (bytes[20] & ~1) != 0 ||
+        bytes[size - 1] != '\0') {
+        return B_BAD_DATA;
+    }
+    const char* signature = reinterpret_cast<const char*>(bytes + 21);
+    if (strlen(signature) != size - 22 ||
+        (signature[0] != '\0' && !IsValidApplicationSignature(signature))) {
+        return B_BAD_DATA;
+    }
+    team_id team = static_cast<team_id>(ReadLittleEndian(bytes, 4));
+    int64 looper = static_cast<int64>(ReadLittleEndian(bytes + 4, 8));
+    int64 handler = static_cast<int64>(ReadLittleEndian(bytes + 12, 8));
+    bool preferred = (bytes[20] & 1) != 0;
+    if (team < 0)
+        return B_OK;
+    if (team == current_team()) {
+        // The target is here: a looper of this process, or its application.
+        if (looper == 0) {
+            if (be_app != NULL)
+                messenger->_SetLocal(be_app, NULL, true);
+            return B_OK;
+        }
+        messenger->fLooperToken = looper;
+        messenger->fHandlerToken = handler;
+        messenger->fPreferred = preferred;
+        messenger->fTeam = team;
+        return B_OK;
+    }
+    messenger->fSignature = signature;
+    messenger->fTeam = team;
+    messenger->fRemoteLooperToken = looper;
+    messenger->fHandlerToken = handler;
+    messenger->fPreferred = preferred;
+    return B_OK;
+}
+
+} // namespace BPrivate

@@ -21,7 +21,7 @@ bool ReplyBacklog::Add(int socket, const char* rest, size_t size)
 {
     {
         std::lock_guard<std::mutex> guard(fLock);
-        if (!fClosed && size <= kMaxRestSize && fTotalSize + size <= kMaxTotalSize) {
+        if (!fClosed && fTotalSize + size <= kMaxTotalSize) {
             fRests.push_back(
                 {socket, std::vector<char>(rest, rest + size), 0, system_time() + kStallTimeout});
             fTotalSize += size;

@@ -15,17 +15,16 @@
 #include <Invoker.h>
 #include <Looper.h>
 #include <Message.h>
-#include <Messenger.h>
 #include <Screen.h>
 #include <String.h>
 #include <View.h>
 #include <WindowPrivate.h>
 
+#include "backend/WindowData.h"
+
 namespace {
 
 const uint32 kAlertButtonPressed = '_ALB';
-// Asks the shown alert, on its own thread, to take the keyboard.
-const uint32 kAlertActivate = '_ALA';
 
 const float kMinimumWidth = 310.0f;
 const float kMargin = 10.0f;
@@ -172,6 +171,11 @@ BAlert::BAlert(const char* title, const char* text, const char* button0, const c
     _Init(text, button0, button1, button2, width, spacing, type);
 }
 
+status_t BAlert::Archive(BMessage* /*archive*/, bool /*deep*/) const
+{
+    return B_NOT_ALLOWED;
+}
+
 BAlert::~BAlert()
 {
     delete fInvoker;
@@ -314,12 +318,11 @@ status_t BAlert::Go(BInvoker* invoker)
 
 void BAlert::_ShowActivated()
 {
-    // A new alert takes the keyboard, so that Enter and Escape answer it at once. It is asked
-    // through a messenger made before Show(): once shown, the alert may be answered and gone
-    // before this thread runs again, and the messenger then finds nobody.
-    BMessenger alert(this);
+    // A new alert takes the keyboard, so that Enter and Escape answer it at once. The alert
+    // activates itself on its own thread: once shown, it may be answered and deleted at any
+    // moment, so this thread must not touch it after Show().
+    PostMessage(BPrivate::kMsgActivateWindow);
     Show();
-    alert.SendMessage(kAlertActivate);
 }
 
 void BAlert::_Answer(int32 index)
@@ -369,10 +372,6 @@ alert_type BAlert::Type() const
 
 void BAlert::MessageReceived(BMessage* message)
 {
-    if (message->what == kAlertActivate) {
-        Activate();
-        return;
-    }
     if (message->what == kAlertButtonPressed) {
         int32 which = -1;
         if (message->FindInt32("which", &which) == B_OK && which >= 0 && which < fButtonCount)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <ArchiveFields.h>
 #include <InterfaceDefs.h>
 
 namespace {
@@ -64,9 +65,49 @@ BBitmap::BBitmap(const BBitmap* source, bool acceptsViews, bool needsContiguous)
         memcpy(fBits, source->fBits, fBitsLength);
 }
 
+BBitmap::BBitmap(BMessage* archive)
+    : BArchivable(archive), fBits(NULL), fBitsLength(0), fBytesPerRow(0),
+      fColorSpace(color_space(BPrivate::ArchivedInt32(archive, "_cspace", B_NO_COLOR_SPACE))),
+      fBounds(BPrivate::ArchivedRect(archive, "_frame")), fInitStatus(B_NO_INIT)
+{
+    _Allocate(fBounds, fColorSpace,
+              BPrivate::ArchivedInt32(archive, "_rowbytes", B_ANY_BYTES_PER_ROW));
+    if (fInitStatus != B_OK)
+        return;
+    const void* data = NULL;
+    ssize_t size = 0;
+    if (archive->FindData("_data", B_RAW_TYPE, &data, &size) != B_OK || size != fBitsLength) {
+        fInitStatus = B_BAD_VALUE;
+        return;
+    }
+    memcpy(fBits, data, fBitsLength);
+}
+
 BBitmap::~BBitmap()
 {
     free(fBits);
+}
+
+status_t BBitmap::Archive(BMessage* archive, bool deep) const
+{
+    if (fInitStatus != B_OK)
+        return fInitStatus;
+    status_t status = BArchivable::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    return BPrivate::FirstError({
+        archive->AddRect("_frame", fBounds),
+        archive->AddInt32("_cspace", fColorSpace),
+        archive->AddInt32("_rowbytes", fBytesPerRow),
+        archive->AddData("_data", B_RAW_TYPE, fBits, fBitsLength),
+    });
+}
+
+BArchivable* BBitmap::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BBitmap"))
+        return NULL;
+    return new BBitmap(archive);
 }
 
 void BBitmap::_Allocate(BRect bounds, color_space colorSpace, int32 bytesPerRow)

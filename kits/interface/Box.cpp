@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <ArchiveFields.h>
 #include <ControlLook.h>
 #include <Font.h>
 
@@ -25,9 +26,39 @@ BBox::BBox(BRect frame, const char* name, uint32 resizingMode, uint32 flags, bor
     SetLowColor(ui_color(B_PANEL_BACKGROUND_COLOR));
 }
 
+BBox::BBox(BMessage* archive)
+    : BView(archive), fLabel(NULL), fLabelView(NULL),
+      fBorder(border_style(BPrivate::ArchivedInt32(archive, "_style", B_FANCY_BORDER)))
+{
+    const char* label = BPrivate::ArchivedString(archive, "_label");
+    if (label != NULL)
+        fLabel = strdup(label);
+    else if (BPrivate::ArchivedBool(archive, "_lblview"))
+        fLabelView = ChildAt(0);
+}
+
 BBox::~BBox()
 {
     free(fLabel);
+}
+
+status_t BBox::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BView::Archive(archive, deep);
+    if (status == B_OK)
+        status = archive->AddInt32("_style", fBorder);
+    if (status == B_OK && fLabel != NULL)
+        status = archive->AddString("_label", fLabel);
+    if (status == B_OK && fLabelView != NULL && deep)
+        status = archive->AddBool("_lblview", true);
+    return status;
+}
+
+BArchivable* BBox::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BBox"))
+        return NULL;
+    return new BBox(archive);
 }
 
 void BBox::SetBorder(border_style border)

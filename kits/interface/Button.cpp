@@ -1,5 +1,6 @@
 #include <Button.h>
 
+#include <ArchiveFields.h>
 #include <ControlLook.h>
 #include <Window.h>
 
@@ -14,7 +15,27 @@ BButton::BButton(BRect frame, const char* name, const char* label, BMessage* mes
 {
 }
 
+BButton::BButton(BMessage* archive)
+    : BControl(archive), fDefault(BPrivate::ArchivedBool(archive, "_default"))
+{
+}
+
 BButton::~BButton() {}
+
+status_t BButton::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BControl::Archive(archive, deep);
+    if (status == B_OK && fDefault)
+        status = archive->AddBool("_default", true);
+    return status;
+}
+
+BArchivable* BButton::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BButton"))
+        return NULL;
+    return new BButton(archive);
+}
 
 void BButton::AttachedToWindow()
 {

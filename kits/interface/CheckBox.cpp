@@ -10,7 +10,16 @@ BCheckBox::BCheckBox(BRect frame, const char* name, const char* label, BMessage*
 {
 }
 
+BCheckBox::BCheckBox(BMessage* archive) : BControl(archive) {}
+
 BCheckBox::~BCheckBox() {}
+
+BArchivable* BCheckBox::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BCheckBox"))
+        return NULL;
+    return new BCheckBox(archive);
+}
 
 void BCheckBox::AttachedToWindow()
 {

@@ -1,7 +1,9 @@
 #include <ColorControl.h>
 
+#include <ArchiveFields.h>
 #include <ControlLook.h>
 #include <TextControl.h>
+#include <ViewPrivate.h>
 #include <Window.h>
 
 #include <algorithm>
@@ -47,15 +49,52 @@ BColorControl::BColorControl(BPoint leftTop, color_control_layout layout, float 
       fLayout(layout), fCellSize(std::max(1.0f, cellSize)), fTrackedRamp(-1), fFieldsWidth(0),
       fFieldHeight(0)
 {
+    _AddFields();
+}
+
+BColorControl::BColorControl(BMessage* archive)
+    : BControl(archive),
+      fLayout(color_control_layout(BPrivate::ArchivedInt32(archive, "_layout", B_CELLS_32x8))),
+      fCellSize(std::max(1.0f, BPrivate::ArchivedFloat(archive, "_csize", 8))), fTrackedRamp(-1),
+      fFieldsWidth(0), fFieldHeight(0)
+{
+    _AddFields();
+    _UpdateFields();
+    if (!IsEnabled()) {
+        for (BTextControl* field : fFields)
+            field->SetEnabled(false);
+    }
+}
+
+BColorControl::~BColorControl() {}
+
+status_t BColorControl::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BControl::Archive(archive, deep);
+    if (status == B_OK)
+        status = archive->AddInt32("_layout", fLayout);
+    if (status == B_OK)
+        status = archive->AddFloat("_csize", fCellSize);
+    return status;
+}
+
+BArchivable* BColorControl::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BColorControl"))
+        return NULL;
+    return new BColorControl(archive);
+}
+
+void BColorControl::_AddFields()
+{
     for (int32 i = 0; i < 3; i++) {
         fFields[i] = new BTextControl(BRect(0, 0, 10, 10), kFieldNames[i], kFieldLabels[i], "0",
                                       new BMessage(kFieldChanged));
+        BPrivate::ViewPrivate::MarkAsPart(fFields[i]);
         AddChild(fFields[i]);
     }
     _Layout();
 }
-
-BColorControl::~BColorControl() {}
 
 void BColorControl::AttachedToWindow()
 {

@@ -1,5 +1,6 @@
 #include <Control.h>
 
+#include <ArchiveFields.h>
 #include <ControlLook.h>
 #include <OS.h>
 #include <Window.h>
@@ -34,7 +35,45 @@ BControl::BControl(BRect frame, const char* name, const char* label, BMessage* m
 {
 }
 
+BControl::BControl(BMessage* archive)
+    : BView(archive), BInvoker(BPrivate::ArchivedMessage(archive, "_msg"), NULL),
+      fLabel(BPrivate::ArchivedString(archive, "_label", "")),
+      fValue(BPrivate::ArchivedInt32(archive, "_val", B_CONTROL_OFF)),
+      fHasLabel(BPrivate::ArchivedString(archive, "_label") != NULL), fEnabled(true),
+      fTracking(false), fPressed(false), fFocusChanging(false),
+      fNavigableWhenEnabled((Flags() & B_NAVIGABLE) != 0), fLastTracked(0, 0)
+{
+    if (BPrivate::ArchivedBool(archive, "_disable"))
+        SetEnabled(false);
+}
+
 BControl::~BControl() {}
+
+status_t BControl::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BView::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    // A disabled control left keyboard navigation for the time being only.
+    if (!fEnabled && fNavigableWhenEnabled)
+        status = archive->ReplaceInt32("_flags", int32(Flags() | B_NAVIGABLE));
+    if (status == B_OK && fHasLabel)
+        status = archive->AddString("_label", fLabel.c_str());
+    if (status == B_OK)
+        status = archive->AddInt32("_val", fValue);
+    if (status == B_OK && !fEnabled)
+        status = archive->AddBool("_disable", true);
+    if (status == B_OK)
+        status = BPrivate::AddMessageIfAny(archive, "_msg", Message());
+    return status;
+}
+
+BArchivable* BControl::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BControl"))
+        return NULL;
+    return new BControl(archive);
+}
 
 void BControl::AttachedToWindow()
 {
@@ -129,6 +168,7 @@ void BControl::MouseUp(BPoint where)
 
 void BControl::SetLabel(const char* label)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BControl::SetLabel()");
     fHasLabel = label != NULL;
     fLabel = label != NULL ? label : "";
     if (Window() != NULL)
@@ -137,11 +177,13 @@ void BControl::SetLabel(const char* label)
 
 const char* BControl::Label() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BControl::Label()");
     return fHasLabel ? fLabel.c_str() : NULL;
 }
 
 void BControl::SetValue(int32 value)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BControl::SetValue()");
     if (value == fValue)
         return;
     fValue = value;
@@ -151,11 +193,13 @@ void BControl::SetValue(int32 value)
 
 int32 BControl::Value() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BControl::Value()");
     return fValue;
 }
 
 void BControl::SetEnabled(bool enabled)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BControl::SetEnabled()");
     if (enabled == fEnabled)
         return;
     fEnabled = enabled;
@@ -176,6 +220,7 @@ void BControl::SetEnabled(bool enabled)
 
 bool BControl::IsEnabled() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BControl::IsEnabled()");
     return fEnabled;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <ArchiveFields.h>
 #include <ControlLook.h>
 #include <Font.h>
 #include <ListView.h>
@@ -31,7 +32,29 @@ BListItem::BListItem(uint32 outlineLevel, bool expanded)
 {
 }
 
+BListItem::BListItem(BMessage* archive)
+    : BArchivable(archive), fOwner(NULL), fWidth(0), fHeight(0),
+      fLevel(uint32(BPrivate::ArchivedInt32(archive, "_li_outline_level"))),
+      fSelected(BPrivate::ArchivedBool(archive, "_sel")),
+      fEnabled(!BPrivate::ArchivedBool(archive, "_disable")),
+      fExpanded(BPrivate::ArchivedBool(archive, "_li_expanded", true))
+{
+}
+
 BListItem::~BListItem() {}
+
+status_t BListItem::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BArchivable::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    return BPrivate::FirstError({
+        fSelected ? archive->AddBool("_sel", true) : B_OK,
+        fEnabled ? B_OK : archive->AddBool("_disable", true),
+        fLevel != 0 ? archive->AddInt32("_li_outline_level", int32(fLevel)) : B_OK,
+        fExpanded ? B_OK : archive->AddBool("_li_expanded", false),
+    });
+}
 
 void BListItem::Update(BView* owner, const BFont* font)
 {
@@ -113,6 +136,26 @@ BStringItem::BStringItem(const char* text, uint32 outlineLevel, bool expanded)
     : BListItem(outlineLevel, expanded), fText(NULL), fBaselineOffset(0)
 {
     SetText(text);
+}
+
+BStringItem::BStringItem(BMessage* archive) : BListItem(archive), fText(NULL), fBaselineOffset(0)
+{
+    SetText(BPrivate::ArchivedString(archive, "_label"));
+}
+
+status_t BStringItem::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BListItem::Archive(archive, deep);
+    if (status == B_OK && fText != NULL)
+        status = archive->AddString("_label", fText);
+    return status;
+}
+
+BArchivable* BStringItem::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BStringItem"))
+        return NULL;
+    return new BStringItem(archive);
 }
 
 BStringItem::~BStringItem()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <ArchiveFields.h>
 #include <ControlLook.h>
 #include <Font.h>
 #include <Looper.h>
@@ -10,6 +11,7 @@
 #include <ScrollBar.h>
 #include <ScrollView.h>
 #include <Window.h>
+#include <WindowPrivate.h>
 
 namespace {
 
@@ -25,6 +27,18 @@ double StackedHeight(float height)
     return std::isfinite(height) ? ceilf(height) : 0.0;
 }
 
+// Where the row at index ends up when the row at from is taken out and put back at to.
+int32 IndexAfterMove(int32 index, int32 from, int32 to)
+{
+    if (index == from)
+        return to;
+    if (from < index && index <= to)
+        return index - 1;
+    if (to <= index && index < from)
+        return index + 1;
+    return index;
+}
+
 } // namespace
 
 BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 resizingMode,
@@ -36,17 +50,58 @@ BListView::BListView(BRect frame, const char* name, list_view_type type, uint32 
     SetLowColor(255, 255, 255);
 }
 
+BListView::BListView(BMessage* archive)
+    : BView(archive), BInvoker(BPrivate::ArchivedMessage(archive, "_msg"), NULL),
+      fSelectMessage(BPrivate::ArchivedMessage(archive, "_2nd_msg")), fScrollView(NULL),
+      fListType(
+          list_view_type(BPrivate::ArchivedInt32(archive, "_lv_type", B_SINGLE_SELECTION_LIST))),
+      fAnchorIndex(-1), fTrackingFrom(-1), fItemsHeight(0)
+{
+    for (int32 i = 0; i < BPrivate::CountArchived(archive, "_l_items"); i++) {
+        BListItem* item = BPrivate::InstantiateArchived<BListItem>(archive, "_l_items", i);
+        if (item != NULL)
+            AddItem(item);
+    }
+}
+
+status_t BListView::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BView::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    status = BPrivate::FirstError({
+        archive->AddInt32("_lv_type", fListType),
+        BPrivate::AddMessageIfAny(archive, "_msg", Message()),
+        BPrivate::AddMessageIfAny(archive, "_2nd_msg", fSelectMessage),
+    });
+    for (int32 i = 0; deep && status == B_OK && i < CountItems(); i++)
+        status = BPrivate::AddArchive(archive, "_l_items", _ItemAt(i), deep);
+    return status;
+}
+
+BArchivable* BListView::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BListView"))
+        return NULL;
+    return new BListView(archive);
+}
+
 BListView::~BListView()
 {
     // The items belong to whoever added them; they outlive the list.
-    for (BListItem* item : fItems)
-        item->fOwner = NULL;
+    for (int32 i = 0; i < CountItems(); i++)
+        _ItemAt(i)->fOwner = NULL;
     delete fSelectMessage;
 }
 
 bool BListView::_IsValidIndex(int32 index) const
 {
     return index >= 0 && index < CountItems();
+}
+
+BListItem* BListView::_ItemAt(int32 index) const
+{
+    return static_cast<BListItem*>(fList.ItemAtFast(index));
 }
 
 void BListView::_Adopt(BListItem* item)
@@ -76,14 +131,17 @@ void BListView::_UpdateItem(BListItem* item)
 
 bool BListView::AddItem(BListItem* item)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::AddItem()");
     return AddItem(item, CountItems());
 }
 
 bool BListView::AddItem(BListItem* item, int32 atIndex)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::AddItem()");
     if (item == NULL || atIndex < 0 || atIndex > CountItems())
         return false;
-    fItems.insert(fItems.begin() + atIndex, item);
+    if (!fList.AddItem(item, atIndex))
+        return false;
     if (fAnchorIndex >= atIndex)
         fAnchorIndex++;
     _Adopt(item);
@@ -105,10 +163,10 @@ bool BListView::AddItem(BListItem* item, int32 atIndex)
 
 BListItem* BListView::RemoveItem(int32 index)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::RemoveItem()");
     if (!_IsValidIndex(index))
         return NULL;
-    BListItem* item = fItems[index];
-    fItems.erase(fItems.begin() + index);
+    BListItem* item = static_cast<BListItem*>(fList.RemoveItem(index));
     _Release(item);
     fTrackingFrom = -1;
     if (fAnchorIndex == index)
@@ -138,13 +196,13 @@ bool BListView::RemoveItems(int32 index, int32 count)
     count = std::min(count, CountItems() - index);
     bool selectionChanged = false;
     for (int32 i = index; i < index + count; i++) {
-        if (fItems[i]->IsSelected()) {
-            fItems[i]->Deselect();
+        if (_ItemAt(i)->IsSelected()) {
+            _ItemAt(i)->Deselect();
             selectionChanged = true;
         }
-        _Release(fItems[i]);
+        _Release(_ItemAt(i));
     }
-    fItems.erase(fItems.begin() + index, fItems.begin() + index + count);
+    fList.RemoveItems(index, count);
     fAnchorIndex = -1;
     fTrackingFrom = -1;
     _FixupScrollBar();
@@ -157,14 +215,15 @@ bool BListView::RemoveItems(int32 index, int32 count)
 
 void BListView::MakeEmpty()
 {
-    if (fItems.empty())
+    if (IsEmpty())
         return;
     RemoveItems(0, CountItems());
 }
 
 BListItem* BListView::ItemAt(int32 index) const
 {
-    return _IsValidIndex(index) ? fItems[index] : NULL;
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::ItemAt()");
+    return static_cast<BListItem*>(fList.ItemAt(index));
 }
 
 BListItem* BListView::FirstItem() const
@@ -181,15 +240,14 @@ int32 BListView::IndexOf(BListItem* item) const
 {
     if (item == NULL)
         return -1;
-    auto found = std::find(fItems.begin(), fItems.end(), item);
-    return found == fItems.end() ? -1 : int32(found - fItems.begin());
+    return fList.IndexOf(item);
 }
 
 int32 BListView::IndexOf(BPoint point) const
 {
     float top = 0;
     for (int32 i = 0; i < CountItems(); i++) {
-        float bottom = top + ceilf(fItems[i]->Height());
+        float bottom = top + ceilf(_ItemAt(i)->Height());
         if (point.y >= top && point.y < bottom)
             return i;
         top = bottom;
@@ -204,19 +262,45 @@ bool BListView::HasItem(BListItem* item) const
 
 int32 BListView::CountItems() const
 {
-    return int32(fItems.size());
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::CountItems()");
+    return fList.CountItems();
 }
 
 bool BListView::IsEmpty() const
 {
-    return fItems.empty();
+    return fList.IsEmpty();
+}
+
+BListItem** BListView::Items() const
+{
+    return static_cast<BListItem**>(fList.Items());
+}
+
+void BListView::DoForEach(bool (*function)(BListItem* item))
+{
+    for (int32 i = 0; function != NULL && i < CountItems(); i++) {
+        if (function(_ItemAt(i)))
+            break;
+    }
+}
+
+void BListView::DoForEach(bool (*function)(BListItem* item, void* argument), void* argument)
+{
+    for (int32 i = 0; function != NULL && i < CountItems(); i++) {
+        if (function(_ItemAt(i), argument))
+            break;
+    }
 }
 
 bool BListView::SwapItems(int32 a, int32 b)
 {
-    if (!_IsValidIndex(a) || !_IsValidIndex(b))
+    if (!fList.SwapItems(a, b))
         return false;
-    std::swap(fItems[a], fItems[b]);
+    // The keyboard and shift-clicks go on from the item last clicked, wherever it went.
+    if (fAnchorIndex == a)
+        fAnchorIndex = b;
+    else if (fAnchorIndex == b)
+        fAnchorIndex = a;
     if (Window() != NULL) {
         InvalidateItem(a);
         InvalidateItem(b);
@@ -226,11 +310,10 @@ bool BListView::SwapItems(int32 a, int32 b)
 
 bool BListView::MoveItem(int32 from, int32 to)
 {
-    if (!_IsValidIndex(from) || !_IsValidIndex(to))
+    if (!fList.MoveItem(from, to))
         return false;
-    BListItem* item = fItems[from];
-    fItems.erase(fItems.begin() + from);
-    fItems.insert(fItems.begin() + to, item);
+    if (fAnchorIndex >= 0)
+        fAnchorIndex = IndexAfterMove(fAnchorIndex, from, to);
     if (Window() != NULL)
         Invalidate();
     return true;
@@ -240,16 +323,23 @@ bool BListView::ReplaceItem(int32 index, BListItem* item)
 {
     if (!_IsValidIndex(index) || item == NULL)
         return false;
-    bool wasSelected = fItems[index]->IsSelected();
-    fItems[index]->Deselect();
-    _Release(fItems[index]);
-    fItems[index] = item;
+    BListItem* previous = _ItemAt(index);
+    bool wasSelected = previous->IsSelected();
+    previous->Deselect();
+    _Release(previous);
+    fList.ReplaceItem(index, item);
     _Adopt(item);
     _UpdateItem(item);
     _FixupScrollBar();
     if (Window() != NULL)
         Invalidate();
-    if (wasSelected != item->IsSelected())
+    bool changed = wasSelected != item->IsSelected();
+    // An item that comes in selected is the one selected row of a single-selection list.
+    if (item->IsSelected() && fListType == B_SINGLE_SELECTION_LIST) {
+        changed = _DeselectAll(index, index) || changed;
+        fAnchorIndex = index;
+    }
+    if (changed)
         _NotifySelectionChanged();
     return true;
 }
@@ -258,21 +348,21 @@ void BListView::SortItems(int (*compare)(const void*, const void*))
 {
     if (compare == NULL)
         return;
+    BListItem* anchor = ItemAt(fAnchorIndex);
     // The comparison gets pointers to the list's slots, as the platform's does.
-    std::stable_sort(
-        fItems.begin(), fItems.end(),
-        [compare](BListItem* const& a, BListItem* const& b) { return compare(&a, &b) < 0; });
-    fAnchorIndex = -1;
+    fList.SortItems(compare);
+    fAnchorIndex = IndexOf(anchor);
     if (Window() != NULL)
         Invalidate();
 }
 
 int32 BListView::CurrentSelection(int32 index) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::CurrentSelection()");
     if (index < 0)
         return -1;
     for (int32 i = 0; i < CountItems(); i++) {
-        if (fItems[i]->IsSelected() && index-- == 0)
+        if (_ItemAt(i)->IsSelected() && index-- == 0)
             return i;
     }
     return -1;
@@ -280,15 +370,15 @@ int32 BListView::CurrentSelection(int32 index) const
 
 bool BListView::IsItemSelected(int32 index) const
 {
-    return _IsValidIndex(index) && fItems[index]->IsSelected();
+    return _IsValidIndex(index) && _ItemAt(index)->IsSelected();
 }
 
 bool BListView::_DeselectAll(int32 exceptFrom, int32 exceptTo)
 {
     bool changed = false;
     for (int32 i = 0; i < CountItems(); i++) {
-        if ((i < exceptFrom || i > exceptTo) && fItems[i]->IsSelected()) {
-            fItems[i]->Deselect();
+        if ((i < exceptFrom || i > exceptTo) && _ItemAt(i)->IsSelected()) {
+            _ItemAt(i)->Deselect();
             InvalidateItem(i);
             changed = true;
         }
@@ -304,8 +394,8 @@ bool BListView::_Select(int32 index, bool extend)
     if (!extend || fListType == B_SINGLE_SELECTION_LIST)
         changed = _DeselectAll(index, index);
     fAnchorIndex = index;
-    if (!fItems[index]->IsSelected()) {
-        fItems[index]->Select();
+    if (!_ItemAt(index)->IsSelected()) {
+        _ItemAt(index)->Select();
         InvalidateItem(index);
         changed = true;
     }
@@ -322,8 +412,8 @@ bool BListView::_SelectRange(int32 from, int32 to, bool extend)
         return false;
     bool changed = extend ? false : _DeselectAll(from, to);
     for (int32 i = from; i <= to; i++) {
-        if (!fItems[i]->IsSelected()) {
-            fItems[i]->Select();
+        if (!_ItemAt(i)->IsSelected()) {
+            _ItemAt(i)->Select();
             InvalidateItem(i);
             changed = true;
         }
@@ -336,7 +426,7 @@ bool BListView::_Deselect(int32 index)
 {
     if (!IsItemSelected(index))
         return false;
-    fItems[index]->Deselect();
+    _ItemAt(index)->Deselect();
     InvalidateItem(index);
     return true;
 }
@@ -349,6 +439,7 @@ void BListView::Select(int32 index, bool extend)
 
 void BListView::Select(int32 from, int32 to, bool extend)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::Select()");
     if (_SelectRange(from, to, extend))
         _NotifySelectionChanged();
 }
@@ -361,6 +452,7 @@ void BListView::Deselect(int32 index)
 
 void BListView::DeselectAll()
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BListView::DeselectAll()");
     if (_DeselectAll(0, -1))
         _NotifySelectionChanged();
 }
@@ -431,7 +523,7 @@ status_t BListView::Invoke(BMessage* message)
     copy.AddInt64("when", system_time());
     copy.AddPointer("source", this);
     for (int32 i = 0; i < CountItems(); i++) {
-        if (fItems[i]->IsSelected())
+        if (_ItemAt(i)->IsSelected())
             copy.AddInt32("index", i);
     }
     return BInvoker::Invoke(&copy);
@@ -448,9 +540,9 @@ BRect BListView::ItemFrame(int32 index) const
         return BRect();
     float top = 0;
     for (int32 i = 0; i < index; i++)
-        top += ceilf(fItems[i]->Height());
+        top += ceilf(_ItemAt(i)->Height());
     BRect bounds = Bounds();
-    return BRect(bounds.left, top, bounds.right, top + ceilf(fItems[index]->Height()) - 1);
+    return BRect(bounds.left, top, bounds.right, top + ceilf(_ItemAt(index)->Height()) - 1);
 }
 
 void BListView::InvalidateItem(int32 index)
@@ -504,8 +596,8 @@ void BListView::AttachedToWindow()
     BView::AttachedToWindow();
     if (!Messenger().IsValid())
         SetTarget(Window());
-    for (BListItem* item : fItems)
-        _UpdateItem(item);
+    for (int32 i = 0; i < CountItems(); i++)
+        _UpdateItem(_ItemAt(i));
     _FixupScrollBar();
 }
 
@@ -526,7 +618,8 @@ void BListView::Draw(BRect updateRect)
 {
     BRect bounds = Bounds();
     float top = 0;
-    for (BListItem* item : fItems) {
+    for (int32 i = 0; i < CountItems(); i++) {
+        BListItem* item = _ItemAt(i);
         float height = ceilf(item->Height());
         BRect frame(bounds.left, top, bounds.right, top + height - 1);
         top += height;
@@ -609,8 +702,11 @@ void BListView::_MoveSelection(int32 delta)
     if (IsEmpty())
         return;
     int32 current = fAnchorIndex >= 0 ? fAnchorIndex : CurrentSelection(0);
-    int32 next = current < 0 ? (delta > 0 ? 0 : CountItems() - 1) : current + delta;
-    next = std::clamp<int32>(next, 0, CountItems() - 1);
+    // Without a selection, a move down starts above the first row and a move up below the
+    // last: Down and Home come to the first row, Up and End to the last.
+    if (current < 0)
+        current = delta > 0 ? -1 : CountItems();
+    int32 next = std::clamp<int32>(current + delta, 0, CountItems() - 1);
     Select(next);
     _ScrollToItem(next);
 }
@@ -621,8 +717,9 @@ void BListView::KeyDown(const char* bytes, int32 numBytes)
         BView::KeyDown(bytes, numBytes);
         return;
     }
-    float page = std::max(1.0f, Bounds().Height());
-    float rowHeight = IsEmpty() ? kDefaultScrollStep : std::max(1.0f, FirstItem()->Height());
+    // A page is as many rows as the list shows whole; rows are stacked at whole pixels.
+    float page = Bounds().Height() + 1;
+    float rowHeight = IsEmpty() ? kDefaultScrollStep : std::max(1.0f, ceilf(FirstItem()->Height()));
     switch (bytes[0]) {
     case B_UP_ARROW:
         _MoveSelection(-1);

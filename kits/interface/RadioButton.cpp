@@ -13,7 +13,16 @@ BRadioButton::BRadioButton(BRect frame, const char* name, const char* label, BMe
 {
 }
 
+BRadioButton::BRadioButton(BMessage* archive) : BControl(archive) {}
+
 BRadioButton::~BRadioButton() {}
+
+BArchivable* BRadioButton::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BRadioButton"))
+        return NULL;
+    return new BRadioButton(archive);
+}
 
 void BRadioButton::AttachedToWindow()
 {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include <ArchiveFields.h>
 #include <ControlLook.h>
 #include <Message.h>
 #include <Messenger.h>
@@ -85,6 +86,46 @@ BScrollBar::BScrollBar(BRect frame, const char* name, BView* target, float min, 
 {
     SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
     SetTarget(target);
+}
+
+BScrollBar::BScrollBar(BMessage* archive)
+    : BView(archive), fTarget(NULL), fTargetName(NULL), fMin(0), fMax(0), fValue(0),
+      fProportion(BPrivate::ArchivedFloat(archive, "_prop")), fSmallStep(kDefaultSmallStep),
+      fBigStep(kDefaultBigStep),
+      fOrientation(orientation(BPrivate::ArchivedInt32(archive, "_orient", B_VERTICAL))),
+      fPressedPart(kNowhere), fDragOffset(0), fPointer(0, 0), fRepeater(NULL)
+{
+    if (archive == NULL)
+        return;
+    archive->FindFloat("_range", 0, &fMin);
+    archive->FindFloat("_range", 1, &fMax);
+    fMax = std::max(fMin, fMax);
+    fValue = std::clamp(BPrivate::ArchivedFloat(archive, "_val", fMin), fMin, fMax);
+    archive->FindFloat("_steps", 0, &fSmallStep);
+    archive->FindFloat("_steps", 1, &fBigStep);
+}
+
+status_t BScrollBar::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BView::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    return BPrivate::FirstError({
+        archive->AddFloat("_range", fMin),
+        archive->AddFloat("_range", fMax),
+        archive->AddFloat("_val", fValue),
+        archive->AddFloat("_prop", fProportion),
+        archive->AddFloat("_steps", fSmallStep),
+        archive->AddFloat("_steps", fBigStep),
+        archive->AddInt32("_orient", fOrientation),
+    });
+}
+
+BArchivable* BScrollBar::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BScrollBar"))
+        return NULL;
+    return new BScrollBar(archive);
 }
 
 BScrollBar::~BScrollBar()

@@ -1,7 +1,9 @@
 #include <ScrollView.h>
 
+#include <ArchiveFields.h>
 #include <ControlLook.h>
 #include <Message.h>
+#include <ViewPrivate.h>
 
 namespace {
 
@@ -44,15 +46,49 @@ BScrollView::BScrollView(const char* name, BView* target, uint32 resizingMode, u
     SetViewColor(ui_color(B_PANEL_BACKGROUND_COLOR));
     if (fTarget != NULL)
         AddChild(fTarget);
+    _AddBars(horizontal, vertical);
+}
+
+BScrollView::BScrollView(BMessage* archive)
+    : BView(archive), fTarget(ChildAt(0)), fHorizontalBar(NULL), fVerticalBar(NULL),
+      fBorder(border_style(BPrivate::ArchivedInt32(archive, "_style", B_FANCY_BORDER))),
+      fHighlighted(false)
+{
+    _AddBars(BPrivate::ArchivedBool(archive, "_hbar"), BPrivate::ArchivedBool(archive, "_vbar"));
+}
+
+status_t BScrollView::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BView::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    return BPrivate::FirstError({
+        archive->AddInt32("_style", fBorder),
+        fHorizontalBar != NULL ? archive->AddBool("_hbar", true) : B_OK,
+        fVerticalBar != NULL ? archive->AddBool("_vbar", true) : B_OK,
+    });
+}
+
+BArchivable* BScrollView::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BScrollView"))
+        return NULL;
+    return new BScrollView(archive);
+}
+
+void BScrollView::_AddBars(bool horizontal, bool vertical)
+{
     BRect placeholder(0, 0, B_V_SCROLL_BAR_WIDTH, B_H_SCROLL_BAR_HEIGHT);
     if (vertical) {
         fVerticalBar =
             new BScrollBar(placeholder, "_VSB_", fTarget, 0, kDefaultRangeMax, B_VERTICAL);
+        BPrivate::ViewPrivate::MarkAsPart(fVerticalBar);
         AddChild(fVerticalBar);
     }
     if (horizontal) {
         fHorizontalBar =
             new BScrollBar(placeholder, "_HSB_", fTarget, 0, kDefaultRangeMax, B_HORIZONTAL);
+        BPrivate::ViewPrivate::MarkAsPart(fHorizontalBar);
         AddChild(fHorizontalBar);
     }
     _LayoutChildren();

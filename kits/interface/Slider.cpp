@@ -1,5 +1,6 @@
 #include <Slider.h>
 
+#include <ArchiveFields.h>
 #include <ControlLook.h>
 #include <Window.h>
 
@@ -35,9 +36,66 @@ BSlider::BSlider(BRect frame, const char* name, const char* label, BMessage* mes
     _Init(minValue, maxValue, posture, thumbType);
 }
 
+BSlider::BSlider(BMessage* archive) : BControl(archive)
+{
+    using namespace BPrivate;
+    _Init(ArchivedInt32(archive, "_min"), ArchivedInt32(archive, "_max", 100),
+          orientation(ArchivedInt32(archive, "_orient", B_HORIZONTAL)),
+          thumb_style(ArchivedInt32(archive, "_sstyle", B_BLOCK_THUMB)));
+    // The value came with the control's fields; the limits were not known then.
+    SetValueNoUpdate(std::clamp(ArchivedInt32(archive, "_val"), fMinValue, fMaxValue));
+    fKeyIncrement = ArchivedInt32(archive, "_incrementvalue", fKeyIncrement);
+    fSnoozeAmount = ArchivedInt32(archive, "_sdelay", fSnoozeAmount);
+    fHashMarkCount = ArchivedInt32(archive, "_hashcount", fHashMarkCount);
+    fHashMarks = hash_mark_location(ArchivedInt32(archive, "_hashloc", fHashMarks));
+    fBarThickness = ArchivedFloat(archive, "_bthickness", fBarThickness);
+    fBarColor = ArchivedColor(archive, "_bcolor", fBarColor);
+    fUseFillColor = archive != NULL && archive->HasData("_fcolor", B_RGB_COLOR_TYPE);
+    fFillColor = ArchivedColor(archive, "_fcolor", fBarColor);
+    fModificationMessage = ArchivedMessage(archive, "_mod_msg");
+    const char* minLabel = ArchivedString(archive, "_minlbl");
+    const char* maxLabel = ArchivedString(archive, "_maxlbl");
+    if (minLabel != NULL && maxLabel != NULL)
+        SetLimitLabels(minLabel, maxLabel);
+}
+
 BSlider::~BSlider()
 {
     delete fModificationMessage;
+}
+
+status_t BSlider::Archive(BMessage* archive, bool deep) const
+{
+    using namespace BPrivate;
+    status_t status = BControl::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    status = FirstError({
+        archive->AddInt32("_min", fMinValue),
+        archive->AddInt32("_max", fMaxValue),
+        archive->AddInt32("_orient", fOrientation),
+        archive->AddInt32("_sstyle", fStyle),
+        archive->AddInt32("_incrementvalue", fKeyIncrement),
+        archive->AddInt32("_sdelay", fSnoozeAmount),
+        archive->AddInt32("_hashcount", fHashMarkCount),
+        archive->AddInt32("_hashloc", fHashMarks),
+        archive->AddFloat("_bthickness", fBarThickness),
+        AddColor(archive, "_bcolor", fBarColor),
+        fUseFillColor ? AddColor(archive, "_fcolor", fFillColor) : B_OK,
+        AddMessageIfAny(archive, "_mod_msg", fModificationMessage),
+    });
+    if (status == B_OK && fHasLimitLabels) {
+        status = FirstError({archive->AddString("_minlbl", fMinLimitLabel.c_str()),
+                             archive->AddString("_maxlbl", fMaxLimitLabel.c_str())});
+    }
+    return status;
+}
+
+BArchivable* BSlider::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BSlider"))
+        return NULL;
+    return new BSlider(archive);
 }
 
 void BSlider::_Init(int32 minimum, int32 maximum, orientation posture, thumb_style style)

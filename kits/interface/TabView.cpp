@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <ArchiveFields.h>
 #include <ControlLook.h>
 #include <Font.h>
+#include <ViewPrivate.h>
 #include <Window.h>
 
 namespace {
@@ -49,6 +51,39 @@ BTab::BTab(BView* contentsView)
     : fView(contentsView), fTabView(NULL), fViewHidden(false), fSelected(false), fEnabled(true),
       fFocus(false)
 {
+}
+
+BTab::BTab(BMessage* archive)
+    : BArchivable(archive), fView(BPrivate::InstantiateArchived<BView>(archive, "_view", 0)),
+      fTabView(NULL), fViewHidden(false), fSelected(false),
+      fEnabled(!BPrivate::ArchivedBool(archive, "_disable")), fFocus(false)
+{
+}
+
+status_t BTab::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BArchivable::Archive(archive, deep);
+    if (status == B_OK && !fEnabled)
+        status = archive->AddBool("_disable", true);
+    if (status != B_OK || !deep || fView == NULL)
+        return status;
+    BMessage page;
+    status = fView->Archive(&page, deep);
+    int32 hidden = 0;
+    if (status == B_OK && fViewHidden && page.FindInt32("_hidden", &hidden) == B_OK) {
+        // The tab's own Hide() is not the page's.
+        status = hidden > 1 ? page.ReplaceInt32("_hidden", hidden - 1) : page.RemoveName("_hidden");
+    }
+    if (status == B_OK)
+        status = archive->AddMessage("_view", &page);
+    return status;
+}
+
+BArchivable* BTab::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BTab"))
+        return NULL;
+    return new BTab(archive);
 }
 
 BTab::~BTab()
@@ -230,10 +265,55 @@ BTabView::BTabView(BRect frame, const char* name, button_width width, uint32 res
     font_height height;
     GetFontHeight(&height);
     fTabHeight = ceilf(height.ascent + height.descent + height.leading) + 8;
+    _AddContainer();
+}
 
+BTabView::BTabView(BMessage* archive)
+    : BView(archive), fContainerView(NULL),
+      fTabWidthSetting(button_width(BPrivate::ArchivedInt32(archive, "_but_width"))), fTabHeight(0),
+      fSelection(-1), fFocusTab(-1)
+{
+    font_height height;
+    GetFontHeight(&height);
+    fTabHeight = BPrivate::ArchivedFloat(
+        archive, "_tab_height", ceilf(height.ascent + height.descent + height.leading) + 8);
+    _AddContainer();
+    for (int32 i = 0; i < BPrivate::CountArchived(archive, "_l_tabs"); i++) {
+        BTab* tab = BPrivate::InstantiateArchived<BTab>(archive, "_l_tabs", i);
+        if (tab != NULL)
+            AddTab(tab->View(), tab);
+    }
+    Select(BPrivate::ArchivedInt32(archive, "_sel", 0));
+}
+
+status_t BTabView::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BView::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    status = BPrivate::FirstError({
+        archive->AddInt32("_but_width", fTabWidthSetting),
+        archive->AddFloat("_tab_height", fTabHeight),
+        archive->AddInt32("_sel", fSelection),
+    });
+    for (int32 i = 0; deep && status == B_OK && i < CountTabs(); i++)
+        status = BPrivate::AddArchive(archive, "_l_tabs", fTabs[i], deep);
+    return status;
+}
+
+BArchivable* BTabView::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BTabView"))
+        return NULL;
+    return new BTabView(archive);
+}
+
+void BTabView::_AddContainer()
+{
     BRect bounds = Bounds();
     fContainerView = new TabContainerView(
         BRect(bounds.left, bounds.top + fTabHeight, bounds.right, bounds.bottom));
+    BPrivate::ViewPrivate::MarkAsPart(fContainerView);
     AddChild(fContainerView);
 }
 

@@ -1,6 +1,8 @@
 #include <TextControl.h>
 
+#include <ArchiveFields.h>
 #include <ControlLook.h>
+#include <ViewPrivate.h>
 #include <Window.h>
 #include <WindowPrivate.h>
 
@@ -105,17 +107,57 @@ BTextControl::BTextControl(BRect frame, const char* name, const char* label,
       fModificationMessage(NULL), fDivider(label != NULL ? std::floor(frame.Width() / 2) : 0),
       fLabelAlignment(B_ALIGN_LEFT), fChanged(false), fFieldNavigable((flags & B_NAVIGABLE) != 0)
 {
-    // The field, not the control, is what keyboard navigation stops at.
-    fTextView = new BPrivate::TextControlField(this, BRect(0, 0, 10, 10),
-                                               B_WILL_DRAW | (flags & B_NAVIGABLE));
-    AddChild(fTextView);
-    fTextView->SetText(initialText);
-    _LayoutTextView();
+    _AddField(initialText);
+}
+
+BTextControl::BTextControl(BMessage* archive)
+    : BControl(archive), fTextView(NULL),
+      fModificationMessage(BPrivate::ArchivedMessage(archive, "_mod_msg")),
+      fDivider(BPrivate::ArchivedFloat(archive, "_divide")),
+      fLabelAlignment(alignment(BPrivate::ArchivedInt32(archive, "_a_label", B_ALIGN_LEFT))),
+      fChanged(false), fFieldNavigable(BPrivate::ArchivedBool(archive, "_fnav"))
+{
+    _AddField(BPrivate::ArchivedString(archive, "_text", ""));
+    fTextView->SetAlignment(alignment(BPrivate::ArchivedInt32(archive, "_a_text", B_ALIGN_LEFT)));
+    _UpdateFieldState();
 }
 
 BTextControl::~BTextControl()
 {
     delete fModificationMessage;
+}
+
+status_t BTextControl::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BControl::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    return BPrivate::FirstError({
+        archive->AddString("_text", Text()),
+        archive->AddFloat("_divide", fDivider),
+        archive->AddInt32("_a_label", fLabelAlignment),
+        archive->AddInt32("_a_text", fTextView->Alignment()),
+        BPrivate::AddMessageIfAny(archive, "_mod_msg", fModificationMessage),
+        fFieldNavigable ? archive->AddBool("_fnav", true) : B_OK,
+    });
+}
+
+BArchivable* BTextControl::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BTextControl"))
+        return NULL;
+    return new BTextControl(archive);
+}
+
+void BTextControl::_AddField(const char* text)
+{
+    // The field, not the control, is what keyboard navigation stops at.
+    fTextView = new BPrivate::TextControlField(this, BRect(0, 0, 10, 10),
+                                               B_WILL_DRAW | (fFieldNavigable ? B_NAVIGABLE : 0));
+    BPrivate::ViewPrivate::MarkAsPart(fTextView);
+    AddChild(fTextView);
+    fTextView->SetText(text);
+    _LayoutTextView();
 }
 
 void BTextControl::AttachedToWindow()
@@ -242,16 +284,22 @@ void BTextControl::SetEnabled(bool enabled)
         return;
     bool passFocus = !enabled && fTextView->IsFocus();
     BControl::SetEnabled(enabled);
-    uint32 flags = fTextView->Flags();
-    if (enabled && fFieldNavigable)
-        fTextView->SetFlags(flags | B_NAVIGABLE);
-    else
-        fTextView->SetFlags(flags & ~B_NAVIGABLE);
-    fTextView->MakeEditable(enabled);
-    _UpdateTextViewLook();
+    _UpdateFieldState();
     // Once the field has left the navigation, the keyboard moves on past it.
     if (passFocus)
         BPrivate::WindowPrivate::PassFocusOn(fTextView);
+}
+
+// The field takes input and keyboard navigation only while the control is enabled.
+void BTextControl::_UpdateFieldState()
+{
+    uint32 flags = fTextView->Flags();
+    if (IsEnabled() && fFieldNavigable)
+        fTextView->SetFlags(flags | B_NAVIGABLE);
+    else
+        fTextView->SetFlags(flags & ~B_NAVIGABLE);
+    fTextView->MakeEditable(IsEnabled());
+    _UpdateTextViewLook();
 }
 
 void BTextControl::_UserChangedText()

@@ -1,12 +1,14 @@
 #include <TextView.h>
 
 #include <AppDefs.h>
+#include <ArchiveFields.h>
 #include <Clipboard.h>
 #include <ClipboardBacking.h>
 #include <ControlLook.h>
 #include <Message.h>
 #include <TypeConstants.h>
 #include <Window.h>
+#include <WindowPrivate.h>
 
 #include <algorithm>
 #include <cctype>
@@ -57,7 +59,44 @@ BTextView::BTextView(BRect frame, const char* name, BRect textRect, uint32 resiz
 {
 }
 
+BTextView::BTextView(BMessage* archive)
+    : BView(archive), fText(BPrivate::ArchivedString(archive, "_text", "")),
+      fTextRect(BPrivate::ArchivedRect(archive, "_trect", Bounds())), fSelectionStart(0),
+      fSelectionEnd(0), fAnchor(0), fScrollOffset(0),
+      fAlignment(alignment(BPrivate::ArchivedInt32(archive, "_align", B_ALIGN_LEFT))),
+      fEditable(!BPrivate::ArchivedBool(archive, "_nonedit")), fTrackingMouse(false)
+{
+    int32 start = 0;
+    int32 finish = 0;
+    if (archive != NULL && archive->FindInt32("_sel", 0, &start) == B_OK &&
+        archive->FindInt32("_sel", 1, &finish) == B_OK) {
+        Select(start, finish);
+    }
+}
+
 BTextView::~BTextView() {}
+
+status_t BTextView::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BView::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    return BPrivate::FirstError({
+        archive->AddString("_text", fText.c_str()),
+        archive->AddRect("_trect", fTextRect),
+        archive->AddInt32("_align", fAlignment),
+        archive->AddInt32("_sel", fSelectionStart),
+        archive->AddInt32("_sel", fSelectionEnd),
+        fEditable ? B_OK : archive->AddBool("_nonedit", true),
+    });
+}
+
+BArchivable* BTextView::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BTextView"))
+        return NULL;
+    return new BTextView(archive);
+}
 
 void BTextView::AttachedToWindow()
 {
@@ -268,6 +307,7 @@ void BTextView::SetText(const char* text)
 
 void BTextView::SetText(const char* text, int32 length)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BTextView::SetText()");
     if (!fText.empty())
         DeleteText(0, TextLength());
     if (text != NULL && length > 0)
@@ -281,11 +321,13 @@ void BTextView::SetText(const char* text, int32 length)
 
 const char* BTextView::Text() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BTextView::Text()");
     return fText.c_str();
 }
 
 int32 BTextView::TextLength() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BTextView::TextLength()");
     return (int32)fText.size();
 }
 
@@ -301,6 +343,7 @@ void BTextView::Insert(const char* text, int32 length)
 
 void BTextView::Insert(int32 offset, const char* text, int32 length)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BTextView::Insert()");
     if (text == NULL || length <= 0)
         return;
     length = (int32)strnlen(text, length);
@@ -324,6 +367,7 @@ void BTextView::Delete()
 
 void BTextView::Delete(int32 start, int32 finish)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BTextView::Delete()");
     start = _Boundary(start);
     finish = _Boundary(finish);
     if (start > finish)
@@ -346,6 +390,7 @@ void BTextView::Delete(int32 start, int32 finish)
 
 void BTextView::Select(int32 start, int32 finish)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BTextView::Select()");
     start = _Boundary(start);
     finish = _Boundary(finish);
     if (start > finish)

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include <AppDefs.h>
+#include <ArchiveFields.h>
 #include <Bitmap.h>
 #include <FrameScripting.h>
 #include <Message.h>
 #include <ScriptingReply.h>
+#include <ViewPrivate.h>
 #include <Window.h>
+#include <WindowPrivate.h>
 
 #include "backend/FontEngine.h"
 #include "backend/Painter.h"
@@ -60,6 +63,8 @@ struct BView::State
         {0, 0, 0, 255}, {255, 255, 255, 255}, B_OP_COPY, B_PIXEL_ALPHA, B_ALPHA_OVERLAY, 1.0f,
         B_BUTT_CAP,     B_MITER_JOIN,         10.0f,     BPoint(0, 0),  BFont()};
     std::vector<SavedState> stack;
+    // One of the parts its parent made for itself (see ViewPrivate).
+    bool isPart = false;
 };
 
 BView::BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags)
@@ -130,6 +135,7 @@ void BView::TargetedByScrollView(BScrollView* scrollView) {}
 
 void BView::AddChild(BView* child, BView* before)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::AddChild()");
     if (child == NULL || child == this || child->fParent != NULL || child->fOwner != NULL) {
         fprintf(stderr, "BView::AddChild(): the child is NULL or already has a parent\n");
         return;
@@ -169,6 +175,7 @@ void BView::AddChild(BView* child, BView* before)
 
 bool BView::RemoveChild(BView* child)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::RemoveChild()");
     if (child == NULL || child->fParent != this)
         return false;
     if (fOwner != NULL) {
@@ -198,6 +205,7 @@ bool BView::RemoveSelf()
 
 int32 BView::CountChildren() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::CountChildren()");
     int32 count = 0;
     for (BView* child = fFirstChild; child != NULL; child = child->fNextSibling)
         count++;
@@ -206,6 +214,7 @@ int32 BView::CountChildren() const
 
 BView* BView::ChildAt(int32 index) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ChildAt()");
     if (index < 0)
         return NULL;
     BView* child = fFirstChild;
@@ -240,6 +249,7 @@ BWindow* BView::Window() const
 
 BView* BView::FindView(const char* name) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::FindView()");
     if (name == NULL)
         return NULL;
     if (Name() != NULL && strcmp(Name(), name) == 0)
@@ -296,12 +306,14 @@ void BView::_CallAllDetached()
 
 BRect BView::Bounds() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::Bounds()");
     return BRect(fScrollOffset.x, fScrollOffset.y, fScrollOffset.x + fFrame.Width(),
                  fScrollOffset.y + fFrame.Height());
 }
 
 BRect BView::Frame() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::Frame()");
     return fFrame;
 }
 
@@ -312,6 +324,7 @@ BPoint BView::LeftTop() const
 
 void BView::ConvertToParent(BPoint* point) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ConvertToParent()");
     if (point == NULL)
         return;
     point->x += fFrame.left - fScrollOffset.x;
@@ -326,6 +339,7 @@ BPoint BView::ConvertToParent(BPoint point) const
 
 void BView::ConvertFromParent(BPoint* point) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ConvertFromParent()");
     if (point == NULL)
         return;
     point->x -= fFrame.left - fScrollOffset.x;
@@ -374,6 +388,7 @@ BPoint BView::_WindowOrigin() const
 
 void BView::ConvertToScreen(BPoint* point) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ConvertToScreen()");
     if (point == NULL)
         return;
     *point += _WindowOrigin();
@@ -389,6 +404,7 @@ BPoint BView::ConvertToScreen(BPoint point) const
 
 void BView::ConvertFromScreen(BPoint* point) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ConvertFromScreen()");
     if (point == NULL)
         return;
     *point -= _WindowOrigin();
@@ -451,6 +467,7 @@ void BView::MoveTo(BPoint where)
 
 void BView::MoveTo(float x, float y)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::MoveTo()");
     x = floorf(x);
     y = floorf(y);
     if (x == fFrame.left && y == fFrame.top)
@@ -467,6 +484,7 @@ void BView::ResizeBy(float dx, float dy)
 
 void BView::ResizeTo(float width, float height)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ResizeTo()");
     width = floorf(width);
     height = floorf(height);
     if (width == fFrame.Width() && height == fFrame.Height())
@@ -539,6 +557,7 @@ void BView::ScrollTo(float x, float y)
 
 void BView::ScrollTo(BPoint where)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ScrollTo()");
     where.x = floorf(where.x);
     where.y = floorf(where.y);
     if (where == fScrollOffset)
@@ -568,6 +587,7 @@ void BView::ResizeToPreferred()
 
 void BView::Show()
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::Show()");
     if (fHideLevel <= 0)
         return;
     fHideLevel--;
@@ -580,6 +600,7 @@ void BView::Show()
 
 void BView::Hide()
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::Hide()");
     if (fHideLevel == 0 && fOwner != NULL) {
         if (fParent != NULL)
             fParent->Invalidate(fFrame);
@@ -590,6 +611,7 @@ void BView::Hide()
 
 bool BView::IsHidden(const BView* lookingFrom) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::IsHidden()");
     if (fHideLevel > 0)
         return true;
     if (lookingFrom == this)
@@ -608,11 +630,13 @@ bool BView::IsHidden() const
 
 void BView::SetFlags(uint32 flags)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetFlags()");
     fFlags = flags & ~kResizeMask;
 }
 
 uint32 BView::Flags() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::Flags()");
     return fFlags;
 }
 
@@ -630,6 +654,7 @@ uint32 BView::ResizingMode() const
 
 void BView::MakeFocus(bool focus)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::MakeFocus()");
     if (fOwner == NULL)
         return;
     if (focus) {
@@ -647,11 +672,13 @@ void BView::MakeFocus(bool focus)
 
 bool BView::IsFocus() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::IsFocus()");
     return fOwner != NULL && fOwner->fFocus == this;
 }
 
 void BView::GetMouse(BPoint* location, uint32* buttons, bool checkMessageQueue)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::GetMouse()");
     BPoint where(0, 0);
     uint32 held = 0;
     if (fOwner != NULL)
@@ -685,6 +712,7 @@ uint32 BView::EventMask()
 
 void BView::Invalidate(BRect invalidRect)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::Invalidate()");
     if (fOwner == NULL || !invalidRect.IsValid())
         return;
     BRect area = invalidRect.OffsetByCopy(_WindowOrigin());
@@ -702,6 +730,7 @@ void BView::Invalidate(const BRegion* invalidRegion)
 
 void BView::Invalidate()
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::Invalidate()");
     Invalidate(Bounds());
 }
 
@@ -711,6 +740,7 @@ void BView::Sync() const {}
 
 void BView::SetViewColor(rgb_color color)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetViewColor()");
     fState->view = color;
 }
 
@@ -721,11 +751,13 @@ void BView::SetViewColor(uchar red, uchar green, uchar blue, uchar alpha)
 
 rgb_color BView::ViewColor() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::ViewColor()");
     return fState->view;
 }
 
 void BView::SetHighColor(rgb_color color)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetHighColor()");
     fState->current.high = color;
 }
 
@@ -736,11 +768,13 @@ void BView::SetHighColor(uchar red, uchar green, uchar blue, uchar alpha)
 
 rgb_color BView::HighColor() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::HighColor()");
     return fState->current.high;
 }
 
 void BView::SetLowColor(rgb_color color)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetLowColor()");
     fState->current.low = color;
 }
 
@@ -751,11 +785,13 @@ void BView::SetLowColor(uchar red, uchar green, uchar blue, uchar alpha)
 
 rgb_color BView::LowColor() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::LowColor()");
     return fState->current.low;
 }
 
 void BView::SetDrawingMode(drawing_mode mode)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetDrawingMode()");
     fState->current.mode = mode;
 }
 
@@ -766,6 +802,7 @@ drawing_mode BView::DrawingMode() const
 
 void BView::SetBlendingMode(source_alpha srcAlpha, alpha_function alphaFunc)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetBlendingMode()");
     fState->current.sourceAlpha = srcAlpha;
     fState->current.alphaFunction = alphaFunc;
 }
@@ -780,6 +817,7 @@ void BView::GetBlendingMode(source_alpha* srcAlpha, alpha_function* alphaFunc) c
 
 void BView::SetPenSize(float size)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetPenSize()");
     if (size >= 0)
         fState->current.penSize = size;
 }
@@ -791,6 +829,7 @@ float BView::PenSize() const
 
 void BView::SetLineMode(cap_mode lineCap, join_mode lineJoin, float miterLimit)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetLineMode()");
     fState->current.lineCap = lineCap;
     fState->current.lineJoin = lineJoin;
     fState->current.miterLimit = miterLimit;
@@ -808,11 +847,13 @@ join_mode BView::LineJoinMode() const
 
 void BView::PushState()
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::PushState()");
     fState->stack.push_back(fState->current);
 }
 
 void BView::PopState()
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::PopState()");
     if (fState->stack.empty())
         return;
     fState->current = fState->stack.back();
@@ -821,26 +862,31 @@ void BView::PopState()
 
 void BView::MovePenTo(BPoint point)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::MovePenTo()");
     fState->current.pen = point;
 }
 
 void BView::MovePenTo(float x, float y)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::MovePenTo()");
     fState->current.pen = BPoint(x, y);
 }
 
 void BView::MovePenBy(float x, float y)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::MovePenBy()");
     fState->current.pen += BPoint(x, y);
 }
 
 BPoint BView::PenLocation() const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::PenLocation()");
     return fState->current.pen;
 }
 
 void BView::SetFont(const BFont* font, uint32 mask)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetFont()");
     if (font == NULL)
         return;
     BFont& current = fState->current.font;
@@ -868,12 +914,14 @@ void BView::SetFont(const BFont* font, uint32 mask)
 
 void BView::GetFont(BFont* font) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::GetFont()");
     if (font != NULL)
         *font = fState->current.font;
 }
 
 void BView::SetFontSize(float size)
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::SetFontSize()");
     fState->current.font.SetSize(size);
 }
 
@@ -884,11 +932,13 @@ float BView::StringWidth(const char* string) const
 
 float BView::StringWidth(const char* string, int32 length) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::StringWidth()");
     return fState->current.font.StringWidth(string, length);
 }
 
 void BView::GetFontHeight(font_height* height) const
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "BView::GetFontHeight()");
     fState->current.font.GetHeight(height);
 }
 
@@ -896,6 +946,7 @@ void BView::GetFontHeight(font_height* height) const
 
 BPrivate::Painter* BView::_Painter()
 {
+    BPrivate::WindowPrivate::CheckLocked(this, "A BView drawing call");
     if (fOwner == NULL)
         return NULL;
     return fOwner->_PainterFor(this);
@@ -1268,3 +1319,126 @@ bool BView::_HandleScripting(BMessage* message)
     BPrivate::SendScriptingReply(message, &reply, error);
     return true;
 }
+
+// #pragma mark - Archiving
+
+namespace {
+
+status_t AddFont(BMessage* archive, const BFont& font)
+{
+    font_family family;
+    font_style style;
+    font.GetFamilyAndStyle(&family, &style);
+    return BPrivate::FirstError({
+        archive->AddString("_fname", family),
+        archive->AddString("_fname", style),
+        archive->AddFloat("_fflt", font.Size()),
+        archive->AddFloat("_fflt", font.Shear()),
+        archive->AddFloat("_fflt", font.Rotation()),
+        archive->AddInt32("_fbits", font.Spacing()),
+        archive->AddInt32("_fbits", font.Face()),
+        archive->AddInt32("_fbits", font.Flags()),
+    });
+}
+
+// The archived font over base, field by field: what the archive lacks stays as in base.
+BFont ArchivedFont(const BMessage* archive, const BFont& base)
+{
+    BFont font(base);
+    const char* family = NULL;
+    const char* style = NULL;
+    if (archive->FindString("_fname", 0, &family) == B_OK &&
+        archive->FindString("_fname", 1, &style) == B_OK) {
+        font.SetFamilyAndStyle(family, style);
+    }
+    float value = 0;
+    if (archive->FindFloat("_fflt", 0, &value) == B_OK)
+        font.SetSize(value);
+    if (archive->FindFloat("_fflt", 1, &value) == B_OK)
+        font.SetShear(value);
+    if (archive->FindFloat("_fflt", 2, &value) == B_OK)
+        font.SetRotation(value);
+    int32 bits = 0;
+    if (archive->FindInt32("_fbits", 0, &bits) == B_OK)
+        font.SetSpacing(uint8(bits));
+    if (archive->FindInt32("_fbits", 1, &bits) == B_OK)
+        font.SetFace(uint16(bits));
+    if (archive->FindInt32("_fbits", 2, &bits) == B_OK)
+        font.SetFlags(uint32(bits));
+    return font;
+}
+
+} // namespace
+
+BView::BView(BMessage* archive)
+    : BView(BPrivate::ArchivedRect(archive, "_frame"), BPrivate::ArchivedString(archive, "_name"),
+            uint32(BPrivate::ArchivedInt32(archive, "_resize_mode")),
+            uint32(BPrivate::ArchivedInt32(archive, "_flags")))
+{
+    if (archive == NULL)
+        return;
+    using namespace BPrivate;
+    SetViewColor(ArchivedColor(archive, "_view_color", ViewColor()));
+    SetHighColor(ArchivedColor(archive, "_high_color", HighColor()));
+    SetLowColor(ArchivedColor(archive, "_low_color", LowColor()));
+    BFont font = ArchivedFont(archive, fState->current.font);
+    SetFont(&font);
+    SetPenSize(ArchivedFloat(archive, "_psize", PenSize()));
+    SetDrawingMode(drawing_mode(ArchivedInt32(archive, "_dmod", DrawingMode())));
+    // Hide() nests: the archive holds how many times the view was hidden.
+    for (int32 level = ArchivedInt32(archive, "_hidden"); level > 0; level--)
+        Hide();
+    for (int32 i = 0; i < CountArchived(archive, "_views"); i++) {
+        BView* child = InstantiateArchived<BView>(archive, "_views", i);
+        if (child != NULL)
+            AddChild(child);
+    }
+}
+
+status_t BView::Archive(BMessage* archive, bool deep) const
+{
+    using namespace BPrivate;
+    status_t status = BHandler::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    status = FirstError({
+        archive->AddRect("_frame", Frame()),
+        archive->AddInt32("_resize_mode", int32(ResizingMode())),
+        archive->AddInt32("_flags", int32(Flags())),
+        AddColor(archive, "_view_color", ViewColor()),
+        AddColor(archive, "_high_color", HighColor()),
+        AddColor(archive, "_low_color", LowColor()),
+        AddFont(archive, fState->current.font),
+        archive->AddFloat("_psize", PenSize()),
+        archive->AddInt32("_dmod", int32(DrawingMode())),
+    });
+    if (status == B_OK && fHideLevel > 0)
+        status = archive->AddInt32("_hidden", fHideLevel);
+    for (BView* child = fFirstChild; deep && status == B_OK && child != NULL;
+         child = child->fNextSibling) {
+        if (!ViewPrivate::IsPart(child))
+            status = AddArchive(archive, "_views", child, deep);
+    }
+    return status;
+}
+
+BArchivable* BView::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BView"))
+        return NULL;
+    return new BView(archive);
+}
+
+namespace BPrivate {
+
+void ViewPrivate::MarkAsPart(BView* view)
+{
+    view->fState->isPart = true;
+}
+
+bool ViewPrivate::IsPart(const BView* view)
+{
+    return view->fState->isPart;
+}
+
+} // namespace BPrivate

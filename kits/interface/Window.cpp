@@ -14,6 +14,7 @@
 
 #include <AppDefs.h>
 #include <Application.h>
+#include <ArchiveFields.h>
 #include <Button.h>
 #include <FrameScripting.h>
 #include <LooperPrivate.h>
@@ -111,6 +112,61 @@ BWindow::BWindow(BRect frame, const char* title, window_look look, window_feel f
     : BLooper(title, B_DISPLAY_PRIORITY)
 {
     _Init(frame, title, look, feel, flags, workspace);
+}
+
+BWindow::BWindow(BMessage* archive)
+    : BLooper(BPrivate::ArchivedString(archive, "_title"), B_DISPLAY_PRIORITY)
+{
+    using namespace BPrivate;
+    _Init(ArchivedRect(archive, "_frame", BRect(0, 0, 99, 99)),
+          ArchivedString(archive, "_title", ""),
+          window_look(ArchivedInt32(archive, "_wlook", B_TITLED_WINDOW_LOOK)),
+          window_feel(ArchivedInt32(archive, "_wfeel", B_NORMAL_WINDOW_FEEL)),
+          uint32(ArchivedInt32(archive, "_flags")),
+          uint32(ArchivedInt32(archive, "_wspace", B_CURRENT_WORKSPACE)));
+    float limits[4];
+    GetSizeLimits(&limits[0], &limits[1], &limits[2], &limits[3]);
+    for (int32 i = 0; archive != NULL && i < 4; i++)
+        archive->FindFloat("_size_limits", i, &limits[i]);
+    SetSizeLimits(limits[0], limits[1], limits[2], limits[3]);
+    SetPulseRate(bigtime_t(archive != NULL ? archive->FindInt64("_pulse") : 0));
+    for (int32 i = 0; i < CountArchived(archive, "_views"); i++) {
+        BView* view = InstantiateArchived<BView>(archive, "_views", i);
+        if (view != NULL)
+            AddChild(view);
+    }
+}
+
+status_t BWindow::Archive(BMessage* archive, bool deep) const
+{
+    status_t status = BLooper::Archive(archive, deep);
+    if (status != B_OK)
+        return status;
+    float limits[4];
+    GetSizeLimits(&limits[0], &limits[1], &limits[2], &limits[3]);
+    status = BPrivate::FirstError({
+        archive->AddRect("_frame", Frame()),
+        archive->AddString("_title", Title()),
+        archive->AddInt32("_wlook", Look()),
+        archive->AddInt32("_wfeel", Feel()),
+        archive->AddInt32("_flags", int32(Flags())),
+        archive->AddInt32("_wspace", int32(Workspaces())),
+        archive->AddFloat("_size_limits", limits[0]),
+        archive->AddFloat("_size_limits", limits[1]),
+        archive->AddFloat("_size_limits", limits[2]),
+        archive->AddFloat("_size_limits", limits[3]),
+        archive->AddInt64("_pulse", PulseRate()),
+    });
+    for (int32 i = 0; deep && status == B_OK && i < CountChildren(); i++)
+        status = BPrivate::AddArchive(archive, "_views", ChildAt(i), deep);
+    return status;
+}
+
+BArchivable* BWindow::Instantiate(BMessage* archive)
+{
+    if (!validate_instantiation(archive, "BWindow"))
+        return NULL;
+    return new BWindow(archive);
 }
 
 void BWindow::_Init(BRect frame, const char* title, window_look look, window_feel feel,
@@ -260,9 +316,11 @@ void BWindow::_EnsureNative()
     settings.look = fLook;
     settings.feel = fFeel;
     settings.flags = fFlags;
+    settings.translucent = fData->desktopRole.translucent;
     fData->native = BPrivate::Display::Default()->CreateWindow(this, settings);
     if (fData->native == NULL)
         return;
+    fData->native->SetDesktopRole(fData->desktopRole);
     fData->native->SetSizeLimits(fData->minWidth, fData->maxWidth, fData->minHeight,
                                  fData->maxHeight);
     if (fData->modalParent != NULL && fData->modalParent->fData->native != NULL)
@@ -761,8 +819,7 @@ void BWindow::_DrawInvalid()
 
 bool BWindow::_CanvasFitsWindow() const
 {
-    return fData->canvas.IsValid() && fData->canvas.Width() == (int32)Bounds().Width() + 1 &&
-           fData->canvas.Height() == (int32)Bounds().Height() + 1;
+    return fData->canvas.Fits((int32)Bounds().Width() + 1, (int32)Bounds().Height() + 1);
 }
 
 void BWindow::_ShowAgain(BRect area)
@@ -865,6 +922,11 @@ void BWindow::DispatchMessage(BMessage* message, BHandler* handler)
         if (message->FindRect("area", &area) != B_OK)
             area = Bounds();
         _ShowAgain(area);
+        return;
+    }
+    case BPrivate::kMsgDisplayScreenChanged: {
+        BScreen screen(this);
+        ScreenChanged(screen.Frame(), screen.ColorSpace());
         return;
     }
     case BPrivate::kMsgDisplayFrameChanged: {
@@ -1230,6 +1292,40 @@ void WindowPrivate::PassFocusOn(BView* view)
     window->_NavigateFrom(view, false, false);
 }
 
+void WindowPrivate::SetDesktopRole(BWindow* window, const DesktopRole& role)
+{
+    WindowData* data = window->fData;
+    bool translucencyChanged = role.translucent != data->desktopRole.translucent;
+    data->desktopRole = role;
+    data->canvas.SetTranslucent(role.translucent);
+    if (data->native == NULL)
+        return;
+    if (!translucencyChanged) {
+        data->native->SetDesktopRole(role);
+        return;
+    }
+    // A native window's kind of picture is settled when it is made (an X window's visual):
+    // another kind takes another native window, drawn afresh.
+    window->_DestroyNative();
+    if (window->fShowLevel > 0)
+        return;
+    window->_EnsureNative();
+    if (data->native != NULL)
+        data->native->Show();
+    window->_InvalidateInWindow(window->Bounds());
+}
+
+DesktopRole WindowPrivate::DesktopRoleOf(const BWindow* window)
+{
+    return window->fData->desktopRole;
+}
+
+DesktopRole WindowPrivate::AppliedDesktopRoleOf(const BWindow* window)
+{
+    NativeWindow* native = window->fData->native;
+    return native != NULL ? native->AppliedDesktopRole() : window->fData->desktopRole;
+}
+
 bool WindowPrivate::AcceptsUserInput(const BWindow* window, uint32 what)
 {
     if (!_IsUserInput(what))
@@ -1241,6 +1337,17 @@ bool WindowPrivate::AcceptsUserInput(const BWindow* window, uint32 what)
     if (what == B_MOUSE_DOWN || what == B_KEY_DOWN)
         sModalWindows.back()->PostMessage(kMsgActivateWindow);
     return false;
+}
+
+void WindowPrivate::_CheckLocked(const BView* view, const char* call)
+{
+    BWindow* window = view->Window();
+    if (window == NULL || window->IsLocked())
+        return;
+    char message[160];
+    snprintf(message, sizeof(message), "%s: the view's window is not locked by the calling thread",
+             call);
+    debugger(message);
 }
 
 } // namespace BPrivate

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <pthread.h>
 #include <sys/syscall.h>
@@ -59,4 +61,12 @@ team_id current_team()
             sCurrentTeam.store(team, std::memory_order_relaxed);
     }
     return static_cast<team_id>(team);
+}
+
+void debugger(const char* message)
+{
+    fprintf(stderr, "%s\n", message != NULL ? message : "debugger() called");
+#if DEBUG
+    abort();
+#endif
 }

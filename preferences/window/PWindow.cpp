@@ -39,14 +39,14 @@ PWindow::PWindow(BRect frame)
 
     fDockBox =
         new BBox(pageFrame, "dock-tab", B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS, B_NO_BORDER);
-    fDockTab = new BTab(NULL);
+    fDockTab = new BTab();
     _BuildDockPage();
     fTabView->AddTab(fDockBox, fDockTab);
     fDockTab->SetLabel(kDock);
 
     fTabsBox =
         new BBox(pageFrame, "tabs-tab", B_FOLLOW_ALL, B_WILL_DRAW | B_FRAME_EVENTS, B_NO_BORDER);
-    fTabsTab = new BTab(NULL);
+    fTabsTab = new BTab();
     _BuildTabsPage();
     fTabView->AddTab(fTabsBox, fTabsTab);
     fTabsTab->SetLabel(kTabs);

@@ -80,11 +80,6 @@ private:
     void _TabDeleted();
     void _PutTabFlag(BMessage* request, const char* property, BCheckBox* checkBox);
 
-    // How long the requests of the current occasion may still wait for the dock.
-    WaitBudget fDockWaits;
-
-protected:
-    // Protected rather than private so that a window built on this one can look at them.
     int32 fTabCount;
     BTabView* fTabView;
     BTab* fDockTab;
@@ -114,6 +109,12 @@ protected:
     BCheckBox* fSameColorCheck;
     BCheckBox* fCpuBarsCheck;
     BCheckBox* fAlphaHandlesCheck;
+
+    // How long the requests of the current occasion may still wait for the dock.
+    WaitBudget fDockWaits;
+
+    // The preferences tests' window, which reads the members above.
+    friend class TestWindow;
 };
 
 #endif // P_WINDOW_H

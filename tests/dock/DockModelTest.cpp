@@ -77,6 +77,10 @@ TEST(DockModelTest, SetChecksNameTypeAndValue)
     const SetCase cases[] = {
         {"AutoHide", true, B_OK},
         {"HideEffectDelay", static_cast<int32>(5000000), B_OK},
+        {"HideEffectDelay", static_cast<int32>(0), B_OK},
+        {"HideEffectDelay", DockModel::kMaxHideDelay, B_OK},
+        {"HideEffectDelay", static_cast<int32>(DockModel::kMaxHideDelay + 1), B_BAD_VALUE},
+        {"HideEffectDelay", static_cast<int32>(INT32_MAX), B_BAD_VALUE},
         {"HideEffectDelay", static_cast<int32>(-1), B_BAD_VALUE},
         {"HideEffectDelay", true, B_BAD_TYPE},
         {"DockLocation", BString("left"), B_OK},
@@ -99,6 +103,28 @@ TEST(DockModelTest, SetChecksNameTypeAndValue)
         } else {
             EXPECT_EQ(model, before) << test.name;
         }
+    }
+}
+
+TEST(DockModelTest, NamesUpToTheLongestAreTaken)
+{
+    const struct
+    {
+        int32 length;
+        status_t expected;
+    } cases[] = {
+        {0, B_OK},
+        {DockModel::kMaxNameLength - 1, B_OK},
+        {DockModel::kMaxNameLength, B_OK},
+        {DockModel::kMaxNameLength + 1, B_BAD_VALUE},
+        {4 * DockModel::kMaxNameLength, B_BAD_VALUE},
+    };
+    for (const auto& test : cases) {
+        DockModel model;
+        BString name;
+        name.SetTo('n', test.length);
+        EXPECT_EQ(model.SetTabProperty(1, "Name", name), test.expected) << test.length;
+        EXPECT_EQ(model.TabName(1), test.expected == B_OK ? name : BString("Tab 2")) << test.length;
     }
 }
 

@@ -26,7 +26,7 @@ TEST(DockOptionsTest, ReadsEveryOption)
         << error.String();
     EXPECT_STREQ(options.settingsPath.String(), "/tmp/s");
     EXPECT_STREQ(options.logPath.String(), "/tmp/l");
-    EXPECT_TRUE(options.show);
+    EXPECT_EQ(options.presence, DockOptions::kShown);
     EXPECT_FALSE(options.help);
 
     const FaultPlan& faults = options.faults;
@@ -44,6 +44,22 @@ TEST(DockOptionsTest, ReadsEveryOption)
     EXPECT_FALSE(faults.For("AutoHide").wrongType);
 }
 
+TEST(DockOptionsTest, ShowsOnAScreenUnlessToldOtherwise)
+{
+    const std::pair<std::vector<const char*>, DockOptions::Presence> cases[] = {
+        {{}, DockOptions::kShownOnAScreen},
+        {{"--show"}, DockOptions::kShown},
+        {{"--hidden"}, DockOptions::kHidden},
+        {{"--hidden", "--hidden"}, DockOptions::kHidden},
+    };
+    for (const auto& [arguments, presence] : cases) {
+        DockOptions options;
+        BString error;
+        ASSERT_EQ(Parse(arguments, &options, &error), B_OK) << error.String();
+        EXPECT_EQ(options.presence, presence);
+    }
+}
+
 TEST(DockOptionsTest, RefusesBadCommandLinesWithAReason)
 {
     const std::vector<std::vector<const char*>> cases = {
@@ -59,6 +75,8 @@ TEST(DockOptionsTest, RefusesBadCommandLinesWithAReason)
         {"--delay", "AutoHide=soon"},
         {"--delay", "AutoHide=99999999"},
         {"--silent", "AutoHide=1"},
+        {"--show", "--hidden"},
+        {"--hidden", "--show"},
     };
     for (const auto& arguments : cases) {
         DockOptions options;

@@ -1,4 +1,5 @@
 #include "DockProcess.h"
+#include "ProcessSignal.h"
 
 #include <cerrno>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <AppDefs.h>
 #include <Messenger.h>
 #include <OS.h>
 
@@ -220,7 +222,12 @@ int DockProcess::Stop(int signal)
 {
     if (fPid <= 0)
         return -1;
-    kill(fPid, signal);
+    // Where signals are unreliable, the quit request that SIGINT and SIGTERM stand for.
+    bool quitSignal = signal == SIGTERM || signal == SIGINT;
+    if (kSignalsReachTheirHandlers || !quitSignal ||
+        BMessenger("application/x-vnd.Be-TSKB").SendMessage(B_QUIT_REQUESTED) != B_OK) {
+        SendSignal(fPid, signal);
+    }
     int status = 0;
     int result = -1;
     if (WaitForProcess(fPid, 5000000, &status)) {
@@ -325,4 +332,15 @@ ProgramResult RunProgram(const char* program, const std::vector<std::string>& ar
         waitpid(pid, &status, 0);
     }
     return result;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, bigtime_t timeout)
+{
+    bigtime_t deadline = system_time() + timeout;
+    while (!condition()) {
+        if (system_time() > deadline)
+            return false;
+        snooze(10000);
+    }
+    return true;
 }

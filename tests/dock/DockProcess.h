@@ -3,6 +3,7 @@
 #ifndef DOCK_PROCESS_H
 #define DOCK_PROCESS_H
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -53,7 +54,8 @@ public:
     void SetLauncher(std::vector<std::string> launcher) { fLauncher = std::move(launcher); }
 
     // Sends the signal and waits up to 5 seconds for the exit; returns the exit status, or
-    // -1 when the dock had to be killed or died of a signal.
+    // -1 when the dock had to be killed or died of a signal. Where signals are unreliable
+    // (ProcessSignal.h), SIGINT and SIGTERM are sent as the quit request they stand for.
     int Stop(int signal);
     // Waits up to timeout for the dock to exit by itself; the exit status or -1.
     int WaitForExit(bigtime_t timeout);
@@ -86,6 +88,9 @@ struct ProgramResult
 ProgramResult RunProgram(const char* program, const std::vector<std::string>& arguments,
                          bigtime_t timeout = 10000000,
                          const std::vector<std::string>& environment = {});
+
+// Polls condition until it holds; false after timeout.
+bool WaitUntil(const std::function<bool()>& condition, bigtime_t timeout = 5000000);
 
 extern const char* const kDockSignature;
 

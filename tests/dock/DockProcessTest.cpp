@@ -18,6 +18,7 @@
 #include "DockModel.h"
 #include "DockProcess.h"
 #include "DockRequests.h"
+#include "ProcessSignal.h"
 #include "SettingsStore.h"
 #include "UnreadableFiles.h"
 
@@ -392,6 +393,7 @@ TEST_F(DockProcessTest, RemovesTheStaleTemporariesOfItsFileAtStart)
 
 TEST_F(DockProcessTest, EndsWithStatusZeroOnSignalsAndQuitRequests)
 {
+    SKIP_WHERE_SIGNALS_ARE_UNRELIABLE();
     StartDock();
     EXPECT_EQ(fDock.Stop(SIGTERM), 0);
     StartDock();
@@ -487,10 +489,15 @@ TEST_F(DockProcessTest, ExplainsItsOptionsAndRefusesBadOnes)
 {
     ProgramResult help = RunProgram("vantrel-dock", {"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    for (const char* option : {"--settings", "--log", "--show", "--fail", "--delay", "--silent",
-                               "--omit-error", "--omit-response", "--wrong-type"}) {
+    for (const char* option : {"--settings", "--log", "--show", "--hidden", "--fail", "--delay",
+                               "--silent", "--omit-error", "--omit-response", "--wrong-type"}) {
         EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
+    // The one setting that cannot do anything on Linux says so.
+    EXPECT_NE(help.output.find("HideStandardDeskbar"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("has no effect here: Linux has no standard bar to hide"),
+              std::string::npos)
+        << help.output;
     ProgramResult bad = RunProgram("vantrel-dock", {"--fail", "AutoHide"});
     EXPECT_EQ(bad.exitStatus, 2);
     EXPECT_NE(bad.errors.find("TARGET=VALUE"), std::string::npos) << bad.errors;

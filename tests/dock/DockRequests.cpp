@@ -127,7 +127,7 @@ DockModel LargestModel(int32 tabs)
     DockModel model;
     const rgb_color widest = {255, 255, 255, 255};
     model.SetDockProperty("BackColor", widest);
-    model.SetDockProperty("HideEffectDelay", static_cast<int32>(60000000));
+    model.SetDockProperty("HideEffectDelay", DockModel::kMaxHideDelay);
     model.SetDockProperty("DockLocation", BString("bottom"));
     model.RemoveAllTabs();
     for (int32 i = 0; i < tabs; i++) {
@@ -438,6 +438,21 @@ std::vector<RequestCase> BadRequests()
                 BMessage message(B_GET_PROPERTY);
                 message.AddSpecifier("AutoHide");
                 message.AddSpecifier("Window");
+                return message;
+            }(),
+            B_BAD_SCRIPT_SYNTAX),
+        Expect("a delay past the longest",
+               SetDock("HideEffectDelay", static_cast<int32>(DockModel::kMaxHideDelay + 1)),
+               B_BAD_VALUE),
+        Expect("a name past the longest", SetTab("Name", 0, BString(LongestName()) << "x"),
+               B_BAD_VALUE),
+        Expect(
+            "a tab property of the plural by index",
+            [] {
+                BMessage message(B_GET_PROPERTY);
+                message.AddSpecifier("Name");
+                message.AddSpecifier("tabs", 0);
+                AddWindow(&message);
                 return message;
             }(),
             B_BAD_SCRIPT_SYNTAX),

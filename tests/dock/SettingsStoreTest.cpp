@@ -215,13 +215,48 @@ TEST_F(SettingsStoreTest, TheLargestStateIsReadBack)
     EXPECT_TRUE(read == largest);
     EXPECT_EQ(Entries(), std::vector<std::string>{"settings"});
 
-    // A file larger than any the dock writes is still not taken for one.
-    std::string padded = SettingsStore::Format(DockModel()).String();
-    padded += "#" + std::string(SettingsStore::MaxFileSize() - padded.size(), '-') + "\n";
-    Write(fPath, padded);
-    EXPECT_EQ(store.Load(&read, &problem, &aside), B_BAD_DATA);
-    EXPECT_NE(problem.FindFirst("larger"), B_ERROR) << problem.String();
-    EXPECT_TRUE(Read(aside.String()) == padded) << "the file set aside is the one read";
+    // A file of the largest size is read; a byte more, and it is not taken for settings.
+    for (size_t over : {0, 1}) {
+        SCOPED_TRACE(over);
+        std::string padded = SettingsStore::Format(DockModel()).String();
+        size_t comment = SettingsStore::MaxFileSize() + over - padded.size();
+        padded += "#" + std::string(comment - 2, '-') + "\n";
+        ASSERT_EQ(padded.size(), SettingsStore::MaxFileSize() + over);
+        Write(fPath, padded);
+        status_t status = store.Load(&read, &problem, &aside);
+        if (over == 0) {
+            EXPECT_EQ(status, B_OK) << problem.String();
+            EXPECT_EQ(read, DockModel());
+            EXPECT_EQ(Entries(), std::vector<std::string>{"settings"});
+            continue;
+        }
+        EXPECT_EQ(status, B_BAD_DATA);
+        EXPECT_NE(problem.FindFirst("larger"), B_ERROR) << problem.String();
+        EXPECT_TRUE(Read(aside.String()) == padded) << "the file set aside is the one read";
+    }
+}
+
+// A NUL byte anywhere makes the text binary data, whatever the rest of it says.
+TEST_F(SettingsStoreTest, TextWithANulByteIsRefusedAsBinary)
+{
+    const std::string good = SettingsStore::Format(ChangedModel()).String();
+    const std::string nul(1, '\0');
+    std::string inName = good;
+    inName.insert(inName.find("Mail") + 4, nul);
+    const std::pair<std::string, std::string> cases[] = {
+        {"at the start", nul + good},
+        {"in a name", inName},
+        {"alone on the last line", good + nul},
+        {"after the last line's end", good + nul + "\n"},
+    };
+    for (const auto& [name, text] : cases) {
+        DockModel model;
+        BString problem;
+        EXPECT_EQ(SettingsStore::Parse(text.data(), text.size(), &model, &problem), B_BAD_DATA)
+            << name;
+        EXPECT_NE(problem.FindFirst("binary"), B_ERROR) << name << ": " << problem.String();
+        EXPECT_EQ(model, DockModel()) << name;
+    }
 }
 
 // Files that exist and cannot be read: each is refused with its cause, and neither the model

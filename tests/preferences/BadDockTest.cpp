@@ -18,6 +18,7 @@
 
 #include "DockMessages.h"
 #include "PrefsTestSupport.h"
+#include "ProcessSignal.h"
 #include "RemoteClick.h"
 
 using ::testing::ElementsAreArray;
@@ -170,6 +171,7 @@ TEST_F(BadDockTest, AgainstADockThatAnswersLateTheLoadStopsWaitingSoon)
 
 TEST_F(BadDockTest, ASignalDuringTheLoadEndsTheProgramAtOnce)
 {
+    SKIP_WHERE_SIGNALS_ARE_UNRELIABLE();
     for (QuitKind kind : {kTerminateSignal, kInterruptSignal}) {
         StartDock(DockState(3));
         ASSERT_EQ(fDock.AddRule(0, "*", -2, kAnswerNever), B_OK);
@@ -191,6 +193,8 @@ TEST_F(BadDockTest, ASignalDuringTheLoadEndsTheProgramAtOnce)
 TEST_F(BadDockTest, AQuitWhileAClickWaitsForTheDockEndsTheProgramWithinASecond)
 {
     for (QuitKind kind : {kTerminateSignal, kInterruptSignal, kQuitRequest, kCloseWindow}) {
+        if (!kSignalsReachTheirHandlers && (kind == kTerminateSignal || kind == kInterruptSignal))
+            continue;
         StartDock(DockState(3));
         ASSERT_EQ(fDock.AddRule(B_SET_PROPERTY, "AlwaysOnTop", -1, kAnswerNever), B_OK);
         ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
@@ -214,6 +218,7 @@ TEST_F(BadDockTest, AQuitWhileAClickWaitsForTheDockEndsTheProgramWithinASecond)
 
 TEST_F(BadDockTest, AHugeTabCountFillsTheListAndASignalStillEndsTheProgramAtOnce)
 {
+    SKIP_WHERE_SIGNALS_ARE_UNRELIABLE();
     BMessage state = DockState(0);
     state.AddInt32("GeneratedTabs", 200000);
     StartDock(state);

@@ -28,6 +28,7 @@
 #include <WindowTesting.h>
 
 #include "PListItem.h"
+#include "ProcessSignal.h"
 
 extern char** environ;
 
@@ -530,7 +531,7 @@ int PreferencesProcess::WaitForExit(bigtime_t* endedAt)
 
 bool PreferencesProcess::Signal(int signalNumber)
 {
-    return fProcess > 0 && kill(fProcess, signalNumber) == 0;
+    return fProcess > 0 && SendSignal(fProcess, signalNumber) == 0;
 }
 
 std::string PreferencesProcess::ReadOutputUntil(const std::string& text, size_t from)

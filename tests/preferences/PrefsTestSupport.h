@@ -19,7 +19,7 @@
 class BWindow;
 #include "RecordingDock.h"
 
-// The window under test, with its members in reach.
+// The window under test, with its members in reach: the window names this class its friend.
 class TestWindow : public PWindow
 {
 public:

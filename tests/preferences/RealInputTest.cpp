@@ -278,12 +278,15 @@ TEST_F(RealInputTest, OnlyTheFocusedColourFieldLooksSelected)
 {
     BView* fields[3];
     const char* names[3] = {"_red", "_green", "_blue"};
+    fWindow->Lock();
     for (int32 i = 0; i < 3; i++) {
         BTextControl* control =
             dynamic_cast<BTextControl*>(fWindow->fBackColorControl->FindView(names[i]));
-        ASSERT_NE(control, nullptr) << names[i];
-        fields[i] = control->TextView();
+        fields[i] = control != NULL ? control->TextView() : NULL;
     }
+    fWindow->Unlock();
+    for (int32 i = 0; i < 3; i++)
+        ASSERT_NE(fields[i], nullptr) << names[i];
     const rgb_color selection = BPrivate::ControlLook::Default().SelectionColor(0);
     // Counts the 2 x 2 blocks of the selection's colour: a highlight is a filled area, while a
     // smoothed glyph can have a lone pixel of that grey.

@@ -17,16 +17,6 @@ using BPrivate::WindowTesting;
 
 namespace {
 
-// The window with its tab view and list in reach.
-class ScreenshotWindow : public PWindow
-{
-public:
-    ScreenshotWindow() : PWindow(BRect(0, 0, 400, 250)) {}
-
-    BTabView* TabView() const { return fTabView; }
-    BListView* TabList() const { return fTabList; }
-};
-
 BPoint Middle(BRect frame)
 {
     return BPoint((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
@@ -43,7 +33,14 @@ int main(int argc, char** argv)
     setenv("BE_DISPLAY", "offscreen", 1);
     new BApplication("application/x-vnd.Vantrel-PreferencesScreenshots");
 
-    ScreenshotWindow* window = new ScreenshotWindow();
+    PWindow* window = new PWindow(BRect(0, 0, 400, 250));
+    // The views by the names the window gives them.
+    BTabView* tabView = dynamic_cast<BTabView*>(window->FindView("background tabview"));
+    BListView* tabList = dynamic_cast<BListView*>(window->FindView("listview"));
+    if (tabView == NULL || tabList == NULL) {
+        fprintf(stderr, "prefs_screenshots: the window has no tab view or no tab list\n");
+        return 1;
+    }
     window->Show();
     WindowTesting::WaitForIdle(window);
     if (WindowTesting::WritePNG(window, argv[1]) != B_OK) {
@@ -53,14 +50,14 @@ int main(int argc, char** argv)
 
     // The Tabs page as a user would reach it, with the second tab selected.
     window->Lock();
-    BPoint tab = Middle(window->TabView()->TabFrame(1));
-    window->TabView()->ConvertToParent(&tab);
+    BPoint tab = Middle(tabView->TabFrame(1));
+    tabView->ConvertToParent(&tab);
     window->Unlock();
     WindowTesting::Click(window, tab);
     window->Lock();
-    BRect row = window->TabList()->ItemFrame(1);
+    BRect row = tabList->ItemFrame(1);
     BPoint where = Middle(row);
-    for (BView* view = window->TabList(); view != NULL; view = view->Parent())
+    for (BView* view = tabList; view != NULL; view = view->Parent())
         view->ConvertToParent(&where);
     window->Unlock();
     WindowTesting::Click(window, where);

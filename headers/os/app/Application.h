@@ -8,8 +8,12 @@
 
 #include <atomic>
 
+#include <AppDefs.h>
+#include <InterfaceDefs.h>
 #include <Looper.h>
 #include <Messenger.h>
+#include <Point.h>
+#include <Rect.h>
 #include <SupportDefs.h>
 
 class BResources;
@@ -28,6 +32,13 @@ public:
     // Reports a failure through error and InitCheck() instead; such an application has no
     // roster entry, and be_app does not point to it.
     BApplication(const char* signature, status_t* error);
+    // Not archived here: the application object is made once per process, from the
+    // signature under which it registers in the roster, and an archive would bring nothing
+    // else back. Declared so that BApplication(NULL) is as ambiguous as on the platform;
+    // Archive() returns B_NOT_ALLOWED.
+    BApplication(BMessage* archive) = delete;
+    static BArchivable* Instantiate(BMessage* archive) = delete;
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
     // Delete only after Run() has returned (or when Run() was never called).
     virtual ~BApplication();
 

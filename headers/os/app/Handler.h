@@ -6,6 +6,7 @@
 #ifndef _HANDLER_H
 #define _HANDLER_H
 
+#include <Archivable.h>
 #include <OS.h>
 #include <String.h>
 #include <SupportDefs.h>
@@ -17,7 +18,7 @@ namespace BPrivate {
 class LooperPrivate;
 } // namespace BPrivate
 
-class BHandler
+class BHandler : public BArchivable
 {
 public:
     BHandler(const char* name = NULL);
@@ -25,6 +26,10 @@ public:
     BHandler(BMessage* archive);
     // Leaves its looper first, so that no looper keeps a dangling handler.
     virtual ~BHandler();
+
+    // The name goes in "_name". Neither the looper nor the next handler is archived.
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     // Answers the basic scripting of every handler ("InternalName", "Suites" and
     // B_GET_SUPPORTED_SUITES), else hands the message to the next handler; at the end of

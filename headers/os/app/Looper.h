@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <Handler.h>
+#include <List.h>
 #include <OS.h>
 #include <SupportDefs.h>
 
@@ -27,6 +28,11 @@ class BLooper : public BHandler
 public:
     BLooper(const char* name = NULL, int32 priority = B_NORMAL_PRIORITY,
             int32 portCapacity = B_LOOPER_PORT_DEFAULT_CAPACITY);
+    // A looper of the archive's name, constructed locked as any other. The archive holds the
+    // name only: the priority and the capacity change nothing here, and the handlers and
+    // the queue are not archived.
+    BLooper(BMessage* archive);
+    static BArchivable* Instantiate(BMessage* archive);
     // Deletes the messages still queued (a waiting sender gets B_NO_REPLY) and removes every
     // handler; it does not delete them.
     virtual ~BLooper();

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include <AppDefs.h>
+#include <Flattenable.h>
 #include <OS.h>
+#include <Rect.h>
 #include <String.h>
 #include <SupportDefs.h>
 #include <TypeConstants.h>
 
 class BHandler;
 class BMessenger;
-class BPoint;
-class BRect;
 
 namespace BPrivate {
 class MessageFlattener;
@@ -133,7 +133,12 @@ public:
     status_t AddPoint(const char* name, BPoint point);
     status_t AddRect(const char* name, BRect rect);
     status_t AddMessage(const char* name, const BMessage* message);
+    // A messenger to a looper of this process or of another one; the process that finds it
+    // can send through it (MessengerPrivate.h has the form it takes).
+    status_t AddMessenger(const char* name, BMessenger messenger);
     status_t AddPointer(const char* name, const void* pointer);
+    // The object's bytes under its own type code; count is a hint, as for AddData.
+    status_t AddFlat(const char* name, const BFlattenable* object, int32 count = 1);
 
     // Removing data
     status_t RemoveData(const char* name, int32 index = 0);
@@ -169,8 +174,15 @@ public:
     status_t FindRect(const char* name, int32 index, BRect* rect) const;
     status_t FindMessage(const char* name, BMessage* message) const;
     status_t FindMessage(const char* name, int32 index, BMessage* message) const;
+    // An invalid messenger on failure; B_BAD_DATA when the item is not a messenger's form.
+    status_t FindMessenger(const char* name, BMessenger* messenger) const;
+    status_t FindMessenger(const char* name, int32 index, BMessenger* messenger) const;
     status_t FindPointer(const char* name, void** pointer) const;
     status_t FindPointer(const char* name, int32 index, void** pointer) const;
+    // The field's type must be one that the object allows (B_BAD_TYPE otherwise); the object
+    // then unflattens itself from the item.
+    status_t FindFlat(const char* name, BFlattenable* object) const;
+    status_t FindFlat(const char* name, int32 index, BFlattenable* object) const;
 
     // Replacing data
     status_t ReplaceData(const char* name, type_code type, const void* data, ssize_t numBytes);
@@ -200,8 +212,12 @@ public:
     status_t ReplaceRect(const char* name, int32 index, BRect rect);
     status_t ReplaceMessage(const char* name, const BMessage* message);
     status_t ReplaceMessage(const char* name, int32 index, const BMessage* message);
+    status_t ReplaceMessenger(const char* name, BMessenger messenger);
+    status_t ReplaceMessenger(const char* name, int32 index, BMessenger messenger);
     status_t ReplacePointer(const char* name, const void* pointer);
     status_t ReplacePointer(const char* name, int32 index, const void* pointer);
+    status_t ReplaceFlat(const char* name, const BFlattenable* object);
+    status_t ReplaceFlat(const char* name, int32 index, const BFlattenable* object);
 
     // Presence tests and value-returning lookups, kept for old code: they cannot tell a
     // missing field from a zero value.
@@ -217,7 +233,11 @@ public:
     bool HasPoint(const char* name, int32 index = 0) const;
     bool HasRect(const char* name, int32 index = 0) const;
     bool HasMessage(const char* name, int32 index = 0) const;
+    bool HasMessenger(const char* name, int32 index = 0) const;
     bool HasPointer(const char* name, int32 index = 0) const;
+    // Whether the item is there under a type that the object allows.
+    bool HasFlat(const char* name, const BFlattenable* object) const;
+    bool HasFlat(const char* name, int32 index, const BFlattenable* object) const;
 
     bool FindBool(const char* name, int32 index = 0) const;
     int8 FindInt8(const char* name, int32 index = 0) const;
@@ -247,6 +267,8 @@ private:
     status_t _CheckItem(type_code type, const void* data, ssize_t numBytes) const;
     status_t _CheckGrowth(size_t extraBytes, int32 extraItems) const;
     status_t _SendReply(BMessage* reply);
+    status_t _FlatItemType(const char* name, int32 index, const BFlattenable* object,
+                           type_code* type) const;
     int32 _CountSpecifiers() const;
     void _RemoveField(size_t fieldIndex);
     void _ClampCurrentSpecifier();

@@ -5,10 +5,15 @@
 // dangling pointer. A messenger made from a signature reaches the BApplication running
 // under it in another process, over the roster's socket; it finds the application afresh
 // each time it is made, so that one made after the application restarted reaches the new
-// one. Messengers share one connection per application for their messages.
+// one. A messenger that another process put in a message (BMessage::AddMessenger) reaches
+// the looper or handler there that it names, through that process's application socket.
+// Messengers share one connection per application for their messages, whichever looper
+// there they name.
 #ifndef _MESSENGER_H
 #define _MESSENGER_H
 
+// Message.h for convenience, as the platform's header includes it.
+#include <Message.h>
 #include <OS.h>
 #include <String.h>
 #include <SupportDefs.h>
@@ -19,6 +24,7 @@ class BMessage;
 
 namespace BPrivate {
 class LooperPrivate;
+class MessengerPrivate;
 } // namespace BPrivate
 
 class BMessenger
@@ -39,7 +45,8 @@ public:
     BMessenger& operator=(const BMessenger& other);
     bool operator==(const BMessenger& other) const;
 
-    // The target still exists (it may still quit before a message reaches it).
+    // The target still exists (it may still quit before a message reaches it). For a looper
+    // of another process, that its application still listens.
     bool IsValid() const;
     bool IsTargetLocal() const;
     // The local target and its looper; NULL for remote targets and gone ones.
@@ -72,6 +79,7 @@ public:
 
 private:
     friend class BPrivate::LooperPrivate;
+    friend class BPrivate::MessengerPrivate;
     friend bool operator<(const BMessenger& a, const BMessenger& b);
 
     void _SetLocal(const BLooper* looper, const BHandler* handler, bool preferred);
@@ -89,9 +97,12 @@ private:
     int64 fLooperToken;
     int64 fHandlerToken;
     bool fPreferred;
-    // Remote targets: the lower-cased signature and the application's team.
+    // Remote targets: the lower-cased signature, the application's team, and the token of
+    // the looper there that the messenger names (0: the application, which takes the
+    // message as any from outside); fHandlerToken and fPreferred then name the handler there.
     BString fSignature;
     team_id fTeam;
+    int64 fRemoteLooperToken;
 };
 
 bool operator<(const BMessenger& a, const BMessenger& b);

@@ -48,6 +48,11 @@ public:
     BAlert(const char* title, const char* text, const char* button0, const char* button1,
            const char* button2, button_width width, button_spacing spacing,
            alert_type type = B_INFO_ALERT);
+    // Not archived here: an alert lives for one Go(), which deletes it, and its buttons and
+    // text are only ever given to its constructor. Archive() returns B_NOT_ALLOWED.
+    BAlert(BMessage* archive) = delete;
+    static BArchivable* Instantiate(BMessage* archive) = delete;
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
     virtual ~BAlert();
 
     // Shows the alert centred on the screen (over the calling thread's window, if it is a

@@ -2,7 +2,9 @@
 #ifndef _BITMAP_H
 #define _BITMAP_H
 
+#include <Archivable.h>
 #include <GraphicsDefs.h>
+#include <InterfaceDefs.h>
 #include <Rect.h>
 
 enum
@@ -23,7 +25,7 @@ enum
     B_ANY_BYTES_PER_ROW = -1
 };
 
-class BBitmap
+class BBitmap : public BArchivable
 {
 public:
     // Views cannot be attached to our bitmaps: acceptsViews must be false.
@@ -32,7 +34,13 @@ public:
     BBitmap(BRect bounds, uint32 flags, color_space colorSpace,
             int32 bytesPerRow = B_ANY_BYTES_PER_ROW, screen_id screenID = B_MAIN_SCREEN_ID);
     BBitmap(const BBitmap* source, bool acceptsViews = false, bool needsContiguous = false);
+    // The bounds ("_frame"), the colour space ("_cspace"), the bytes per row ("_rowbytes")
+    // and the pixels ("_data"); InitCheck() gives B_BAD_VALUE when they do not fit together.
+    BBitmap(BMessage* archive);
     virtual ~BBitmap();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     status_t InitCheck() const;
     bool IsValid() const;

@@ -13,7 +13,13 @@ public:
     BBox(BRect frame, const char* name = NULL, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
          uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE_JUMP,
          border_style border = B_FANCY_BORDER);
+    // Besides the view's fields: the border ("_style") and the label, text ("_label") or,
+    // with "_lblview", the first of the archived children.
+    BBox(BMessage* archive);
     virtual ~BBox();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     virtual void SetBorder(border_style border);
     border_style Border() const;

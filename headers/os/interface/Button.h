@@ -13,7 +13,12 @@ public:
     BButton(BRect frame, const char* name, const char* label, BMessage* message,
             uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
             uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+    // Besides the control's fields, "_default" for the default button.
+    BButton(BMessage* archive);
     virtual ~BButton();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     virtual void AttachedToWindow();
     virtual void Draw(BRect updateRect);

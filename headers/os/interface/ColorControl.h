@@ -27,7 +27,13 @@ public:
     // component fields sit to the right of the ramps. bufferedDrawing changes nothing here.
     BColorControl(BPoint leftTop, color_control_layout layout, float cellSize, const char* name,
                   BMessage* message = NULL, bool bufferedDrawing = false);
+    // Besides the control's fields (the value among them): the layout ("_layout") and the
+    // cell size ("_csize"). The three fields are made anew.
+    BColorControl(BMessage* archive);
     virtual ~BColorControl();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     virtual void AttachedToWindow();
     virtual void Draw(BRect updateRect);
@@ -68,6 +74,7 @@ private:
         kRampCount
     };
 
+    void _AddFields();
     void _Layout();
     BRect _RampsFrame() const;
     BRect _RampFrame(int32 ramp) const;

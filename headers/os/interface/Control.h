@@ -22,7 +22,14 @@ public:
     // value 0; its target becomes its window when it is attached, unless one was set.
     BControl(BRect frame, const char* name, const char* label, BMessage* message,
              uint32 resizingMode, uint32 flags);
+    // Besides the view's fields: the message ("_msg"), the label ("_label"), the value
+    // ("_val") and, for a disabled control, "_disable". The target is not archived: it
+    // becomes the window again when the control is attached.
+    BControl(BMessage* archive);
     virtual ~BControl();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     virtual void AttachedToWindow();
     virtual void DetachedFromWindow();

@@ -2,20 +2,26 @@
 #ifndef _LIST_ITEM_H
 #define _LIST_ITEM_H
 
+#include <Archivable.h>
+#include <Rect.h>
 #include <SupportDefs.h>
 
 class BFont;
 class BListView;
-class BRect;
 class BView;
 
-class BListItem
+class BListItem : public BArchivable
 {
 public:
     // The outline level and the expanded state only matter in an outline list; a plain
     // BListView ignores them.
     BListItem(uint32 outlineLevel = 0, bool expanded = true);
+    // The fields "_sel" (selected), "_disable", "_li_outline_level" and "_li_expanded"
+    // (false when collapsed). The size comes from Update() when the row is added to a list.
+    BListItem(BMessage* archive);
     virtual ~BListItem();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
 
     // Draws the row into owner (the list view) within frame, in the owner's coordinates.
     // With complete false the list has already painted the row's background.
@@ -62,7 +68,12 @@ class BStringItem : public BListItem
 {
 public:
     BStringItem(const char* text, uint32 outlineLevel = 0, bool expanded = true);
+    // Besides the row's fields, the text in "_label".
+    BStringItem(BMessage* archive);
     virtual ~BStringItem();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     virtual void DrawItem(BView* owner, BRect frame, bool complete = false);
     virtual void Update(BView* owner, const BFont* font);

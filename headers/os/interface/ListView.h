@@ -2,9 +2,8 @@
 #ifndef _LIST_VIEW_H
 #define _LIST_VIEW_H
 
-#include <vector>
-
 #include <Invoker.h>
+#include <List.h>
 #include <ListItem.h>
 #include <View.h>
 
@@ -30,7 +29,15 @@ public:
     BListView(BRect frame, const char* name, list_view_type type = B_SINGLE_SELECTION_LIST,
               uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
               uint32 flags = B_WILL_DRAW | B_FRAME_EVENTS | B_NAVIGABLE);
+    // Besides the view's fields: the list type ("_lv_type"), the invocation message
+    // ("_msg"), the selection message ("_2nd_msg") and, when archived deep, the rows
+    // ("_l_items", each with its selection). The rows made from the archive belong to the
+    // caller, as any rows do: the list does not free them.
+    BListView(BMessage* archive);
     virtual ~BListView();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     virtual bool AddItem(BListItem* item);
     virtual bool AddItem(BListItem* item, int32 atIndex);
@@ -47,6 +54,12 @@ public:
     bool HasItem(BListItem* item) const;
     int32 CountItems() const;
     bool IsEmpty() const;
+
+    // The list's array of rows, CountItems() long; it moves when the list changes.
+    BListItem** Items() const;
+    // Calls function with each row in order, until it returns true.
+    void DoForEach(bool (*function)(BListItem* item));
+    void DoForEach(bool (*function)(BListItem* item, void* argument), void* argument);
 
     bool SwapItems(int32 a, int32 b);
     bool MoveItem(int32 from, int32 to);
@@ -104,6 +117,7 @@ private:
     void _MoveSelection(int32 delta);
     float _ItemsHeight() const;
     bool _IsValidIndex(int32 index) const;
+    BListItem* _ItemAt(int32 index) const;
 
     // The total height of the rows is kept as rows come, go and change their heights, so
     // that adding a row costs the same however many rows there are.
@@ -112,7 +126,7 @@ private:
     void _Release(BListItem* item);
     void _ItemHeightChanged(float previous, float height);
 
-    std::vector<BListItem*> fItems;
+    BList fList;
     BMessage* fSelectMessage;
     BScrollView* fScrollView;
     list_view_type fListType;

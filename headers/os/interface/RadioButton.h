@@ -17,7 +17,11 @@ public:
     BRadioButton(BRect frame, const char* name, const char* label, BMessage* message,
                  uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
                  uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+    // The control's fields are all there is to archive.
+    BRadioButton(BMessage* archive);
     virtual ~BRadioButton();
+
+    static BArchivable* Instantiate(BMessage* archive);
 
     virtual void AttachedToWindow();
     virtual void Draw(BRect updateRect);

@@ -20,7 +20,14 @@ class BScrollBar : public BView
 public:
     BScrollBar(BRect frame, const char* name, BView* target, float min, float max,
                orientation direction);
+    // Besides the view's fields: the range ("_range", minimum and maximum), the value
+    // ("_val"), the proportion ("_prop"), the steps ("_steps", small and big) and the
+    // orientation ("_orient"). The target is not archived; a scroll view sets it again.
+    BScrollBar(BMessage* archive);
     virtual ~BScrollBar();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     void SetValue(float value);
     float Value() const;

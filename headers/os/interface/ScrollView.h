@@ -16,7 +16,13 @@ public:
     BScrollView(const char* name, BView* target, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
                 uint32 flags = 0, bool horizontal = false, bool vertical = false,
                 border_style border = B_FANCY_BORDER);
+    // Besides the view's fields: the border ("_style") and which bars there are ("_hbar",
+    // "_vbar"). The target is the first of the archived children; the bars are made anew.
+    BScrollView(BMessage* archive);
     virtual ~BScrollView();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     BScrollBar* ScrollBar(orientation direction) const;
 
@@ -37,6 +43,7 @@ public:
 private:
     static float _BorderSize(border_style border);
     static BRect _ComputeFrame(BView* target, bool horizontal, bool vertical, border_style border);
+    void _AddBars(bool horizontal, bool vertical);
     void _LayoutChildren();
 
     BView* fTarget;

@@ -38,7 +38,14 @@ public:
             int32 maxValue, orientation posture, thumb_style thumbType = B_BLOCK_THUMB,
             uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
             uint32 flags = B_NAVIGABLE | B_WILL_DRAW | B_FRAME_EVENTS);
+    // Besides the control's fields: "_min", "_max", "_orient", "_sstyle",
+    // "_incrementvalue", "_sdelay", "_hashcount", "_hashloc", "_bthickness", "_bcolor",
+    // "_fcolor" (when the fill colour is used), "_mod_msg", and "_minlbl" and "_maxlbl".
+    BSlider(BMessage* archive);
     virtual ~BSlider();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     virtual void AttachedToWindow();
     virtual void Draw(BRect updateRect);

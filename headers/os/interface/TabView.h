@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include <Archivable.h>
 #include <InterfaceDefs.h>
 #include <View.h>
 
@@ -18,11 +19,18 @@ enum tab_position
 
 // One tab of a BTabView and the page view it brings to the front. The label is the page
 // view's name: SetLabel renames the view, and does nothing while the tab has no view.
-class BTab
+class BTab : public BArchivable
 {
 public:
     BTab(BView* contentsView = NULL);
+    // "_disable" for a disabled tab and, archived deep, the page in "_view" (archived as
+    // shown: the tab view shows the selected page). Whether the tab is selected is the tab
+    // view's to archive.
+    BTab(BMessage* archive);
     virtual ~BTab();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     const char* Label() const;
     virtual void SetLabel(const char* label);
@@ -73,7 +81,14 @@ public:
              uint32 resizingMode = B_FOLLOW_ALL,
              uint32 flags = B_FULL_UPDATE_ON_RESIZE | B_WILL_DRAW | B_NAVIGABLE_JUMP |
                             B_FRAME_EVENTS | B_NAVIGABLE);
+    // Besides the view's fields: the tab width ("_but_width"), the tab height
+    // ("_tab_height"), the selected tab ("_sel") and, archived deep, the tabs with their
+    // pages ("_l_tabs"). The container is made anew.
+    BTabView(BMessage* archive);
     virtual ~BTabView();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     // Appends a tab at the right; a NULL tab makes a new one. The tab view owns the tab and
     // its page from now on. The first tab added is selected.
@@ -110,6 +125,7 @@ public:
 private:
     friend class BTab;
 
+    void _AddContainer();
     float _TabWidth(int32 index) const;
     float _Slant() const;
     void _LayoutContainer();

@@ -21,7 +21,14 @@ public:
     BTextControl(BRect frame, const char* name, const char* label, const char* initialText,
                  BMessage* message, uint32 resizingMode = B_FOLLOW_LEFT | B_FOLLOW_TOP,
                  uint32 flags = B_WILL_DRAW | B_NAVIGABLE);
+    // Besides the control's fields: the text ("_text"), the divider ("_divide"), the
+    // alignments ("_a_label", "_a_text"), the modification message ("_mod_msg") and, when
+    // the field takes keyboard navigation, "_fnav". The field itself is made anew.
+    BTextControl(BMessage* archive);
     virtual ~BTextControl();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     virtual void AttachedToWindow();
     virtual void Draw(BRect updateRect);
@@ -56,6 +63,8 @@ private:
     // Told by the field: the user changed the text; the user is done (Enter, focus gone).
     void _UserChangedText();
     void _UserFinishedEditing();
+    void _AddField(const char* text);
+    void _UpdateFieldState();
     void _LayoutTextView();
     void _UpdateTextViewLook();
     float _FieldHeight();

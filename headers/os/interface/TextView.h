@@ -16,7 +16,14 @@ class BTextView : public BView
 public:
     // textRect, in the view's coordinates, is where the text goes.
     BTextView(BRect frame, const char* name, BRect textRect, uint32 resizingMode, uint32 flags);
+    // Besides the view's fields: the text ("_text"), the text rectangle ("_trect"), the
+    // alignment ("_align"), the selection ("_sel", start and end) and, for a view that is
+    // not editable, "_nonedit".
+    BTextView(BMessage* archive);
     virtual ~BTextView();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     virtual void AttachedToWindow();
     virtual void Draw(BRect updateRect);

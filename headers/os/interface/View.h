@@ -91,8 +91,19 @@ class BView : public BHandler
 {
 public:
     BView(BRect frame, const char* name, uint32 resizingMode, uint32 flags);
+    // The frame, resizing mode, flags, colours, font, pen size, drawing mode and how often
+    // the view was hidden come back from the archive, and the children archived with it.
+    BView(BMessage* archive);
     // Deletes the children. A view must be removed from its parent before it is deleted.
     virtual ~BView();
+
+    // Fields "_frame", "_resize_mode", "_flags", "_view_color", "_high_color",
+    // "_low_color", "_fname" (family and style), "_fflt" (size, shear, rotation), "_fbits"
+    // (spacing, face, flags), "_psize", "_dmod", "_hidden" (the Hide() level) and, when
+    // deep, "_views", a message for each child (children that cannot be made from an archive
+    // are skipped; the parts that a kit view makes for itself are left out).
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     // Hooks, called on the window's thread with the window locked.
     virtual void AttachedToWindow();

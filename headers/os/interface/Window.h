@@ -4,6 +4,7 @@
 #define _WINDOW_H
 
 #include <InterfaceDefs.h>
+#include <List.h>
 #include <Looper.h>
 #include <Rect.h>
 
@@ -87,8 +88,15 @@ public:
             uint32 workspace = B_CURRENT_WORKSPACE);
     BWindow(BRect frame, const char* title, window_look look, window_feel feel, uint32 flags,
             uint32 workspace = B_CURRENT_WORKSPACE);
+    // A hidden window, locked by the constructing thread as any other, from the fields
+    // "_frame", "_title", "_wlook", "_wfeel", "_flags", "_wspace", "_size_limits" (minimum
+    // and maximum width, then height), "_pulse" and, archived deep, its views ("_views").
+    BWindow(BMessage* archive);
     // Deletes the views. Use Quit() rather than delete on a running window.
     virtual ~BWindow();
+
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
+    static BArchivable* Instantiate(BMessage* archive);
 
     virtual void Quit();
     virtual bool QuitRequested();

@@ -9,11 +9,14 @@ typedef int32 team_id;
 typedef int32 port_id;
 typedef int32 sem_id;
 typedef int32 area_id;
+// Images (the program and the shared libraries it loaded).
+typedef int32 image_id;
 
 #define B_INFINITE_TIMEOUT (9223372036854775807LL)
 #define B_OS_NAME_LENGTH 32
 
-enum {
+enum
+{
     B_LOW_PRIORITY = 5,
     B_NORMAL_PRIORITY = 10,
     B_DISPLAY_PRIORITY = 15,
@@ -32,5 +35,11 @@ status_t snooze(bigtime_t microseconds);
 // The calling thread's id (the kernel's thread id) and the process's id as a team.
 thread_id find_thread(const char* name);
 team_id current_team();
+
+// Stops the program at a programming error (a looper unlocked by a thread that does not hold
+// it, a view touched without its window's lock): prints the message on standard error, then,
+// in a build with the kits' debug checks (DEBUG defined non-zero), aborts the process where a
+// debugger would take over. Without them the call returns and the program carries on.
+void debugger(const char* message);
 
 #endif // _OS_H

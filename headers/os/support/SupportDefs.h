@@ -29,4 +29,8 @@ typedef uint32 perform_code;
 #define NULL nullptr
 #endif
 
+// The smaller and the larger of two values (each is evaluated twice).
+#define min_c(a, b) ((a) > (b) ? (b) : (a))
+#define max_c(a, b) ((a) > (b) ? (a) : (b))
+
 #endif // _SUPPORT_DEFS_H

@@ -23,7 +23,9 @@
 //   variable size: C times: 4 item size S_i, then S_i bytes
 //
 // Fields appear in the order they were added; items in their order. A string item includes
-// its terminating NUL. A B_MESSAGE_TYPE item is itself a flattened message in this form.
+// its terminating NUL. A B_MESSAGE_TYPE item is itself a flattened message in this form; a
+// B_MESSENGER_TYPE item is a messenger in the form of MessengerPrivate.h, checked when it is
+// read (FindMessenger), not here.
 // Other items are the bytes of the value as the sender holds it (every host we run on is
 // little-endian): an int32 is 4 bytes, a bool 1, a BPoint two floats, a BRect four floats
 // (left, top, right, bottom), an rgb_color red, green, blue, alpha.

@@ -2,11 +2,11 @@
 //
 // A reply is written without waiting (RemoteReplyTarget); what the reader's socket does not
 // take at once is kept here and written by the listener, on the application's thread, as
-// the socket takes more. A reader that reads late still gets its reply whole; one that
-// does not read cannot make anyone wait, and cannot pin much memory either: a rest larger
-// than kMaxRestSize, or one that would take the backlog past kMaxTotalSize, is dropped
-// (the connection is closed and the reader sees the stream end), and a reader that takes
-// nothing for kStallTimeout is given up.
+// the socket takes more. A reader that reads late still gets its reply whole, however large
+// a frame may be; one that does not read cannot make anyone wait, and cannot pin much memory
+// either: a rest that would take the backlog past kMaxTotalSize is dropped (the connection
+// is closed and the reader sees the stream end), and a reader that takes nothing for
+// kStallTimeout is given up.
 #ifndef _REPLY_BACKLOG_H
 #define _REPLY_BACKLOG_H
 
@@ -15,7 +15,9 @@
 #include <poll.h>
 #include <vector>
 
+#include <LinkFrame.h>
 #include <ListenerWakeUp.h>
+#include <MessageFormat.h>
 #include <OS.h>
 #include <SupportDefs.h>
 
@@ -24,8 +26,8 @@ namespace BPrivate {
 class ReplyBacklog
 {
 public:
-    static constexpr size_t kMaxRestSize = 1024 * 1024;
-    static constexpr size_t kMaxTotalSize = 8 * 1024 * 1024;
+    // Room for the largest frame and a second one beside it.
+    static constexpr size_t kMaxTotalSize = 2 * (kLinkFrameHeaderSize + kMaxFlattenedSize);
     static constexpr bigtime_t kStallTimeout = 5000000;
 
     explicit ReplyBacklog(std::shared_ptr<ListenerWakeUp> wakeUp);

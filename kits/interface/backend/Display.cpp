@@ -7,6 +7,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -66,11 +67,40 @@ ClipboardBacking* _LocalBacking(const char* name)
     return backing;
 }
 
+// Every native window of the process, so that a change of the screen reaches them all.
+// Never destroyed: a display thread may still report a change while the process exits.
+std::mutex& _NativeWindowsLock()
+{
+    static std::mutex* sLock = new std::mutex;
+    return *sLock;
+}
+
+std::set<NativeWindow*>& _NativeWindows()
+{
+    static auto* sWindows = new std::set<NativeWindow*>;
+    return *sWindows;
+}
+
 } // namespace
 
-NativeWindow::NativeWindow(BWindow* window) : fWindow(window) {}
+NativeWindow::NativeWindow(BWindow* window) : fWindow(window)
+{
+    std::lock_guard<std::mutex> guard(_NativeWindowsLock());
+    _NativeWindows().insert(this);
+}
 
-NativeWindow::~NativeWindow() {}
+NativeWindow::~NativeWindow()
+{
+    std::lock_guard<std::mutex> guard(_NativeWindowsLock());
+    _NativeWindows().erase(this);
+}
+
+void NativeWindow::NotifyScreenChanged()
+{
+    std::lock_guard<std::mutex> guard(_NativeWindowsLock());
+    for (NativeWindow* window : _NativeWindows())
+        window->PostToWindow(new BMessage(kMsgDisplayScreenChanged));
+}
 
 status_t NativeWindow::PostToWindow(BMessage* message)
 {

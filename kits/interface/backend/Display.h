@@ -18,7 +18,8 @@
 //                  "bytes" string, "byte" int8 (each byte of "bytes")
 //   B_MODIFIERS_CHANGED "when", "modifiers", "be:old_modifiers" int32
 //   B_QUIT_REQUESTED   the close button
-//   kMsgDisplayUpdate, kMsgDisplayFrameChanged, kMsgDisplayActivated below.
+//   kMsgDisplayUpdate, kMsgDisplayFrameChanged, kMsgDisplayActivated,
+//   kMsgDisplayScreenChanged below.
 #ifndef _BE_DISPLAY_H
 #define _BE_DISPLAY_H
 
@@ -26,6 +27,7 @@
 
 #include <cairo.h>
 
+#include <DesktopIntegration.h>
 #include <GraphicsDefs.h>
 #include <Rect.h>
 
@@ -45,7 +47,10 @@ enum
     // screen coordinates.
     kMsgDisplayFrameChanged = '_DFR',
     // The window became active or inactive: "active" bool.
-    kMsgDisplayActivated = '_DAC'
+    kMsgDisplayActivated = '_DAC',
+    // The screen changed size, or a compositing manager started or stopped: the window
+    // calls ScreenChanged() with what BScreen tells now.
+    kMsgDisplayScreenChanged = '_DSC'
 };
 
 struct NativeWindowSettings
@@ -55,6 +60,8 @@ struct NativeWindowSettings
     uint32 look;  // a window_look of <Window.h>
     uint32 feel;  // a window_feel
     uint32 flags; // the window flags (B_NOT_RESIZABLE, B_NOT_ZOOMABLE...)
+    // A picture with alpha (CAIRO_FORMAT_ARGB32, premultiplied) instead of an opaque one.
+    bool translucent = false;
 };
 
 class NativeWindow
@@ -75,9 +82,13 @@ public:
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual void Activate() = 0;
-    // Shows area (window coordinates, edges included) of surface, a CAIRO_FORMAT_RGB24 image
-    // surface of the window's size.
+    // Shows area (window coordinates, edges included) of surface, an image surface of the
+    // window's size: CAIRO_FORMAT_RGB24, or CAIRO_FORMAT_ARGB32 for a translucent window.
     virtual void Present(cairo_surface_t* surface, BRect area) = 0;
+    // What the window asks of the desktop (DesktopIntegration.h), all of it each time; the
+    // translucency was settled when the native window was made. The base class records it.
+    virtual void SetDesktopRole(const DesktopRole& role) { fDesktopRole = role; }
+    const DesktopRole& AppliedDesktopRole() const { return fDesktopRole; }
 
     // Posts input to the window's looper; safe from any thread. Takes ownership of message.
     // B_ERROR once the window has detached. Input that a modal window keeps from the window
@@ -85,6 +96,12 @@ public:
     status_t PostToWindow(BMessage* message);
     void DetachWindow();
     BWindow* Window() const { return fWindow; }
+
+    // Posts kMsgDisplayScreenChanged to every native window's BWindow; safe from any thread.
+    static void NotifyScreenChanged();
+
+protected:
+    DesktopRole fDesktopRole;
 
 private:
     std::mutex fLock;
@@ -111,9 +128,14 @@ public:
     virtual const char* Name() const = 0;
     virtual bool IsOffscreen() const { return false; }
     virtual BRect ScreenFrame() = 0;
-    virtual color_space ScreenColorSpace() { return B_RGB32; }
+    // B_RGBA32 while a compositing manager blends translucent windows, B_RGB32 otherwise.
+    color_space ScreenColorSpace() { return HasCompositingManager() ? B_RGBA32 : B_RGB32; }
     // NULL when the native window cannot be made; the BWindow then still draws.
     virtual NativeWindow* CreateWindow(BWindow* window, const NativeWindowSettings& settings) = 0;
+    // Whether windows can have pictures with alpha, and whether a compositing manager shows
+    // them blended with what lies beneath.
+    virtual bool SupportsTranslucency() { return true; }
+    virtual bool HasCompositingManager() { return false; }
     // Where the clipboard of that kind lives; these are kept in this process, a display with
     // a window system shares them with its other programs. Lives as long as the display.
     virtual ClipboardBacking* SelectionBacking(SelectionKind kind);
@@ -127,6 +149,10 @@ public:
 Display* CreateX11Display();
 // Defined in backend/offscreen/.
 Display* CreateOffscreenDisplay();
+// For tests, on the offscreen display only (B_NOT_ALLOWED on another): a screen of another
+// size, and a compositing manager that starts or stops. Either tells every window.
+status_t SetOffscreenScreenSize(int32 width, int32 height);
+status_t SetOffscreenCompositing(bool running);
 
 } // namespace BPrivate
 

@@ -1,5 +1,6 @@
 #include "Painter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +48,10 @@ double _Radians(float degrees)
 
 // #pragma mark - Canvas
 
-Canvas::Canvas() : fSurface(NULL), fWidth(0), fHeight(0) {}
+Canvas::Canvas()
+    : fSurface(NULL), fWidth(0), fHeight(0), fTranslucent(false), fWantsTranslucent(false)
+{
+}
 
 Canvas::~Canvas()
 {
@@ -61,9 +65,10 @@ status_t Canvas::SetSize(int32 width, int32 height)
     std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
         return B_BAD_VALUE;
-    if (fSurface != NULL && width == fWidth && height == fHeight)
+    if (Fits(width, height))
         return B_OK;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_surface_t* surface = cairo_image_surface_create(
+        fWantsTranslucent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return B_NO_MEMORY;
@@ -73,7 +78,14 @@ status_t Canvas::SetSize(int32 width, int32 height)
     fSurface = surface;
     fWidth = width;
     fHeight = height;
+    fTranslucent = fWantsTranslucent;
     return B_OK;
+}
+
+bool Canvas::Fits(int32 width, int32 height) const
+{
+    return fSurface != NULL && width == fWidth && height == fHeight &&
+           fTranslucent == fWantsTranslucent;
 }
 
 status_t Canvas::ReadPixel(int32 x, int32 y, rgb_color* color) const
@@ -90,10 +102,15 @@ status_t Canvas::ReadPixel(int32 x, int32 y, rgb_color* color) const
     const uint8* data = cairo_image_surface_get_data(surface);
     int stride = cairo_image_surface_get_stride(surface);
     uint32 pixel = ((const uint32*)(data + y * stride))[x];
-    color->red = (pixel >> 16) & 0xff;
-    color->green = (pixel >> 8) & 0xff;
-    color->blue = pixel & 0xff;
-    color->alpha = 255;
+    uint8 alpha = fTranslucent ? pixel >> 24 : 255;
+    // Translucent pixels are premultiplied by their alpha.
+    auto channel = [alpha](uint32 value) {
+        return (uint8)(alpha == 0 ? 0 : std::min<uint32>(255, (value * 255 + alpha / 2) / alpha));
+    };
+    color->red = channel((pixel >> 16) & 0xff);
+    color->green = channel((pixel >> 8) & 0xff);
+    color->blue = channel(pixel & 0xff);
+    color->alpha = alpha;
     return B_OK;
 }
 
@@ -190,6 +207,15 @@ bool Painter::_Begin(const PaintState& state, const pattern& pattern, bool antia
         break;
     case B_OP_MAX:
         cairo_set_operator(context, CAIRO_OPERATOR_LIGHTEN);
+        break;
+    case B_OP_COPY:
+        // A translucent window's picture takes the colour as it is, alpha included, as a
+        // copy into a bitmap with alpha would: that is how its background becomes see-through.
+        if (fCanvas->IsTranslucent() && (high.alpha < 255 || low.alpha < 255)) {
+            cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
+            highAlpha = high.alpha;
+            lowAlpha = low.alpha;
+        }
         break;
     default:
         break;

@@ -18,19 +18,26 @@ namespace BPrivate {
 // Held around every use of Cairo (see CairoFonts.h); the displays present under it too.
 std::recursive_mutex& CairoLock();
 
-// A window's picture: 32-bit pixels, opaque.
+// A window's picture: 32-bit pixels, opaque, or with alpha for a translucent window.
 class Canvas
 {
 public:
     Canvas();
     ~Canvas();
 
-    // Makes a picture of that size (content is lost when the size changes).
+    // Makes a picture of that size (content is lost when the size or the kind changes).
     status_t SetSize(int32 width, int32 height);
     int32 Width() const { return fWidth; }
     int32 Height() const { return fHeight; }
     bool IsValid() const { return fSurface != NULL; }
+    // Whether the next SetSize() makes a picture with alpha; the picture made so far keeps its
+    // kind until then. In such a picture B_OP_COPY keeps the alpha of what it draws.
+    void SetTranslucent(bool translucent) { fWantsTranslucent = translucent; }
+    bool IsTranslucent() const { return fTranslucent; }
+    // Whether the picture is of the kind and size asked for.
+    bool Fits(int32 width, int32 height) const;
 
+    // The colour of a pixel; its alpha is 255 in an opaque picture.
     status_t ReadPixel(int32 x, int32 y, rgb_color* color) const;
     status_t WritePNG(const char* path) const;
     // The cairo_surface_t, for the displays.
@@ -43,6 +50,8 @@ private:
     void* fSurface;
     int32 fWidth;
     int32 fHeight;
+    bool fTranslucent;
+    bool fWantsTranslucent;
 };
 
 // What a view's drawing calls use of the view's state.

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include <DesktopIntegration.h>
 #include <Rect.h>
 
 #include "Painter.h"
@@ -66,6 +67,7 @@ struct WindowData
 
     NativeWindow* native = NULL;
     BWindow* modalParent = NULL;
+    DesktopRole desktopRole;
 
     BPoint mouseWhere;
     uint32 mouseButtons = 0;

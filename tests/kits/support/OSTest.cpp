@@ -1,5 +1,6 @@
 #include <OS.h>
 
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,4 +19,19 @@ TEST(OSTest, CurrentTeamIsTheProcessAlsoInAForkedChild)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
     EXPECT_EQ(static_cast<team_id>(getpid()), current_team());
+}
+
+// A programming error stops a build with the kits' debug checks where a debugger would take
+// over; without them the message is printed and the program carries on.
+TEST(OSTest, DebuggerPrintsItsMessageAndStopsADebugBuild)
+{
+#if DEBUG
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(debugger("a programming error"), ::testing::KilledBySignal(SIGABRT),
+                "a programming error");
+#else
+    ::testing::internal::CaptureStderr();
+    debugger("a programming error");
+    EXPECT_EQ("a programming error\n", ::testing::internal::GetCapturedStderr());
+#endif
 }

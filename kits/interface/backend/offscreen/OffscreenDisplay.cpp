@@ -1,5 +1,6 @@
 // The display without a screen: windows draw into their pictures all the same, which
 // tests read back; BE_OFFSCREEN_SNAPSHOT names a PNG that gets each redrawn picture.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -63,34 +64,85 @@ public:
 class OffscreenDisplay : public Display
 {
 public:
-    OffscreenDisplay() : fWidth(kDefaultWidth), fHeight(kDefaultHeight)
+    OffscreenDisplay()
     {
+        int32 width = kDefaultWidth;
+        int32 height = kDefaultHeight;
         const char* size = getenv("BE_OFFSCREEN_SCREEN");
-        if (size != NULL && size[0] != '\0' && !_ParseSize(size, &fWidth, &fHeight)) {
+        if (size != NULL && size[0] != '\0' && !_ParseSize(size, &width, &height)) {
             fprintf(stderr, "BE_OFFSCREEN_SCREEN=%s is not WIDTHxHEIGHT; using %dx%d\n", size,
                     (int)kDefaultWidth, (int)kDefaultHeight);
+            width = kDefaultWidth;
+            height = kDefaultHeight;
         }
+        fSize = _Pack(width, height);
     }
 
     const char* Name() const override { return "offscreen"; }
     bool IsOffscreen() const override { return true; }
-    BRect ScreenFrame() override { return BRect(0, 0, fWidth - 1, fHeight - 1); }
+    BRect ScreenFrame() override
+    {
+        int64 size = fSize.load();
+        return BRect(0, 0, (int32)(size >> 32) - 1, (int32)(size & 0xffffffff) - 1);
+    }
 
     NativeWindow* CreateWindow(BWindow* window, const NativeWindowSettings& settings) override
     {
         return new OffscreenWindow(window);
     }
 
+    bool HasCompositingManager() override { return fCompositing.load(); }
+
+    void SetScreenSize(int32 width, int32 height)
+    {
+        fSize = _Pack(width, height);
+        NativeWindow::NotifyScreenChanged();
+    }
+
+    void SetCompositing(bool running)
+    {
+        fCompositing = running;
+        NativeWindow::NotifyScreenChanged();
+    }
+
 private:
-    int32 fWidth;
-    int32 fHeight;
+    // Both sides in one word, so that a reader on another thread never sees half a change.
+    static int64 _Pack(int32 width, int32 height) { return ((int64)width << 32) | height; }
+
+    std::atomic<int64> fSize;
+    std::atomic<bool> fCompositing{false};
 };
+
+OffscreenDisplay* _TheOffscreenDisplay()
+{
+    return dynamic_cast<OffscreenDisplay*>(Display::Default());
+}
 
 } // namespace
 
 Display* CreateOffscreenDisplay()
 {
     return new OffscreenDisplay;
+}
+
+status_t SetOffscreenScreenSize(int32 width, int32 height)
+{
+    OffscreenDisplay* display = _TheOffscreenDisplay();
+    if (display == NULL)
+        return B_NOT_ALLOWED;
+    if (width < 1 || width > 32767 || height < 1 || height > 32767)
+        return B_BAD_VALUE;
+    display->SetScreenSize(width, height);
+    return B_OK;
+}
+
+status_t SetOffscreenCompositing(bool running)
+{
+    OffscreenDisplay* display = _TheOffscreenDisplay();
+    if (display == NULL)
+        return B_NOT_ALLOWED;
+    display->SetCompositing(running);
+    return B_OK;
 }
 
 } // namespace BPrivate

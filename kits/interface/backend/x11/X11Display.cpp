@@ -1,5 +1,6 @@
 #include "X11Display.h"
 
+#include "X11Desktop.h"
 #include "X11Input.h"
 #include "X11Selection.h"
 #include "X11Window.h"
@@ -135,6 +136,7 @@ X11Display::~X11Display()
     if (fThread.joinable())
         fThread.detach();
     delete fInput;
+    delete fDesktop;
     delete fClipboard;
     delete fPrimary;
     xcb_disconnect(fConnection);
@@ -174,13 +176,25 @@ status_t X11Display::_Init()
     fPrimary = new X11Selection(this, true);
 
     fInput = new X11Input(fConnection);
+    fDesktop = new X11Desktop(fConnection, fScreen);
+    fDesktop->Start();
     fThread = std::thread(&X11Display::_Run, this);
     return B_OK;
 }
 
 BRect X11Display::ScreenFrame()
 {
-    return BRect(0, 0, fScreen->width_in_pixels - 1, fScreen->height_in_pixels - 1);
+    return fDesktop->ScreenFrame();
+}
+
+bool X11Display::SupportsTranslucency()
+{
+    return fDesktop->TranslucentVisual() != 0;
+}
+
+bool X11Display::HasCompositingManager()
+{
+    return fDesktop->HasCompositingManager();
 }
 
 NativeWindow* X11Display::CreateWindow(BWindow* window, const NativeWindowSettings& settings)
@@ -288,6 +302,7 @@ void X11Display::NoteFramePresented(X11Window* window)
 void X11Display::_Run()
 {
     pthread_setname_np(pthread_self(), "display");
+    fDesktop->Collect();
 
     xcb_generic_event_t* event = xcb_wait_for_event(fConnection);
     while (event != NULL) {
@@ -333,6 +348,11 @@ void X11Display::_Handle(xcb_generic_event_t* event)
     case XCB_LEAVE_NOTIFY: {
         auto leave = (xcb_leave_notify_event_t*)event;
         _Post(leave->event, fInput->PointerLeft(leave));
+        break;
+    }
+    case XCB_ENTER_NOTIFY: {
+        auto enter = (xcb_enter_notify_event_t*)event;
+        _Post(enter->event, fInput->PointerEntered(enter));
         break;
     }
     case XCB_KEY_PRESS: {
@@ -402,7 +422,8 @@ void X11Display::_Handle(xcb_generic_event_t* event)
         break;
     }
     default:
-        fInput->HandleExtensionEvent(event);
+        if (!fDesktop->Handle(event))
+            fInput->HandleExtensionEvent(event);
         break;
     }
 }

@@ -17,6 +17,7 @@
 
 namespace BPrivate {
 
+class X11Desktop;
 class X11Input;
 class X11Selection;
 class X11Window;
@@ -33,6 +34,10 @@ public:
     BRect ScreenFrame() override;
     NativeWindow* CreateWindow(BWindow* window, const NativeWindowSettings& settings) override;
     ClipboardBacking* SelectionBacking(SelectionKind kind) override;
+    bool SupportsTranslucency() override;
+    bool HasCompositingManager() override;
+    // The screen, the compositing manager and the desktop's atoms.
+    X11Desktop& Desktop() const { return *fDesktop; }
 
     xcb_connection_t* Connection() const { return fConnection; }
     xcb_window_t Root() const { return fScreen->root; }
@@ -104,6 +109,7 @@ private:
     std::atomic<xcb_timestamp_t> fLastInputTime{XCB_CURRENT_TIME};
 
     X11Input* fInput = NULL;
+    X11Desktop* fDesktop = NULL;
     std::thread fThread;
 };
 

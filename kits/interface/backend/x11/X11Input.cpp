@@ -53,10 +53,21 @@ BMessage* X11Input::PointerMoved(const xcb_motion_notify_event_t* event)
 
 BMessage* X11Input::PointerLeft(const xcb_leave_notify_event_t* event)
 {
-    // A grab's own crossings say nothing about where the pointer is.
-    if (event->mode != XCB_NOTIFY_MODE_NORMAL)
+    // The crossing of a grab that starts says nothing about where the pointer is; the one of
+    // a grab that ends says where it is now.
+    if (event->mode == XCB_NOTIFY_MODE_GRAB)
         return NULL;
     fClicks.Reset();
+    return _PointerMessage(B_MOUSE_MOVED, event->event_x, event->event_y, event->state,
+                           MouseButtonsForX11State(event->state));
+}
+
+BMessage* X11Input::PointerEntered(const xcb_enter_notify_event_t* event)
+{
+    // As for leaving. A window that comes to lie under a pointer that stands still hears of
+    // the pointer only from this.
+    if (event->mode == XCB_NOTIFY_MODE_GRAB)
+        return NULL;
     return _PointerMessage(B_MOUSE_MOVED, event->event_x, event->event_y, event->state,
                            MouseButtonsForX11State(event->state));
 }

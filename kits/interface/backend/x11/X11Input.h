@@ -23,6 +23,7 @@ public:
     BMessage* ButtonReleased(const xcb_button_release_event_t* event);
     BMessage* PointerMoved(const xcb_motion_notify_event_t* event);
     BMessage* PointerLeft(const xcb_leave_notify_event_t* event);
+    BMessage* PointerEntered(const xcb_enter_notify_event_t* event);
     BMessage* KeyChanged(const xcb_key_press_event_t* event, bool press);
 
     void KeymapChanged() { fKeyboard.KeymapChanged(); }

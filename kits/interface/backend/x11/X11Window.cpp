@@ -1,6 +1,8 @@
 #include "X11Window.h"
 
+#include "X11Desktop.h"
 #include "X11Display.h"
+#include "X11WindowRole.h"
 
 #include <Message.h>
 #include <OS.h>
@@ -26,6 +28,8 @@ const uint32 kEventMask =
     XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE |
     XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS |
     XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_LEAVE_WINDOW;
+// A window that comes to lie under a pointer that stands still hears of it only so.
+const uint32 kEnterMask = XCB_EVENT_MASK_ENTER_WINDOW;
 
 // X keeps positions in 16 bits and sizes in 15.
 int16 Coordinate(float value)
@@ -89,13 +93,22 @@ X11Window::X11Window(X11Display* display, BWindow* window, const NativeWindowSet
     xcb_window_t id = xcb_generate_id(fConnection);
     if (id == (xcb_window_t)-1)
         return;
-    uint32 values[] = {kBackgroundPixel, 0, XCB_GRAVITY_NORTH_WEST, kEventMask,
-                       display->Colormap()};
-    xcb_create_window(fConnection, 24, id, display->Root(), Coordinate(settings.frame.left),
+    xcb_visualid_t visual = display->Visual();
+    xcb_colormap_t colormap = display->Colormap();
+    uint32 background = kBackgroundPixel;
+    if (settings.translucent && display->Desktop().TranslucentVisual() != 0) {
+        fDepth = 32;
+        visual = display->Desktop().TranslucentVisual();
+        colormap = display->Desktop().TranslucentColormap();
+        // Clear until the first frame: premultiplied, so all zero.
+        background = 0;
+    }
+    uint32 values[] = {background, 0, XCB_GRAVITY_NORTH_WEST, kEventMask | kEnterMask, colormap};
+    xcb_create_window(fConnection, fDepth, id, display->Root(), Coordinate(settings.frame.left),
                       Coordinate(settings.frame.top),
                       PixelsAlong(settings.frame.left, settings.frame.right),
                       PixelsAlong(settings.frame.top, settings.frame.bottom), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, display->Visual(),
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, visual,
                       XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_BIT_GRAVITY |
                           XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
                       values);
@@ -105,6 +118,7 @@ X11Window::X11Window(X11Display* display, BWindow* window, const NativeWindowSet
     xcb_create_gc(fConnection, fGraphicsContext, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
 
     fID = id;
+    fRole = std::make_unique<X11WindowRole>(display, id);
     _SetProperties(settings);
     display->Register(this);
 }
@@ -215,6 +229,7 @@ void X11Window::Show()
         fShowTime = system_time();
     }
     fShown = true;
+    fRole->WillShow();
     xcb_map_window(fConnection, fID);
     xcb_flush(fConnection);
 }
@@ -261,8 +276,9 @@ void X11Window::Activate()
 
 void X11Window::Present(cairo_surface_t* surface, BRect area)
 {
+    cairo_format_t format = fDepth == 32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
     if (surface == NULL || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24 || !area.IsValid()) {
+        cairo_image_surface_get_format(surface) != format || !area.IsValid()) {
         return;
     }
     int32 surfaceWidth = cairo_image_surface_get_width(surface);
@@ -381,7 +397,7 @@ uint32 X11Window::_PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 wi
         }
         xcb_void_cookie_t cookie =
             xcb_put_image(fConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, fID, fGraphicsContext, width,
-                          rows, x, y + row, 0, 24, (uint32)rows * rowBytes, pixels);
+                          rows, x, y + row, 0, fDepth, (uint32)rows * rowBytes, pixels);
         if (row == 0)
             firstSequence = cookie.sequence;
     }
@@ -434,6 +450,21 @@ void X11Window::_SetWindowType()
                     &atoms.netWmStateModal);
     } else {
         xcb_delete_property(fConnection, fID, atoms.netWmState);
+    }
+    // A panel or a window kept above has a type and state of its own.
+    if (fRole != NULL)
+        fRole->WriteTypeAndState();
+}
+
+void X11Window::SetDesktopRole(const DesktopRole& role)
+{
+    NativeWindow::SetDesktopRole(role);
+    bool typed = fRole->SetsWindowType();
+    fRole->Apply(role, fShown);
+    // Back to what its look and feel make of it.
+    if (typed && !fRole->SetsWindowType()) {
+        _SetWindowType();
+        xcb_flush(fConnection);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "../Display.h"
 #include "WindowHints.h"
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace BPrivate {
 
 class X11Display;
+class X11WindowRole;
 
 class X11Window : public NativeWindow
 {
@@ -34,6 +36,7 @@ public:
     void Hide() override;
     void Activate() override;
     void Present(cairo_surface_t* surface, BRect area) override;
+    void SetDesktopRole(const DesktopRole& role) override;
 
     // How many rows of rowBytes bytes one image request may carry: as many as fit, and at
     // least one (a server that cannot take one row refuses the request on its own).
@@ -69,6 +72,9 @@ private:
     xcb_window_t fID = XCB_WINDOW_NONE;
     xcb_gcontext_t fGraphicsContext = 0;
     xcb_window_t fModalParent = XCB_WINDOW_NONE;
+    // 24, or 32 for a translucent window's ARGB visual.
+    uint8 fDepth = 24;
+    std::unique_ptr<X11WindowRole> fRole;
     BRect fFrame;
     uint32 fLook;
     uint32 fFeel;

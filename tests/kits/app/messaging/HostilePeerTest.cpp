@@ -22,6 +22,7 @@
 #include <Message.h>
 #include <MessageFormat.h>
 #include <Messenger.h>
+#include <ReplyBacklog.h>
 #include <RosterPrivate.h>
 
 #include "TestSupport.h"
@@ -246,33 +247,48 @@ TEST_F(HostilePeerTest, ReadersThatNeverReadTheirReplyStallNobodyAndPinNoMemory)
         ASSERT_GE(connection, 0);
         stalled.push_back(connection);
     }
+    // The first request waits while the peer builds the four replies (slow under the
+    // sanitizers), but not for their readers: a reply that waited for its reader would hold
+    // the peer for seconds each.
+    bigtime_t first = RealRequest();
+    EXPECT_GE(first, 0);
+    EXPECT_LT(first, 4000000) << "us for the first request behind four replies of 8 MiB";
     ExpectRealRequestsServed(10, "four readers that never read");
     if (!UnderSanitizer()) {
+        // What the replies pin is bounded while their readers stall, and given back once
+        // they are given up.
+        int64 limit = int64(BPrivate::ReplyBacklog::kMaxTotalSize / 1024) + 12 * 1024;
+        EXPECT_LT(PeerMemory() - before, limit) << "KiB kept for four replies of 8 MiB";
         int64 kept = 0;
-        EXPECT_TRUE(WaitUntil([&] { return (kept = PeerMemory() - before) < 12 * 1024; }))
+        EXPECT_TRUE(WaitUntil([&] { return (kept = PeerMemory() - before) < 12 * 1024; },
+                              BPrivate::ReplyBacklog::kStallTimeout + 5000000))
             << kept << " KiB kept for four replies of 8 MiB";
     }
     for (int connection : stalled)
         close(connection);
 }
 
-TEST_F(HostilePeerTest, AReaderThatReadsLateGetsItsReplyUnlessItIsTooLargeToKeep)
+TEST_F(HostilePeerTest, AReaderGetsItsReplyWholeWhetherItReadsAtOnceOrLate)
 {
     struct Case
     {
         int32 size;
+        bigtime_t readAfter;
         status_t status;
     } cases[] = {
-        {600 * 1024, B_OK},
-        {8 * 1024 * 1024, B_BAD_PORT_ID},
+        {600 * 1024, 300000, B_OK},
+        {8 * 1024 * 1024, 300000, B_OK},
+        {12 * 1024 * 1024, 0, B_OK},
     };
     for (const Case& testCase : cases) {
         BMessage request('big ');
         request.AddInt32("size", testCase.size);
         int connection = SendFrame(request, true);
         ASSERT_GE(connection, 0);
-        snooze(300000);
-        ExpectRealRequestsServed(3, "a reader that reads late");
+        if (testCase.readAfter > 0) {
+            snooze(testCase.readAfter);
+            ExpectRealRequestsServed(3, "a reader that reads late");
+        }
         BMessage reply;
         uint32 flags = 0;
         EXPECT_EQ(testCase.status, BPrivate::ReadLinkFrame(connection, &reply, &flags,

@@ -18,6 +18,7 @@
 #include <Messenger.h>
 #include <RosterPrivate.h>
 
+#include "ProcessSignal.h"
 #include "TestSupport.h"
 
 namespace {
@@ -339,7 +340,8 @@ TEST_F(RemoteTest, SecondApplicationUnderALiveSignatureIsRefused)
 
 TEST_F(RemoteTest, SigtermEndsRunCleanly)
 {
-    ASSERT_EQ(0, kill(fPeer.Pid(), SIGTERM));
+    SKIP_WHERE_SIGNALS_ARE_UNRELIABLE();
+    ASSERT_EQ(0, SendSignal(fPeer.Pid(), SIGTERM));
     std::string line;
     ASSERT_TRUE(fPeer.WaitForLine(&line));
     EXPECT_EQ("quit", line);
@@ -354,15 +356,16 @@ TEST_F(RemoteTest, SigtermEndsRunCleanly)
 
 TEST_F(RemoteTest, SecondSignalEndsAnApplicationTooBusyToQuit)
 {
+    SKIP_WHERE_SIGNALS_ARE_UNRELIABLE();
     BMessage busy('busy');
     ASSERT_EQ(B_OK, BMessenger(kPeerSignature).SendMessage(&busy));
     std::string line;
     ASSERT_TRUE(fPeer.WaitForLine(&line));
     ASSERT_EQ("busy", line);
-    ASSERT_EQ(0, kill(fPeer.Pid(), SIGINT));
+    ASSERT_EQ(0, SendSignal(fPeer.Pid(), SIGINT));
     int status = 0;
     EXPECT_FALSE(fPeer.WaitForExit(&status, 100000));
-    ASSERT_EQ(0, kill(fPeer.Pid(), SIGINT));
+    ASSERT_EQ(0, SendSignal(fPeer.Pid(), SIGINT));
     ASSERT_TRUE(fPeer.WaitForExit(&status));
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(SIGINT, WTERMSIG(status));

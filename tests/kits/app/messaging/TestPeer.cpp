@@ -17,10 +17,18 @@
 //           "wait" false sends them with a timeout of 0, not waiting for delivery
 //   'busy'  nothing, after keeping its thread busy for ten seconds
 //   'spin'  nothing; posts itself again, "left" times, so that its queue never runs dry
+//   'msgr'  messengers to its own targets: "application", "window" (the last window),
+//           "handler" (the handler "Receiver" of the first window) and "gone" (a looper
+//           that has quit since)
+//   'call'  sends 'back' with "pid" = its process id through the messenger "target" and
+//           waits for the answer: "status" = what SendMessage returned, "what" = the
+//           answer's what, "answer" = its string "answer"
+//   'whoa'  "name" = "application"
 // A window answers B_GET_PROPERTY "Echo" with a copy of the request plus "result" = its
 // name and "error" = 0, and keeps the specifier it resolved in "property", after sleeping
 // "work" microseconds when the field is there; it takes 'note' as the application does,
-// into the same count.
+// into the same count. Windows and the handler "Receiver" answer 'whoa' with "name" = their
+// name.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +44,28 @@
 namespace {
 
 std::atomic<int32> sNotes(0);
+
+// Answers 'whoa' with "name" = its name; anything else goes on.
+void AnswerName(BHandler* handler, BMessage* message)
+{
+    BMessage reply(B_REPLY);
+    reply.AddString("name", handler->Name());
+    message->SendReply(&reply);
+}
+
+class Receiver : public BHandler
+{
+public:
+    Receiver() : BHandler("Receiver") {}
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == 'whoa')
+            AnswerName(this, message);
+        else
+            BHandler::MessageReceived(message);
+    }
+};
 
 // A 'note': sleeps for its "work" microseconds, if any, and counts.
 void TakeNote(BMessage* message)
@@ -83,9 +113,43 @@ public:
             TakeNote(message);
             return;
         }
+        if (message->what == 'whoa') {
+            AnswerName(this, message);
+            return;
+        }
         BLooper::MessageReceived(message);
     }
 };
+
+std::vector<PeerWindow*> sWindows;
+Receiver* sReceiver = NULL;
+
+BMessage Messengers(BLooper* application)
+{
+    BMessage reply(B_REPLY);
+    reply.AddMessenger("application", BMessenger(application));
+    reply.AddMessenger("window", BMessenger(NULL, sWindows.back()));
+    reply.AddMessenger("handler", BMessenger(sReceiver));
+    BLooper* gone = new BLooper("gone");
+    reply.AddMessenger("gone", BMessenger(NULL, gone));
+    gone->Quit();
+    return reply;
+}
+
+BMessage CallBack(const BMessage* request)
+{
+    BMessenger target;
+    request->FindMessenger("target", &target);
+    BMessage back('back');
+    back.AddInt32("pid", getpid());
+    BMessage answer;
+    BMessage reply(B_REPLY);
+    reply.AddInt32("status", target.SendMessage(&back, &answer, 5000000, 5000000));
+    reply.AddInt32("what", static_cast<int32>(answer.what));
+    reply.AddString("answer",
+                    answer.FindString("answer") != NULL ? answer.FindString("answer") : "");
+    return reply;
+}
 
 int32 Flood(const BMessage* request)
 {
@@ -165,6 +229,22 @@ public:
             message->SendReply(&reply);
             return;
         }
+        case 'msgr': {
+            BMessage reply = Messengers(this);
+            message->SendReply(&reply);
+            return;
+        }
+        case 'call': {
+            BMessage reply = CallBack(message);
+            message->SendReply(&reply);
+            return;
+        }
+        case 'whoa': {
+            BMessage reply(B_REPLY);
+            reply.AddString("name", "application");
+            message->SendReply(&reply);
+            return;
+        }
         case 'cnts': {
             BMessage reply(B_REPLY);
             reply.AddInt32("count", sNotes.load());
@@ -201,6 +281,11 @@ int main(int argc, char** argv)
     for (const char* name : names) {
         PeerWindow* window = new PeerWindow(name);
         BPrivate::WindowList::Add(window);
+        if (sWindows.empty()) {
+            sReceiver = new Receiver;
+            window->AddHandler(sReceiver);
+        }
+        sWindows.push_back(window);
         window->Run();
     }
     application.Run();

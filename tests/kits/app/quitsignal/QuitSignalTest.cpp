@@ -19,6 +19,8 @@
 #include <Errors.h>
 #include <OS.h>
 
+#include "ProcessSignal.h"
+
 extern char** environ;
 
 namespace {
@@ -116,13 +118,14 @@ private:
 
 TEST(QuitSignalTest, ASignalEndsASendThatWaitsWithoutLimitAndEveryLaterOne)
 {
+    SKIP_WHERE_SIGNALS_ARE_UNRELIABLE();
     const std::string canceled = std::to_string(B_CANCELED);
     for (int signalNumber : {SIGTERM, SIGINT}) {
         Probe probe;
         ASSERT_TRUE(probe.Start());
         ASSERT_EQ(probe.NextLine(), "waiting");
         // Whether the signal comes before the send waits or while it does, it gives up.
-        ASSERT_EQ(kill(probe.Process(), signalNumber), 0);
+        ASSERT_EQ(SendSignal(probe.Process(), signalNumber), 0);
         EXPECT_EQ(probe.NextLine(), "first " + canceled) << strsignal(signalNumber);
         EXPECT_EQ(probe.NextLine(), "second " + canceled) << strsignal(signalNumber);
         // And the application's loop still takes the quit the signal asked for.
@@ -135,14 +138,15 @@ TEST(QuitSignalTest, ASignalEndsASendThatWaitsWithoutLimitAndEveryLaterOne)
 // a later signal still ends it.
 TEST(QuitSignalTest, ADeclinedQuitLetsTheSendsReachThePeerAgain)
 {
+    SKIP_WHERE_SIGNALS_ARE_UNRELIABLE();
     Probe probe;
     ASSERT_TRUE(probe.Start("decline"));
     ASSERT_EQ(probe.NextLine(), "waiting");
-    ASSERT_EQ(kill(probe.Process(), SIGTERM), 0);
+    ASSERT_EQ(SendSignal(probe.Process(), SIGTERM), 0);
     EXPECT_EQ(probe.NextLine(), "first " + std::to_string(B_CANCELED));
     EXPECT_EQ(probe.NextLine(), "second " + std::to_string(B_CANCELED));
     EXPECT_EQ(probe.NextLine(), "after " + std::to_string(B_OK));
-    ASSERT_EQ(kill(probe.Process(), SIGTERM), 0);
+    ASSERT_EQ(SendSignal(probe.Process(), SIGTERM), 0);
     EXPECT_EQ(probe.NextLine(), "quit");
     EXPECT_EQ(probe.WaitForExit(), 0);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include <Button.h>
 #include <Invoker.h>
@@ -32,13 +33,22 @@ private:
     std::atomic<bool>* fDeleted;
 };
 
-// Answers the alert from another thread, as a user would, once it is on screen.
+// Answers the alert from another thread, as a user would, once it is on screen. An alert
+// that the answer leaves up is asked to quit, so that Go() returns and the test fails
+// rather than hangs.
 void Answer(std::function<void(BWindow*)> answer)
 {
     BWindow* alert = WindowTesting::FindWindow(kTitle);
     ASSERT_NE(nullptr, alert) << "the alert never showed";
+    BMessenger messenger(alert);
     ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(alert));
     answer(alert);
+    for (int i = 0; i < 500 && messenger.IsValid(); i++)
+        snooze(10000);
+    if (messenger.IsValid()) {
+        ADD_FAILURE() << "the answer left the alert up";
+        messenger.SendMessage(B_QUIT_REQUESTED);
+    }
 }
 
 // The answering input goes in through a messenger, in the display's field layout, and
@@ -105,6 +115,9 @@ TEST(AlertTest, GoReturnsTheChosenButtonAndDeletesTheAlert)
         {"Escape picks Cancel", {"Cancel", "Maybe", "OK"}, key(escape), 0},
         {"Escape picks No", {"Yes", "No", NULL}, key(escape), 1},
         {"Escape closes a lone button", {"OK", NULL, NULL}, key(escape), 0},
+        {"Escape picks \"Cancel...\"", {"Retry", "Cancel...", "OK"}, key(escape), 1},
+        {"Escape picks \"Cancel \"", {"Cancel ", "OK", NULL}, key(escape), 0},
+        {"Escape picks \"No. . .\"", {"Yes", "No. . .", NULL}, key(escape), 1},
         {"asked to quit",
          {"Yes", "No", NULL},
          [](BWindow* alert) { alert->PostMessage(B_QUIT_REQUESTED); },
@@ -154,19 +167,57 @@ TEST(AlertTest, AnAlertAnsweredBeforeShowReturnsIsNotTouchedAgain)
     }
 }
 
+// A key pressed before the alert is on screen (typed ahead, or queued by a busy display)
+// answers it as soon as it shows, and Go() must not touch the alert once it has gone. The
+// alerts are asked from several threads at once, so that some are answered and gone before
+// the thread that showed them runs on.
+TEST(AlertTest, AnAnswerWaitingWhenTheAlertShowsIsTaken)
+{
+    const char enter[] = {B_ENTER, 0};
+    const char escape[] = {B_ESCAPE, 0};
+    std::atomic<int32> wrong(0);
+    std::atomic<int32> undeleted(0);
+    auto ask = [&](int32 rounds) {
+        for (int32 round = 0; round < rounds; round++) {
+            std::atomic<bool> deleted(false);
+            BAlert* alert = new WatchedAlert(&deleted, "Cancel", "Maybe", "OK");
+            bool useEnter = round % 2 == 0;
+            PostKey(alert, useEnter ? enter : escape);
+            if (alert->Go() != (useEnter ? 2 : 0))
+                wrong++;
+            if (!deleted)
+                undeleted++;
+        }
+    };
+    std::vector<std::thread> askers;
+    for (int32 i = 0; i < 4; i++)
+        askers.emplace_back(ask, 25);
+    for (std::thread& asker : askers)
+        asker.join();
+    EXPECT_EQ(0, wrong) << "answers lost or changed";
+    EXPECT_EQ(0, undeleted);
+}
+
+// Only a label that is "Cancel" or "No", give or take blanks and dots at its end, makes
+// Escape an answer.
 TEST(AlertTest, EscapeWithoutACancelButtonDoesNothing)
 {
-    std::atomic<bool> deleted(false);
-    BAlert* alert = new WatchedAlert(&deleted, "Delete", "Keep", NULL);
-    const char escape[] = {B_ESCAPE, 0};
-    std::thread user(Answer, [&](BWindow* window) {
-        // Escape leaves this alert up, so waiting for it to be handled is safe.
-        ASSERT_EQ(B_OK, WindowTesting::KeyPress(window, escape));
-        EXPECT_FALSE(deleted);
-        ClickButton(window, 1);
-    });
-    EXPECT_EQ(1, alert->Go());
-    user.join();
+    const char* const cases[][2] = {
+        {"Delete", "Keep"}, {"Cancel all", "Keep"}, {"Not now", "Yes"}, {". Cancel", "OK"}};
+    for (const auto& labels : cases) {
+        SCOPED_TRACE(labels[0]);
+        std::atomic<bool> deleted(false);
+        BAlert* alert = new WatchedAlert(&deleted, labels[0], labels[1], NULL);
+        const char escape[] = {B_ESCAPE, 0};
+        std::thread user(Answer, [&](BWindow* window) {
+            // Escape leaves this alert up, so waiting for it to be handled is safe.
+            ASSERT_EQ(B_OK, WindowTesting::KeyPress(window, escape));
+            ASSERT_FALSE(deleted) << "Escape answered";
+            ClickButton(window, 1);
+        });
+        EXPECT_EQ(1, alert->Go());
+        user.join();
+    }
 }
 
 TEST(AlertTest, ShortcutsAnswerTheirKey)
@@ -198,6 +249,60 @@ TEST(AlertTest, ButtonsSitLeftToRightInTheAlert)
     EXPECT_LE(frames[2].bottom, alert->Bounds().bottom);
     alert->Quit();
     EXPECT_TRUE(deleted);
+}
+
+struct ButtonRow
+{
+    BRect frames[3];
+    float alertWidth;
+};
+
+ButtonRow LayOutButtons(button_spacing spacing, const char* button0, const char* button1,
+                        const char* button2)
+{
+    // Long labels, so that the buttons and not the alert's least width decide its width.
+    BAlert* alert = new BAlert(kTitle, "Text", button0, button1, button2, B_WIDTH_FROM_WIDEST,
+                               spacing, B_INFO_ALERT);
+    ButtonRow row;
+    for (int32 i = 0; i < 3; i++)
+        row.frames[i] = alert->ButtonAt(i) != NULL ? alert->ButtonAt(i)->Frame() : BRect();
+    row.alertWidth = alert->Bounds().Width();
+    alert->Quit();
+    return row;
+}
+
+float Gap(const ButtonRow& row, int32 left)
+{
+    return row.frames[left + 1].left - row.frames[left].right;
+}
+
+// Offset spacing sets the leftmost button apart: the gap after it is the usual spacing and
+// the offset, by which the alert is wider; the other buttons keep their places.
+TEST(AlertTest, OffsetSpacingWidensOnlyTheGapAfterTheFirstButton)
+{
+    const char* const labels[][3] = {
+        {"Cancel the whole thing", "Not yet", "Go on with it"},
+        {"Cancel the whole thing", "Go on with it", NULL},
+    };
+    for (const auto& label : labels) {
+        SCOPED_TRACE(label[2] != NULL ? "three buttons" : "two buttons");
+        ButtonRow even = LayOutButtons(B_EVEN_SPACING, label[0], label[1], label[2]);
+        ButtonRow offset = LayOutButtons(B_OFFSET_SPACING, label[0], label[1], label[2]);
+        float added = offset.alertWidth - even.alertWidth;
+        EXPECT_GT(added, 0) << "the alert makes room for the offset";
+        EXPECT_EQ(Gap(even, 0) + added, Gap(offset, 0));
+        EXPECT_EQ(offset.frames[0].left, even.frames[0].left);
+        int32 count = label[2] != NULL ? 3 : 2;
+        for (int32 i = 1; i < count; i++) {
+            EXPECT_EQ(even.frames[i].right - even.alertWidth,
+                      offset.frames[i].right - offset.alertWidth)
+                << "button " << i << " from the right";
+        }
+        if (count == 3) {
+            EXPECT_EQ(Gap(even, 0), Gap(even, 1)) << "even spacing";
+            EXPECT_EQ(Gap(even, 1), Gap(offset, 1));
+        }
+    }
 }
 
 // The default button is taller than the others by its ring; the buttons still sit on one

@@ -13,6 +13,9 @@ namespace {
 const uint32 kSelected = 'tSEL';
 const uint32 kInvoked = 'tINV';
 
+// A change that a test makes to its list.
+using Edit = std::function<void(BListView*)>;
+
 // A row that paints itself in one known colour for each state and remembers what happened
 // to it.
 class ColorItem : public BListItem
@@ -38,6 +41,8 @@ public:
     }
 
     int updates = 0;
+    // Its place in the list as the test built it.
+    int32 number = 0;
 
 private:
     bool* fDeleted;
@@ -46,17 +51,32 @@ private:
 class ListViewTest : public WindowTest
 {
 public:
-    void Build(list_view_type type, int rows)
+    // A list 180 pixels high; rows as high as the font, or rowHeight pixels.
+    void Build(list_view_type type, int rows, float rowHeight = 0)
     {
         fList = new BListView(BRect(10, 10, 149, 189), "list", type);
         for (int i = 0; i < rows; i++) {
             fItems.push_back(new ColorItem());
+            fItems.back()->number = i;
             fList->AddItem(fItems.back());
         }
         fList->SetSelectionMessage(new BMessage(kSelected));
         fList->SetInvocationMessage(new BMessage(kInvoked));
         fWindow->Background()->AddChild(fList);
+        fRowHeight = rowHeight;
+        // Attaching updated the rows to the font; the heights asked for come after.
+        _SetRowHeights();
         ShowAndWait();
+    }
+
+    // Empties the list and adds the items again, in their first order: nothing is selected
+    // and no row was clicked. The window must be locked.
+    void Refill()
+    {
+        fList->MakeEmpty();
+        for (ColorItem* item : fItems)
+            fList->AddItem(item);
+        _SetRowHeights();
     }
 
     void TearDown() override
@@ -85,8 +105,45 @@ public:
         return selection;
     }
 
+    std::vector<int32> SelectedRows()
+    {
+        std::vector<int32> rows;
+        Locked([&] {
+            for (int32 i = 0; fList->CurrentSelection(i) >= 0; i++)
+                rows.push_back(fList->CurrentSelection(i));
+        });
+        return rows;
+    }
+
+    // A click on a row with those modifier keys held.
+    void ClickWith(int32 row, uint32 modifierKeys)
+    {
+        BMessage modifiersChanged(B_MODIFIERS_CHANGED);
+        modifiersChanged.AddInt32("modifiers", int32(modifierKeys));
+        ASSERT_EQ(B_OK, fWindow->PostMessage(&modifiersChanged));
+        ASSERT_EQ(B_OK, WindowTesting::Click(fWindow, RowCenter(row)));
+    }
+
+    void Press(char key)
+    {
+        const char bytes[] = {key, 0};
+        ASSERT_EQ(B_OK, WindowTesting::KeyPress(fWindow, bytes));
+        ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(fWindow));
+    }
+
     BListView* fList = NULL;
     std::vector<ColorItem*> fItems;
+
+private:
+    void _SetRowHeights()
+    {
+        if (fRowHeight <= 0)
+            return;
+        for (ColorItem* item : fItems)
+            item->SetHeight(fRowHeight);
+    }
+
+    float fRowHeight = 0;
 };
 
 TEST_F(ListViewTest, SelectionMessageOnEveryChangeAndNeverWithoutOne)
@@ -199,6 +256,35 @@ TEST_F(ListViewTest, AddingAtAnIndexAndFindingItems)
     });
 }
 
+// The classic list interface: the rows' array, and a walk over them that a row can stop.
+TEST_F(ListViewTest, ItemsArrayAndDoForEach)
+{
+    Build(B_SINGLE_SELECTION_LIST, 4);
+    Locked([&] {
+        BListItem** items = fList->Items();
+        for (int32 i = 0; i < 4; i++)
+            EXPECT_EQ(fItems[i], items[i]);
+
+        fItems[2]->SetEnabled(false);
+        static int32 visited;
+        visited = 0;
+        fList->DoForEach([](BListItem* item) {
+            visited++;
+            return !item->IsEnabled();
+        });
+        EXPECT_EQ(3, visited);
+
+        float total = 0;
+        fList->DoForEach(
+            [](BListItem* item, void* sum) {
+                *static_cast<float*>(sum) += item->Height();
+                return false;
+            },
+            &total);
+        EXPECT_FLOAT_EQ(4 * fItems[0]->Height(), total);
+    });
+}
+
 TEST_F(ListViewTest, SingleListKeepsOneRowMultipleListExtends)
 {
     Build(B_SINGLE_SELECTION_LIST, 5);
@@ -236,30 +322,74 @@ TEST_F(ListViewTest, SingleListKeepsOneRowMultipleListExtends)
 TEST_F(ListViewTest, ShiftAndCommandClicksExtendAMultipleSelection)
 {
     Build(B_MULTIPLE_SELECTION_LIST, 6);
-    auto clickWith = [this](int32 row, uint32 modifierKeys) {
-        BMessage modifiersChanged(B_MODIFIERS_CHANGED);
-        modifiersChanged.AddInt32("modifiers", int32(modifierKeys));
-        ASSERT_EQ(B_OK, fWindow->PostMessage(&modifiersChanged));
-        ASSERT_EQ(B_OK, WindowTesting::Click(fWindow, RowCenter(row)));
+    ClickWith(1, 0);
+    ClickWith(3, B_SHIFT_KEY);
+    EXPECT_EQ((std::vector<int32>{1, 2, 3}), SelectedRows()) << "shift selects the range";
+    ClickWith(5, B_COMMAND_KEY);
+    EXPECT_EQ((std::vector<int32>{1, 2, 3, 5}), SelectedRows()) << "command adds a row";
+    ClickWith(2, B_COMMAND_KEY);
+    EXPECT_EQ((std::vector<int32>{1, 3, 5}), SelectedRows()) << "command takes a row out";
+    ClickWith(4, 0);
+    EXPECT_EQ((std::vector<int32>{4}), SelectedRows()) << "a plain click starts again";
+    ClickWith(4, 0);
+}
+
+// The row a shift-click extends from stays on the row clicked before, wherever rows added
+// or removed in between have moved it.
+TEST_F(ListViewTest, TheShiftClickAnchorMovesWithRowsAddedAndRemoved)
+{
+    ColorItem extra;
+    auto add = [&](int32 at) -> Edit {
+        return [&, at](BListView* list) { list->AddItem(&extra, at); };
     };
-    auto selected = [this]() {
-        std::vector<int32> rows;
+    auto remove = [](int32 at) -> Edit { return [=](BListView* list) { list->RemoveItem(at); }; };
+    struct Case
+    {
+        const char* change;
+        Edit edit;
+        int32 shiftClicked;
+        std::vector<int32> selected;
+    } cases[] = {
+        {"a row added at the clicked row", add(2), 4, {3, 4}},
+        {"a row added above", add(0), 5, {3, 4, 5}},
+        {"a row added below", add(3), 4, {2, 3, 4}},
+        {"a row removed above", remove(0), 0, {0, 1}},
+        {"a row removed below", remove(3), 4, {2, 3, 4}},
+    };
+    Build(B_MULTIPLE_SELECTION_LIST, 6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
         Locked([&] {
-            for (int32 i = 0; fList->CurrentSelection(i) >= 0; i++)
-                rows.push_back(fList->CurrentSelection(i));
+            fList->RemoveItem(&extra);
+            Refill();
         });
-        return rows;
-    };
-    clickWith(1, 0);
-    clickWith(3, B_SHIFT_KEY);
-    EXPECT_EQ((std::vector<int32>{1, 2, 3}), selected()) << "shift selects the range";
-    clickWith(5, B_COMMAND_KEY);
-    EXPECT_EQ((std::vector<int32>{1, 2, 3, 5}), selected()) << "command adds a row";
-    clickWith(2, B_COMMAND_KEY);
-    EXPECT_EQ((std::vector<int32>{1, 3, 5}), selected()) << "command takes a row out";
-    clickWith(4, 0);
-    EXPECT_EQ((std::vector<int32>{4}), selected()) << "a plain click starts again";
-    clickWith(4, 0);
+        ClickWith(2, 0);
+        Locked([&] { c.edit(fList); });
+        ClickWith(c.shiftClicked, B_SHIFT_KEY);
+        EXPECT_EQ(c.selected, SelectedRows());
+    }
+    // Shift is let go again, for the tests that come after.
+    ClickWith(0, 0);
+    Locked([&] { fList->RemoveItem(&extra); });
+}
+
+// A click picks the row under it: rows of 16 pixels start at 0, 16, 32..., and below the
+// last row there is none.
+TEST_F(ListViewTest, AClickPicksTheRowWhoseRangeHoldsIt)
+{
+    Build(B_SINGLE_SELECTION_LIST, 5, 16);
+    const struct
+    {
+        float y;
+        int32 row;
+    } cases[] = {{0, 0}, {15, 0}, {15.5, 0}, {16, 1}, {31, 1}, {32, 2}, {79, 4}, {80, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        Locked([&] { EXPECT_EQ(c.row, fList->IndexOf(BPoint(20, c.y))); });
+        Locked([&] { fList->Select(c.row >= 0 ? 4 - c.row : 0); });
+        ASSERT_EQ(B_OK, WindowTesting::Click(fWindow, InWindow(fList, BPoint(20, c.y))));
+        EXPECT_EQ(c.row, Selection());
+    }
 }
 
 TEST_F(ListViewTest, DraggingMovesTheSelectionAlong)
@@ -334,6 +464,129 @@ TEST_F(ListViewTest, ArrowKeysMoveTheSelection)
         EXPECT_EQ(step.selection, Selection());
         EXPECT_EQ(step.messages, fWindow->CountReceived(kSelected));
     }
+}
+
+// Home and End go to the ends; Page Up and Page Down move by as many rows as the list shows
+// whole (nine rows of 20 pixels in 180), and the row they come to is scrolled into view.
+// Without a selection the keys start from just outside the list, on the side they move
+// away from.
+TEST_F(ListViewTest, HomeEndAndPageKeysMoveTheSelectionAndShowIt)
+{
+    Build(B_SINGLE_SELECTION_LIST, 30, 20);
+    Locked([&] { fList->MakeFocus(true); });
+    const struct
+    {
+        int32 from; // -1: nothing was ever selected
+        char key;
+        int32 selection;
+    } cases[] = {
+        {12, B_HOME, 0},       {12, B_END, 29},       {0, B_HOME, 0},      {29, B_END, 29},
+        {-1, B_HOME, 0},       {-1, B_END, 29},       {0, B_PAGE_DOWN, 9}, {9, B_PAGE_DOWN, 18},
+        {25, B_PAGE_DOWN, 29}, {29, B_PAGE_DOWN, 29}, {20, B_PAGE_UP, 11}, {5, B_PAGE_UP, 0},
+        {0, B_PAGE_UP, 0},     {-1, B_PAGE_DOWN, 8},  {-1, B_PAGE_UP, 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << int(c.key) << " from row " << c.from);
+        Locked([&] {
+            Refill();
+            if (c.from >= 0)
+                fList->Select(c.from);
+        });
+        fWindow->ClearReceived();
+        Press(c.key);
+        EXPECT_EQ(c.selection, Selection());
+        EXPECT_EQ(c.selection != c.from ? 1 : 0, fWindow->CountReceived(kSelected));
+        Locked([&] {
+            EXPECT_TRUE(fList->Bounds().Contains(fList->ItemFrame(c.selection)))
+                << "row " << c.selection << " is out of view";
+        });
+    }
+}
+
+// Reordering and replacing rows leaves the selection on the items that had it, and the row
+// that the keyboard and shift-clicks go on from stays on its item.
+TEST_F(ListViewTest, ReorderingKeepsTheSelectionOnItsItems)
+{
+    ColorItem fresh;
+    // The last of the six rows first, the others after it in their order.
+    auto lastFirst = [](const void* a, const void* b) {
+        int32 first = ((*static_cast<ColorItem* const*>(a))->number + 1) % 6;
+        int32 second = ((*static_cast<ColorItem* const*>(b))->number + 1) % 6;
+        return int(first - second);
+    };
+    auto swap = [](int32 a, int32 b) -> Edit {
+        return [=](BListView* list) { list->SwapItems(a, b); };
+    };
+    auto move = [](int32 from, int32 to) -> Edit {
+        return [=](BListView* list) { list->MoveItem(from, to); };
+    };
+    auto replace = [&](int32 index) -> Edit {
+        return [&, index](BListView* list) { list->ReplaceItem(index, &fresh); };
+    };
+    Edit sort = [&](BListView* list) { list->SortItems(lastFirst); };
+    struct Case
+    {
+        const char* change;
+        Edit edit;
+        // The items selected after the change, by their place before it.
+        std::vector<int32> selectedItems;
+        int32 messages;
+        // Where Down goes from there: the row after the one last clicked.
+        int32 rowAfterDown;
+    } cases[] = {
+        {"SwapItems, the clicked row first", swap(3, 0), {1, 3}, 0, 1},
+        {"SwapItems, the clicked row second", swap(2, 3), {1, 3}, 0, 3},
+        {"SwapItems of other rows", swap(1, 5), {1, 3}, 0, 4},
+        {"MoveItem of the clicked row", move(3, 0), {1, 3}, 0, 1},
+        {"MoveItem from above to its row", move(0, 3), {1, 3}, 0, 3},
+        {"MoveItem from below to its row", move(4, 3), {1, 3}, 0, 5},
+        {"MoveItem past it", move(5, 0), {1, 3}, 0, 5},
+        {"ReplaceItem of another row", replace(5), {1, 3}, 0, 4},
+        {"ReplaceItem of a selected row", replace(1), {3}, 1, 4},
+        {"SortItems", sort, {1, 3}, 0, 5},
+    };
+    Build(B_MULTIPLE_SELECTION_LIST, 6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Locked([&] { Refill(); });
+        ClickWith(1, 0);
+        ClickWith(3, B_COMMAND_KEY);
+        fWindow->ClearReceived();
+        Locked([&] { c.edit(fList); });
+        std::vector<int32> selectedItems;
+        Locked([&] {
+            for (int32 i = 0; i < int32(fItems.size()); i++) {
+                if (fList->IndexOf(fItems[i]) >= 0 && fItems[i]->IsSelected())
+                    selectedItems.push_back(i);
+            }
+            EXPECT_FALSE(fresh.IsSelected());
+        });
+        EXPECT_EQ(c.selectedItems, selectedItems);
+        EXPECT_EQ(c.messages, fWindow->CountReceived(kSelected));
+        Press(B_DOWN_ARROW);
+        EXPECT_EQ((std::vector<int32>{c.rowAfterDown}), SelectedRows());
+        Locked([&] { fList->RemoveItem(&fresh); });
+    }
+}
+
+// A single-selection list keeps one selected row when a selected item comes in.
+TEST_F(ListViewTest, ASelectedItemReplacingARowIsTheOnlySelection)
+{
+    Build(B_SINGLE_SELECTION_LIST, 4);
+    ColorItem selected;
+    selected.Select();
+    Locked([&] {
+        fList->MakeFocus(true);
+        fList->Select(0);
+    });
+    fWindow->ClearReceived();
+    Locked([&] { EXPECT_TRUE(fList->ReplaceItem(2, &selected)); });
+    EXPECT_EQ((std::vector<int32>{2}), SelectedRows());
+    EXPECT_FALSE(fItems[0]->IsSelected());
+    EXPECT_EQ(1, fWindow->CountReceived(kSelected));
+    Press(B_UP_ARROW);
+    EXPECT_EQ(1, Selection()) << "the keyboard goes on from the new row";
+    Locked([&] { fList->RemoveItem(&selected); });
 }
 
 TEST_F(ListViewTest, ItemsAreUpdatedWhenAddedAndAttachedAndStackedByHeight)

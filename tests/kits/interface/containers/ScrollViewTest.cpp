@@ -120,6 +120,32 @@ public:
 
     BPoint InBar(float x, float y) { return InWindow(fBar, BPoint(x, y)); }
 
+    // Read with the window locked: while a button is held, the window's thread sets it.
+    float Value()
+    {
+        float value = -1;
+        Locked([&] { value = fBar->Value(); });
+        return value;
+    }
+
+    // The rows of the bar that its thumb covers, as drawn: along its left edge the thumb's
+    // outline is darker than the trough's groove. The arrows, as long as the bar is wide,
+    // are left out.
+    void ThumbRows(float* first, float* last)
+    {
+        BRect bar;
+        Locked([&] { bar = fBar->Bounds(); });
+        rgb_color outline = tint_color(ui_color(B_PANEL_BACKGROUND_COLOR), B_DARKEN_3_TINT);
+        *first = *last = -1;
+        for (float y = bar.top + bar.Width() + 1; y <= bar.bottom - bar.Width() - 1; y++) {
+            if (!SameColor(Pixel(InBar(0, y)), outline))
+                continue;
+            if (*first < 0)
+                *first = y;
+            *last = y;
+        }
+    }
+
     BListView* fList;
     BScrollView* fScroll;
     BScrollBar* fBar;
@@ -167,6 +193,110 @@ TEST_F(ScrollingTest, ValueScrollsTheTargetWithinTheRange)
     });
     EXPECT_EQ(30, fBar->Value()) << "a maximum below the minimum pins to the minimum";
     EXPECT_EQ(30, Top());
+}
+
+// The value is a whole number of pixels, the nearest one, within the range.
+TEST_F(ScrollingTest, ValuesAreRoundedToWholePixels)
+{
+    float max = 0;
+    Locked([&] { fBar->GetRange(NULL, &max); });
+    const struct
+    {
+        float set;
+        float value;
+    } cases[] = {{10.4f, 10}, {10.6f, 11},       {11.49f, 11},     {0.4f, 0},
+                 {-0.6f, 0},  {max - 0.4f, max}, {max + 0.4f, max}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.set);
+        Locked([&] {
+            fBar->SetValue(50);
+            fBar->SetValue(c.set);
+        });
+        EXPECT_EQ(c.value, Value());
+        EXPECT_EQ(c.value, Top());
+    }
+}
+
+// The thumb is as long as the part of the whole that shows, and never shorter than the bar
+// is wide, so that it can still be taken hold of; it runs the trough from end to end.
+TEST_F(ScrollingTest, TheThumbKeepsItsLengthInProportion)
+{
+    BRect bar;
+    float max = 0;
+    Locked([&] {
+        bar = fBar->Bounds();
+        fBar->GetRange(NULL, &max);
+    });
+    float troughTop = bar.top + bar.Width() + 1;
+    float troughBottom = bar.bottom - bar.Width() - 1;
+    float trough = troughBottom - troughTop + 1;
+    const struct
+    {
+        float proportion;
+        bool atTheEnd;
+        float length;
+    } cases[] = {
+        {0.001f, false, bar.Width() + 1}, {0.001f, true, bar.Width() + 1},
+        {0.0001f, true, bar.Width() + 1}, {0.5f, false, trough / 2},
+        {0.5f, true, trough / 2},         {1, false, trough},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.proportion << (c.atTheEnd ? " at the end" : ""));
+        Locked([&] {
+            fBar->SetProportion(c.proportion);
+            fBar->SetValue(c.atTheEnd ? max : 0);
+        });
+        float first, last;
+        ThumbRows(&first, &last);
+        EXPECT_EQ(c.length, last - first + 1);
+        if (c.atTheEnd)
+            EXPECT_EQ(troughBottom, last);
+        else
+            EXPECT_EQ(troughTop, first);
+    }
+}
+
+// Held in the trough, the button pages towards the pointer until the thumb has come under
+// it, and there the thumb stays.
+TEST_F(ScrollingTest, PagingStopsWhereThePointerIs)
+{
+    BRect bar;
+    float max = 0;
+    Locked([&] {
+        bar = fBar->Bounds();
+        fBar->GetRange(NULL, &max);
+    });
+    struct Case
+    {
+        const char* where;
+        float y;
+        float startValue;
+    } cases[] = {
+        {"below the thumb", bar.bottom - bar.Width() - 20, 0},
+        {"above the thumb", bar.top + bar.Width() + 20, max},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        Locked([&] { fBar->SetValue(c.startValue); });
+        BPoint pointer = InBar(7, c.y);
+        ASSERT_EQ(B_OK, WindowTesting::MouseMoved(fWindow, pointer, 0));
+        ASSERT_EQ(B_OK, WindowTesting::MouseDown(fWindow, pointer));
+        float first = -1, last = -1;
+        for (int i = 0; i < 500 && !(first <= c.y && c.y <= last); i++) {
+            snooze(10000);
+            ThumbRows(&first, &last);
+        }
+        EXPECT_TRUE(first <= c.y && c.y <= last) << "the thumb never came to the pointer";
+        float reached = Value();
+        // Many times the repeat interval: a bar that went on paging would be gone by now.
+        snooze(400000);
+        ThumbRows(&first, &last);
+        EXPECT_TRUE(first <= c.y && c.y <= last) << "the thumb went on past the pointer";
+        EXPECT_EQ(reached, Value());
+        EXPECT_NE(c.startValue, reached);
+        EXPECT_NE(max - c.startValue, reached) << "it paged to the far end";
+        ASSERT_EQ(B_OK, WindowTesting::MouseUp(fWindow, pointer));
+    }
 }
 
 TEST_F(ScrollingTest, ArrowsTroughAndThumbScroll)

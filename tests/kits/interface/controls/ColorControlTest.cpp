@@ -2,6 +2,7 @@
 // the three component fields.
 #include "ControlTestSupport.h"
 
+#include <Autolock.h>
 #include <ColorControl.h>
 #include <TextControl.h>
 
@@ -53,6 +54,7 @@ protected:
 
     BTextControl* Field(const char* name)
     {
+        BAutolock lock(fWindow);
         return dynamic_cast<BTextControl*>(fControl->FindView(name));
     }
 

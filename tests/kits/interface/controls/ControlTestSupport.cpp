@@ -111,6 +111,12 @@ BRect WindowFixture::BoundsOf(BView* view)
     return bounds;
 }
 
+uint32 WindowFixture::FlagsOf(BView* view)
+{
+    BAutolock lock(fWindow);
+    return view->Flags();
+}
+
 void WindowFixture::Focus(BView* view)
 {
     ASSERT_TRUE(fWindow->Lock());

@@ -83,6 +83,8 @@ protected:
     BPoint InWindow(BView* view, BPoint where);
     // The view's bounds, read with the window locked.
     BRect BoundsOf(BView* view);
+    // The view's flags, read with the window locked.
+    uint32 FlagsOf(BView* view);
     void Focus(BView* view);
     BView* CurrentFocus();
 

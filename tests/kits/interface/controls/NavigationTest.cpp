@@ -106,5 +106,5 @@ TEST_F(NavigationTest, DisabledControlsRefuseTheFocus)
     Show();
     Focus(fButton);
     EXPECT_NE(CurrentFocus(), fButton);
-    EXPECT_EQ(fButton->Flags() & B_NAVIGABLE, 0u);
+    EXPECT_EQ(FlagsOf(fButton) & B_NAVIGABLE, 0u);
 }

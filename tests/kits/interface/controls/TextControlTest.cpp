@@ -177,6 +177,13 @@ TEST_F(TextControlTest, EditsUtf8ACharacterAtATime)
         {"\x1d", 0, "\xE2\x82\xAC", 3, 3}, // right at the end
         {"\x1c", 0, "\xE2\x82\xAC", 0, 0},
         {"a", B_COMMAND_KEY | B_CONTROL_KEY, "\xE2\x82\xAC", 0, 3}, // Ctrl+A selects all
+        {"a", 0, "a", 1, 1},
+        {"\xE2\x82\xAC", 0, "a\xE2\x82\xAC", 4, 4},
+        {"\x1c", 0, "a\xE2\x82\xAC", 1, 1}, // left from the end over €
+        {"\x1d", 0, "a\xE2\x82\xAC", 4, 4},
+        {"\x1c", B_SHIFT_KEY, "a\xE2\x82\xAC", 1, 4},
+        {"\x1d", 0, "a\xE2\x82\xAC", 4, 4}, // right ends the selection at its end
+        {"\x08", 0, "a", 1, 1},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.text);
@@ -195,12 +202,22 @@ TEST_F(TextControlTest, MouseSelectsByDragAndWordsByDoubleClick)
     fName->SetText("hello world");
     Show();
     BTextView* field = fName->TextView();
-    Click(field, AtOffset(8), 2);
+    // A double click selects the word it is on, from the start of the text to its end.
+    const struct
+    {
+        int32 offset;
+        int32 start;
+        int32 finish;
+    } words[] = {{2, 0, 5}, {0, 0, 5}, {4, 0, 5}, {8, 6, 11}, {6, 6, 11}, {11, 6, 11}};
     int32 start;
     int32 finish;
-    Selection(&start, &finish);
-    EXPECT_EQ(start, 6);
-    EXPECT_EQ(finish, 11);
+    for (const auto& word : words) {
+        SCOPED_TRACE(word.offset);
+        Click(field, AtOffset(word.offset), 2);
+        Selection(&start, &finish);
+        EXPECT_EQ(start, word.start);
+        EXPECT_EQ(finish, word.finish);
+    }
 
     Press(field, AtOffset(1));
     Drag(field, AtOffset(3));
@@ -212,6 +229,37 @@ TEST_F(TextControlTest, MouseSelectsByDragAndWordsByDoubleClick)
     EXPECT_EQ(CurrentFocus(), field);
 }
 
+// Text inserted by code at the caret goes before it: the caret, and the end that Shift and
+// the arrows move the selection from, come after the new text.
+TEST_F(TextControlTest, TextInsertedAtTheCaretGoesBeforeIt)
+{
+    fName->SetText("abcdef");
+    Show();
+    Focus(fName);
+    ASSERT_TRUE(fWindow->Lock());
+    BTextView* field = fName->TextView();
+    field->Select(3, 3);
+    field->Insert(3, "xy", 2);
+    fWindow->Unlock();
+    int32 start;
+    int32 finish;
+    Selection(&start, &finish);
+    EXPECT_EQ(start, 5);
+    EXPECT_EQ(finish, 5);
+    Type("z");
+    EXPECT_EQ(TextOf(fName), "abcxyzdef");
+
+    ASSERT_TRUE(fWindow->Lock());
+    field->Insert(6, "12", 2);
+    fWindow->Unlock();
+    Key("\x1c", B_SHIFT_KEY);
+    Selection(&start, &finish);
+    EXPECT_EQ(start, 7);
+    EXPECT_EQ(finish, 8);
+    Type("Q");
+    EXPECT_EQ(TextOf(fName), "abcxyz1Qdef");
+}
+
 TEST_F(TextControlTest, DisabledControlTakesNoInputAndLeavesNavigation)
 {
     fName->SetEnabled(false);
@@ -221,8 +269,8 @@ TEST_F(TextControlTest, DisabledControlTakesNoInputAndLeavesNavigation)
     Focus(fOther);
     Key("\t");
     EXPECT_NE(CurrentFocus(), fName->TextView());
-    EXPECT_EQ(fName->TextView()->Flags() & B_NAVIGABLE, 0u);
-    EXPECT_EQ(fName->Flags() & B_NAVIGABLE, 0u);
+    EXPECT_EQ(FlagsOf(fName->TextView()) & B_NAVIGABLE, 0u);
+    EXPECT_EQ(FlagsOf(fName) & B_NAVIGABLE, 0u);
 }
 
 TEST_F(TextControlTest, LongTextScrollsToKeepTheCaretInTheField)
@@ -274,6 +322,42 @@ TEST(TextViewTest, InsertDeleteAndSelectKeepCharactersWhole)
     view.SetText(NULL);
     EXPECT_EQ(view.TextLength(), 0);
     EXPECT_STREQ(view.Text(), "");
+}
+
+// Inserting moves the selection along with the characters it holds: text put before it or
+// at the caret pushes it on, text put after it leaves it where it is.
+TEST(TextViewTest, InsertMovesTheSelectionAlongWithItsText)
+{
+    const struct
+    {
+        int32 start;
+        int32 finish;
+        int32 at; // -1: at the selection, by Insert(text)
+        const char* text;
+        int32 newStart;
+        int32 newFinish;
+    } cases[] = {
+        {3, 3, 3, "abcxydef", 5, 5},  {3, 3, -1, "abcxydef", 5, 5}, {3, 3, 0, "xyabcdef", 5, 5},
+        {3, 3, 4, "abcdxyef", 3, 3},  {3, 3, 6, "abcdefxy", 3, 3},  {0, 0, 0, "xyabcdef", 2, 2},
+        {1, 3, -1, "axybcdef", 3, 5}, {2, 4, 0, "xyabcdef", 4, 6},  {2, 4, 5, "abcdexyf", 2, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        BTextView view(BRect(0, 0, 99, 15), "text", BRect(0, 0, 99, 15), B_FOLLOW_NONE,
+                       B_WILL_DRAW);
+        view.SetText("abcdef");
+        view.Select(c.start, c.finish);
+        if (c.at < 0)
+            view.Insert("xy");
+        else
+            view.Insert(c.at, "xy", 2);
+        EXPECT_STREQ(view.Text(), c.text);
+        int32 start;
+        int32 finish;
+        view.GetSelection(&start, &finish);
+        EXPECT_EQ(start, c.newStart);
+        EXPECT_EQ(finish, c.newFinish);
+    }
 }
 
 TEST_F(TextControlTest, TabbingIntoAFieldSelectsItsText)

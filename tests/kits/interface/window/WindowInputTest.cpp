@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -267,11 +268,39 @@ TEST_F(WindowInput, EnterPressesTheDefaultButton)
     EXPECT_EQ(window->DefaultButton(), first);
     typist->MakeFocus();
     window->Show();
-    ASSERT_EQ(WindowTesting::KeyPress(window, "\n"), B_OK);
-    ASSERT_EQ(WindowTesting::WaitForIdle(window), B_OK);
-    ASSERT_TRUE(window->Lock());
-    EXPECT_EQ(window->pushes, 1);
+    // A default button that cannot be pressed leaves Enter to the focus view.
+    const struct
+    {
+        const char* state;
+        std::function<void()> change;
+        int32 pushes;
+        std::vector<std::string> typistHeard;
+    } cases[] = {
+        {"the default button", [] {}, 1, {}},
+        {"the default button disabled", [&] { first->SetEnabled(false); }, 0, {"key \n"}},
+        {"enabled again", [&] { first->SetEnabled(true); }, 1, {}},
+        {"no default button", [&] { window->SetDefaultButton(NULL); }, 0, {"key \n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        ASSERT_TRUE(window->Lock());
+        c.change();
+        window->pushes = 0;
+        sEvents.clear();
+        window->Unlock();
+        ASSERT_EQ(WindowTesting::KeyPress(window, "\n"), B_OK);
+        ASSERT_EQ(WindowTesting::WaitForIdle(window), B_OK);
+        ASSERT_TRUE(window->Lock());
+        EXPECT_EQ(window->pushes, c.pushes);
+        std::vector<std::string> heard;
+        for (const Event& event : sEvents)
+            heard.push_back(event.kind);
+        EXPECT_EQ(heard, c.typistHeard);
+        window->Unlock();
+    }
     // Other keys still go to the focus view.
+    ASSERT_TRUE(window->Lock());
+    window->SetDefaultButton(first);
     sEvents.clear();
     window->Unlock();
     ASSERT_EQ(WindowTesting::KeyPress(window, "q"), B_OK);

@@ -3,7 +3,9 @@
 // through xdotool, and the pixels that reach the screen.
 #include "X11TestSupport.h"
 
+#include <Alert.h>
 #include <Message.h>
+#include <Messenger.h>
 #include <Rect.h>
 #include <Screen.h>
 #include <View.h>
@@ -11,8 +13,10 @@
 #include <WindowPrivate.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 #include <xcb/xcb.h>
 
@@ -574,6 +578,52 @@ TEST_F(X11WindowTest, TypedTextArrivesAsUTF8)
     ASSERT_TRUE(RunXdotool({"type", "--delay", "20", text}));
     EXPECT_TRUE(WaitFor([&]() { return fRecord.Read([&]() { return fRecord.text; }) == text; }))
         << "typed \"" << fRecord.Read([&]() { return fRecord.text; }) << "\"";
+}
+
+// An alert takes the keyboard from the window that had it as soon as it shows, so that the
+// user's Escape answers it rather than reaching the window behind.
+TEST_F(X11WindowTest, ANewAlertTakesTheKeyboard)
+{
+    if (!HasXdotool())
+        GTEST_SKIP() << "xdotool is not installed";
+    xcb_window_t window = OpenWindow(BPoint(20, 300), "X11 alert owner");
+    ASSERT_NE(window, XCB_WINDOW_NONE);
+    InputLock inputLock;
+    ASSERT_TRUE(inputLock.IsLocked());
+    ASSERT_TRUE(RunXdotool({"windowfocus", "--sync", std::to_string(window)}));
+
+    // The alert is made on the thread that asks: a new window is locked by its maker.
+    std::mutex lock;
+    BMessenger messenger;
+    std::atomic<int32> answer(-2);
+    std::thread asker([&] {
+        BAlert* alert = new BAlert("X11 question", "Delete the tab?", "Cancel", "Delete");
+        {
+            std::lock_guard<std::mutex> locker(lock);
+            messenger = BMessenger(alert);
+        }
+        answer = alert->Go();
+    });
+    xcb_window_t shown = WaitForWindow("X11 question");
+    EXPECT_NE(shown, XCB_WINDOW_NONE);
+    auto focus = [this]() {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(fConnection, xcb_get_input_focus(fConnection), NULL);
+        xcb_window_t focused = reply != NULL ? reply->focus : (xcb_window_t)XCB_WINDOW_NONE;
+        free(reply);
+        return focused;
+    };
+    EXPECT_TRUE(WaitFor([&]() { return focus() == shown; })) << "the keyboard stayed behind";
+    EXPECT_TRUE(RunXdotool({"key", "Escape"}));
+    bool answered = WaitFor([&]() { return answer != -2; });
+    // Left up, the alert is asked to quit, so that the test ends.
+    if (!answered) {
+        std::lock_guard<std::mutex> locker(lock);
+        messenger.SendMessage(B_QUIT_REQUESTED);
+    }
+    asker.join();
+    EXPECT_EQ(answer, 0) << "Escape did not answer Cancel";
+    EXPECT_EQ(fRecord.Read([&]() { return fRecord.text; }), "");
 }
 
 TEST_F(X11WindowTest, DeadKeyAndLetterTypeOneCharacter)

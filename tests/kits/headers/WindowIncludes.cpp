@@ -1,0 +1,9 @@
+#include <Window.h>
+
+#include "HeaderIncludes.h"
+
+int32 WindowBringsList()
+{
+    BList windows;
+    return windows.CountItems();
+}
