@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <string>
 #include <sys/prctl.h>
@@ -28,12 +29,35 @@ namespace {
 
 const char* const kSignature = "application/x-vnd.Test-KeptLink";
 
+// The token of the looper that the stand-in application hands out messengers to.
+const int64 kLooperToken = 42;
+
+// A messenger to the looper token of team, as that team puts it in a message
+// (MessengerPrivate.h).
+std::string FlatMessenger(pid_t team, int64 looper)
+{
+    std::string flat;
+    auto append = [&flat](uint64 value, int bytes) {
+        for (int i = 0; i < bytes; i++)
+            flat.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+    };
+    append(static_cast<uint32>(team), 4);
+    append(static_cast<uint64>(looper), 8);
+    append(0, 8);
+    flat.push_back(1);
+    BString signature(kSignature);
+    signature.ToLower();
+    flat.append(signature.String(), signature.Length() + 1);
+    return flat;
+}
+
 // A stand-in application in a process of its own: it answers every frame that wants a
 // reply with the index of the connection it came on ("connection", in the order they were
-// accepted) and the number accepted so far ("connections"), and acknowledges every frame
-// that wants none, except two: after 'clos' it closes every connection it has, as an
-// application closes idle ones; 'noak' it reads whole and closes its connection without
-// acknowledging it.
+// accepted), the number accepted so far ("connections") and the looper the frame named
+// ("looper", 0 for none), plus a messenger to its looper kLooperToken ("target") when
+// asked with 'msgr'. It acknowledges every frame that wants none, except two: after 'clos'
+// it closes every connection it has, as an application closes idle ones; 'noak' it reads
+// whole and closes its connection without acknowledging it.
 class CountingApplication
 {
 public:
@@ -49,23 +73,37 @@ public:
         }
         address.sun_family = AF_UNIX;
         strcpy(address.sun_path, path.String());
-        int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (listening < 0 ||
-            bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-            listen(listening, 16) != 0) {
+        // The child listens itself, so that its connections name it as their peer; the
+        // parent waits until it does.
+        int ready[2];
+        if (pipe2(ready, O_CLOEXEC) != 0)
             return false;
-        }
         pid_t parent = getpid();
         fPid = fork();
         if (fPid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             if (getppid() != parent)
                 _exit(1);
+            close(ready[0]);
+            // A restarted application takes the place of the one before.
+            unlink(address.sun_path);
+            int listening = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (listening < 0 ||
+                bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+                listen(listening, 16) != 0 || write(ready[1], "", 1) != 1) {
+                _exit(1);
+            }
+            close(ready[1]);
             _exit(Serve(listening));
         }
-        close(listening);
-        return fPid > 0;
+        close(ready[1]);
+        char byte;
+        bool listening = fPid > 0 && read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        return listening;
     }
+
+    pid_t Pid() const { return fPid; }
 
     void Stop()
     {
@@ -130,15 +168,24 @@ private:
             return false;
         }
         std::vector<char> body(size);
-        BMessage message;
-        if (BPrivate::ReadAll(connection, body.data(), size, deadline) != B_OK ||
-            BPrivate::UnflattenMessage(&message, body.data(), size) != B_OK) {
+        if (BPrivate::ReadAll(connection, body.data(), size, deadline) != B_OK)
             return false;
-        }
+        BPrivate::LinkTarget target;
+        const char* flat;
+        size_t flatSize;
+        BPrivate::SplitLinkFramePayload(body.data(), size, flags, &target, &flat, &flatSize);
+        BMessage message;
+        if (BPrivate::UnflattenMessage(&message, flat, flatSize) != B_OK)
+            return false;
         if ((flags & BPrivate::kLinkFrameWantsReply) != 0) {
             BMessage reply(B_REPLY);
             reply.AddInt32("connection", index);
             reply.AddInt32("connections", accepted);
+            reply.AddInt64("looper", target.looperToken);
+            if (message.what == 'msgr') {
+                std::string messenger = FlatMessenger(getpid(), kLooperToken);
+                reply.AddData("target", B_MESSENGER_TYPE, messenger.data(), messenger.size());
+            }
             std::vector<char> frame;
             BPrivate::BuildLinkFrame(reply, 0, &frame);
             return BPrivate::WriteAll(connection, frame.data(), frame.size(), deadline) == B_OK;
@@ -193,6 +240,42 @@ TEST_F(KeptLinkTest, MessengersMadeForOneSignatureSendOnOneConnection)
     ASSERT_EQ(B_OK, BMessenger(kSignature).SendMessage(&request, &reply, 2000000, 2000000));
     EXPECT_EQ(0, reply.FindInt32("connection"));
     EXPECT_EQ(1, reply.FindInt32("connections"));
+}
+
+// A messenger that the application put in a message names a looper there: it reaches that
+// looper on the connection that every messenger for the application shares, and reaches
+// nothing once that application is gone, even when another runs under its signature.
+TEST_F(KeptLinkTest, AMessengerToALooperThereSharesTheConnectionWhileItsApplicationRuns)
+{
+    BMessage request('msgr');
+    BMessage reply;
+    ASSERT_EQ(B_OK, BMessenger(kSignature).SendMessage(&request, &reply, 2000000, 2000000));
+    BMessenger looper;
+    ASSERT_EQ(B_OK, reply.FindMessenger("target", &looper));
+    EXPECT_EQ(fApplication.Pid(), looper.Team());
+    for (int i = 0; i < 3; i++) {
+        BMessage call(B_GET_PROPERTY);
+        ASSERT_EQ(B_OK, looper.SendMessage(&call, &reply, 2000000, 2000000)) << "request " << i;
+        EXPECT_EQ(0, reply.FindInt32("connection")) << "request " << i;
+        EXPECT_EQ(kLooperToken, reply.FindInt64("looper")) << "request " << i;
+        EXPECT_EQ(B_OK, SendWithoutReply('note', looper)) << "note " << i;
+    }
+    BMessage plain(B_GET_PROPERTY);
+    ASSERT_EQ(B_OK, BMessenger(kSignature).SendMessage(&plain, &reply, 2000000, 2000000));
+    EXPECT_EQ(0, reply.FindInt32("connection"));
+    EXPECT_EQ(0, reply.FindInt64("looper"));
+    EXPECT_EQ(1, reply.FindInt32("connections"));
+
+    fApplication.Stop();
+    ASSERT_TRUE(fApplication.Start());
+    BMessage call(B_GET_PROPERTY);
+    EXPECT_EQ(B_BAD_PORT_ID, looper.SendMessage(&call, &reply, 2000000, 2000000));
+    EXPECT_EQ(B_BAD_PORT_ID, SendWithoutReply('note', looper));
+    // The application running now is reached through a new messenger.
+    BMessenger now(kSignature);
+    EXPECT_EQ(fApplication.Pid(), now.Team());
+    EXPECT_EQ(B_OK, now.SendMessage(&call, &reply, 2000000, 2000000));
+    EXPECT_EQ(0, reply.FindInt64("looper"));
 }
 
 TEST_F(KeptLinkTest, AMessageThatWantsNoReplyIsDeliveredOnlyOnceAcknowledged)
