@@ -26,16 +26,6 @@ namespace {
 
 const size_t kLargestRequest = 65536;
 
-bool FillAddress(const std::string& path, sockaddr_un* address)
-{
-    memset(address, 0, sizeof(*address));
-    address->sun_family = AF_UNIX;
-    if (path.size() >= sizeof(address->sun_path))
-        return false;
-    memcpy(address->sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
 // Waits as the kit's senders and loopers do: looks for a moment, yielding the processor
 // between looks, then sleeps in poll.
 bool WaitAsTheKitDoes(int socket, short events)
@@ -163,16 +153,7 @@ void WatchingFloor::Stop()
     if (fConnection >= 0)
         close(fConnection);
     fConnection = -1;
-    if (fPid > 0) {
-        kill(fPid, SIGKILL);
-        waitpid(fPid, NULL, 0);
-    }
-    fPid = -1;
-    if (!fFolder.empty()) {
-        unlink(fPath.c_str());
-        rmdir(fFolder.c_str());
-        fFolder.clear();
-    }
+    EndServer(&fPid, &fFolder, fPath);
 }
 
 int WatchingFloor::_Connect() const
@@ -220,26 +201,12 @@ double WatchingFloor::Exchange(size_t size)
 
 double WatchingFloor::MedianMicroseconds(int count, size_t size)
 {
-    std::vector<double> values;
-    for (int i = 0; i < count; i++) {
-        double value = Exchange(size);
-        if (value < 0)
-            return -1;
-        values.push_back(value);
-    }
-    return Median(values);
+    return MedianOfRuns(count, [this, size] { return Exchange(size); });
 }
 
 double WatchingFloor::TotalMicroseconds(int count, size_t size)
 {
-    double total = 0;
-    for (int i = 0; i < count; i++) {
-        double value = Exchange(size);
-        if (value < 0)
-            return -1;
-        total += value;
-    }
-    return total;
+    return TotalOfRuns(count, [this, size] { return Exchange(size); });
 }
 
 double ProcessorMicroseconds(pid_t process)
