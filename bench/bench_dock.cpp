@@ -1,7 +1,8 @@
 // The dock's latency for the preferences window's start-up burst: 12 reads (the ten
 // dock-wide properties, the tab count, the same-colour flag) and then N reads of tab names,
-// each with a new messenger, as the window sends them. Compared with the raw socket
-// baseline (connect, write, read, close) measured in the same run.
+// each with a new messenger, as the window sends them. Compared, in the same run, with the
+// floor that waits as the kit does (WatchingFloor.h) and with the blocking raw baseline
+// (RawBaseline.h), over as many round trips.
 //
 // Then the round trip of such a read while another process floods the dock with 30,000
 // changes that want no reply (each one saved, as every change is), and what the flood
@@ -23,6 +24,7 @@
 #include <OS.h>
 
 #include "common/RawBaseline.h"
+#include "common/WatchingFloor.h"
 
 extern char** environ;
 
@@ -218,10 +220,11 @@ int main(int argc, char** argv)
     int result = 0;
     {
         Dock dock;
-        // Started first: it forks.
+        // Started first: they fork.
         bench::RawBaseline baseline;
-        if (!baseline.Start()) {
-            fprintf(stderr, "bench_dock: the raw baseline did not start\n");
+        bench::WatchingFloor floor;
+        if (!baseline.Start() || !floor.Start()) {
+            fprintf(stderr, "bench_dock: the raw baselines did not start\n");
             result = 1;
         }
         if (result == 0 && !dock.Start(folder)) {
@@ -236,7 +239,7 @@ int main(int argc, char** argv)
             if (result != 0)
                 break;
             int32 count = 12 + extra;
-            std::vector<double> dockMedians, rawMedians, applicationMedians;
+            std::vector<double> dockMedians, rawMedians, floorMedians, applicationMedians;
             for (int round = 0; round < kRounds && result == 0; round++) {
                 std::vector<double> latencies, applicationLatencies;
                 if (!MeasureBurst(count, &latencies) ||
@@ -247,16 +250,21 @@ int main(int argc, char** argv)
                 dockMedians.push_back(bench::Median(latencies));
                 applicationMedians.push_back(bench::Median(applicationLatencies));
                 rawMedians.push_back(baseline.MedianMicroseconds(count));
+                floorMedians.push_back(floor.MedianMicroseconds(count));
             }
             if (result != 0)
                 break;
             double dockMedian = bench::Median(dockMedians);
             double rawMedian = bench::Median(rawMedians);
+            double floorMedian = bench::Median(floorMedians);
             printf("figure dock_burst_%d_median: %.1f us\n", extra, dockMedian);
-            printf("figure raw_burst_%d_median: %.1f us\n", extra, rawMedian);
+            printf("figure floor_burst_%d_median: %.1f us (%s)\n", extra, floorMedian,
+                   floor.ShapeName());
+            printf("figure blocking_raw_burst_%d_median: %.1f us\n", extra, rawMedian);
             printf("figure dock_burst_%d_application_only_median: %.1f us\n", extra,
                    bench::Median(applicationMedians));
-            printf("ratio dock_burst_%d: %.2f\n", extra, dockMedian / rawMedian);
+            printf("ratio dock_burst_%d_vs_floor: %.2f\n", extra, dockMedian / floorMedian);
+            printf("ratio dock_burst_%d_vs_blocking_raw: %.2f\n", extra, dockMedian / rawMedian);
         }
         if (result == 0 && !MeasureFlood(argv[0], dock))
             result = 1;

@@ -1,8 +1,12 @@
 // The preferences window's start-up against the stand-in dock holding 3, 100 and 1000 tabs:
 //
-//   ratio startup_load_N: the start-up load itself (the window's construction, every request
-//       and the filling of the list), over as many raw socket round trips as the load makes
-//       requests, measured in the same run;
+//   ratio startup_load_N_vs_floor: the start-up load itself (the window's construction,
+//       every request and the filling of the list), over as many round trips of the floor
+//       that waits as the kit does (WatchingFloor.h), measured in the same run;
+//   ratio startup_load_N_vs_blocking_raw: the same over the blocking raw baseline's
+//       (RawBaseline.h);
+//   figure startup_load_1000_cpu: the processor time that the load of 1000 tabs takes in
+//       this process and the dock together, per 1000 requests;
 //   figure startup_to_drawn_100: the whole process, from its start until the loaded window
 //       has been drawn for the first time on the offscreen display;
 //   figure startup_first_frame_100: the same on the X server of BE_BENCH_X11_DISPLAY, until
@@ -46,6 +50,7 @@
 #include "RecordingDock.h"
 #include "RemoteClick.h"
 #include "common/RawBaseline.h"
+#include "common/WatchingFloor.h"
 
 extern char** environ;
 
@@ -231,6 +236,7 @@ public:
     }
 
     const char* Name() const { return fRecording ? "recording dock" : "stand-in dock"; }
+    pid_t Process() const { return fProcess; }
 
 private:
     int32 _WaitUntilAnswering()
@@ -491,10 +497,11 @@ int main()
     setenv("BE_DISPLAY", "offscreen", 1);
     unsetenv("BE_OFFSCREEN_SNAPSHOT");
 
-    // Forks its helper, so before any thread exists.
+    // Fork their helpers, so before any thread exists.
     bench::RawBaseline raw;
-    if (!raw.Start(sDirectory + "/raw")) {
-        fprintf(stderr, "bench_startup: the raw baseline did not start\n");
+    bench::WatchingFloor floor;
+    if (!raw.Start(sDirectory + "/raw") || !floor.Start()) {
+        fprintf(stderr, "bench_startup: the raw baselines did not start\n");
         return 1;
     }
     // The in-process load needs an application object; it is not the program's own.
@@ -512,19 +519,33 @@ int main()
         int32 rounds = tabs >= 1000 ? 5 : tabs >= 100 ? 11 : 31;
         // A first load warms both sides up; it is not counted.
         LoadMicroseconds(1);
-        std::vector<double> ratios, loads, raws;
+        std::vector<double> loads, raws, floors, rawRatios, floorRatios;
+        double processor = 0;
         for (int32 round = 0; round < rounds; round++) {
+            double before = bench::ProcessorMicroseconds(getpid()) +
+                            bench::ProcessorMicroseconds(dock.Process());
             double load = LoadMicroseconds(1);
-            // Totals on both sides: a load is a sum of its requests, slow ones included.
-            double baseline = raw.TotalMicroseconds(requests);
+            processor += bench::ProcessorMicroseconds(getpid()) +
+                         bench::ProcessorMicroseconds(dock.Process()) - before;
+            // Totals on all sides: a load is a sum of its requests, slow ones included.
+            double blocking = raw.TotalMicroseconds(requests);
+            double floorTime = floor.TotalMicroseconds(requests);
             loads.push_back(load);
-            raws.push_back(baseline);
-            ratios.push_back(load / baseline);
+            raws.push_back(blocking);
+            floors.push_back(floorTime);
+            rawRatios.push_back(load / blocking);
+            floorRatios.push_back(load / floorTime);
         }
         printf("figure startup_load_%d_time: %.0f us (%d requests, %s)\n", int(tabs),
                MedianOf(loads), int(requests), dock.Name());
-        printf("figure startup_load_%d_raw: %.0f us\n", int(tabs), MedianOf(raws));
-        printf("ratio startup_load_%d: %.2f\n", int(tabs), MedianOf(ratios));
+        printf("figure startup_load_%d_floor: %.0f us (%s)\n", int(tabs), MedianOf(floors),
+               floor.ShapeName());
+        printf("figure startup_load_%d_blocking_raw: %.0f us\n", int(tabs), MedianOf(raws));
+        printf("ratio startup_load_%d_vs_floor: %.2f\n", int(tabs), MedianOf(floorRatios));
+        printf("ratio startup_load_%d_vs_blocking_raw: %.2f\n", int(tabs), MedianOf(rawRatios));
+        if (tabs == 1000) {
+            printf("figure startup_load_1000_cpu: %.1f ms/1000\n", processor / (rounds * requests));
+        }
     }
 
     // Filling the list from a huge count: the load should grow as the tabs do.

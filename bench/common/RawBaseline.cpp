@@ -15,8 +15,6 @@
 
 namespace bench {
 
-namespace {
-
 bool FillAddress(const std::string& path, sockaddr_un* address)
 {
     memset(address, 0, sizeof(*address));
@@ -27,13 +25,25 @@ bool FillAddress(const std::string& path, sockaddr_un* address)
     return true;
 }
 
+void EndServer(pid_t* process, std::string* folder, const std::string& path)
+{
+    if (*process > 0) {
+        kill(*process, SIGKILL);
+        waitpid(*process, NULL, 0);
+    }
+    *process = -1;
+    if (!folder->empty()) {
+        unlink(path.c_str());
+        rmdir(folder->c_str());
+        folder->clear();
+    }
+}
+
 double Now()
 {
     using namespace std::chrono;
     return duration<double, std::micro>(steady_clock::now().time_since_epoch()).count();
 }
-
-} // namespace
 
 RawEchoServer::RawEchoServer() : fSocket(-1), fStopPipe{-1, -1}, fRunning(false) {}
 
@@ -161,16 +171,7 @@ bool RawBaseline::Start(const std::string& path)
 
 void RawBaseline::Stop()
 {
-    if (fPid > 0) {
-        kill(fPid, SIGKILL);
-        waitpid(fPid, NULL, 0);
-        fPid = -1;
-    }
-    if (!fFolder.empty()) {
-        unlink(fPath.c_str());
-        rmdir(fFolder.c_str());
-        fFolder.clear();
-    }
+    EndServer(&fPid, &fFolder, fPath);
 }
 
 double RawBaseline::Exchange(size_t size) const
@@ -180,26 +181,12 @@ double RawBaseline::Exchange(size_t size) const
 
 double RawBaseline::MedianMicroseconds(int count, size_t size) const
 {
-    std::vector<double> values;
-    for (int i = 0; i < count; i++) {
-        double value = Exchange(size);
-        if (value < 0)
-            return -1;
-        values.push_back(value);
-    }
-    return Median(values);
+    return MedianOfRuns(count, [this, size] { return Exchange(size); });
 }
 
 double RawBaseline::TotalMicroseconds(int count, size_t size) const
 {
-    double total = 0;
-    for (int i = 0; i < count; i++) {
-        double value = Exchange(size);
-        if (value < 0)
-            return -1;
-        total += value;
-    }
-    return total;
+    return TotalOfRuns(count, [this, size] { return Exchange(size); });
 }
 
 double RawExchange(const std::string& path, size_t size)

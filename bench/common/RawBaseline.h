@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <string>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <vector>
 
 namespace bench {
@@ -61,11 +62,50 @@ private:
     std::string fFolder;
 };
 
+// The address of the socket at path; false when the path is too long for one.
+bool FillAddress(const std::string& path, sockaddr_un* address);
+
+// Kills the server's process (when *process is one) and removes its socket at path and the
+// folder it was made in (when *folder names one); both are left empty.
+void EndServer(pid_t* process, std::string* folder, const std::string& path);
+
 // One raw request against any echo server at path, in microseconds; negative on failure.
 double RawExchange(const std::string& path, size_t size = 256);
 
+// A steady clock in microseconds, finer than system_time(): the floor's round trips take a
+// few.
+double Now();
+
 // The median of values (which it reorders); 0 for none.
 double Median(std::vector<double>& values);
+
+// The median, and the sum, of count runs of exchange (a time in microseconds, negative on
+// failure); negative when one run fails.
+template <typename Exchange>
+double MedianOfRuns(int count, Exchange exchange)
+{
+    std::vector<double> values;
+    for (int i = 0; i < count; i++) {
+        double value = exchange();
+        if (value < 0)
+            return -1;
+        values.push_back(value);
+    }
+    return Median(values);
+}
+
+template <typename Exchange>
+double TotalOfRuns(int count, Exchange exchange)
+{
+    double total = 0;
+    for (int i = 0; i < count; i++) {
+        double value = exchange();
+        if (value < 0)
+            return -1;
+        total += value;
+    }
+    return total;
+}
 
 } // namespace bench
 

@@ -162,6 +162,7 @@ status_t AppListener::Start(const char* signature, BLooper* application)
     fWakeUp = std::make_shared<ListenerWakeUp>(fWakeFd);
     fBudget = std::make_shared<RemoteQueueBudget>(fWakeUp);
     fBacklog = std::make_shared<ReplyBacklog>(fWakeUp);
+    fReturned = std::make_shared<ReturnedConnections>(fWakeUp);
     fSignalsInstalled = InstallSignalHandlers();
     {
         std::lock_guard<std::mutex> guard(state->mutex);
@@ -188,6 +189,7 @@ void AppListener::Stop()
     // Messages still queued keep the budget; nothing may wake this descriptor any more.
     fWakeUp->Detach();
     fBacklog->Close();
+    fReturned->Close();
     close(fWakeFd);
     fWakeFd = -1;
     for (Connection& connection : fConnections)
@@ -200,6 +202,11 @@ void AppListener::Stop()
 
 bool AppListener::Wait(int wakeFd, bigtime_t timeout)
 {
+    // Before the returned connections are looked at (ListenerWakeUp.h).
+    bool maySleep = timeout != 0;
+    if (maySleep)
+        fWakeUp->SetSleeping(true);
+    bool returned = !fReturned->IsEmpty();
     bigtime_t now = system_time();
     bool acceptPaused = now < fAcceptPausedUntil;
     fDescriptors.clear();
@@ -211,6 +218,9 @@ bool AppListener::Wait(int wakeFd, bigtime_t timeout)
     if (acceptPaused)
         deadline = std::min(deadline, fAcceptPausedUntil);
     deadline = std::min(deadline, fTrimAt);
+    // A connection that came back after its reply may hold the sender's next frame already.
+    if (returned)
+        deadline = now;
     // Room that appeared before the budget was asked to tell is looked at without waiting.
     for (const auto& [peer, count] : fWaiting) {
         if (fBudget->HasRoomFor(peer))
@@ -229,10 +239,13 @@ bool AppListener::Wait(int wakeFd, bigtime_t timeout)
     }
     fBacklogIndex = fDescriptors.size();
     fBacklog->AddDescriptors(&fDescriptors, &deadline);
-    if (poll(fDescriptors.data(), fDescriptors.size(), PollTimeout(deadline)) <= 0) {
+    int ready = poll(fDescriptors.data(), fDescriptors.size(), PollTimeout(deadline));
+    if (maySleep)
+        fWakeUp->SetSleeping(false);
+    if (ready <= 0) {
         for (pollfd& descriptor : fDescriptors)
             descriptor.revents = 0;
-        return false;
+        return returned;
     }
     return true;
 }
@@ -276,6 +289,7 @@ void AppListener::HandleEvents()
     fConnections.resize(kept);
 
     _AdmitWaiting();
+    _TakeReturned();
     if (fDescriptors[1].revents & POLLIN)
         _Accept();
     _AskForRoom();
@@ -313,21 +327,27 @@ void AppListener::_Accept()
     }
 }
 
+void AppListener::_TakeReturned()
+{
+    if (fReturned->IsEmpty())
+        return;
+    for (const ReturnedConnections::Returned& returned : fReturned->TakeAll())
+        _Take(returned.socket, returned.peer);
+}
+
 bool AppListener::_Take(int socket, pid_t peer)
 {
     bigtime_t now = system_time();
     Connection connection = {socket, peer, kReading, now, now, 0, 0, {}, -1};
-    if (fWaiting.count(peer) > 0 || !fBudget->HasRoomFor(peer)) {
+    if (_MustWait(peer)) {
         // Unread, so that its sender waits (LinkFrame.h) and nothing of it takes memory here.
-        connection.state = kWaitingForRoom;
+        _StartWaiting(connection);
     } else if (!_Receive(connection)) {
         _Close(connection);
         return true;
     }
     if (fConnections.size() >= kMaxConnections)
         _MakeRoom();
-    if (connection.state == kWaitingForRoom)
-        fWaiting[peer]++;
     fConnections.push_back(std::move(connection));
     return false;
 }
@@ -372,12 +392,15 @@ bool AppListener::_Receive(Connection& connection)
             connection.frameSize = kLinkFrameHeaderSize + messageSize;
         }
         // Before the header is known a first chunk is read: it usually holds the whole
-        // frame, and anything past the frame is refused here.
+        // frame, and anything past the frame is refused here (the sender waits for the
+        // answer before it writes the next one).
         if (connection.frameSize > 0) {
             if (connection.data.size() >= connection.frameSize) {
-                if (connection.data.size() == connection.frameSize)
-                    _Deliver(connection);
-                return false;
+                if (connection.data.size() != connection.frameSize || !_Deliver(connection))
+                    return false;
+                _StartFrame(connection);
+                // The sender's next frame comes after the answer: none to read yet.
+                return true;
             }
             if (connection.reserved == 0 && !fBudget->ReserveFrame(connection.frameSize)) {
                 connection.state = kWaitingForBytes;
@@ -391,59 +414,100 @@ bool AppListener::_Receive(Connection& connection)
             return true;
         wanted = std::min(wanted, allowance);
 
-        // The buffer grows with what arrives, never with what a header claims.
+        // The buffer grows with what arrives, never with what a header claims. The first
+        // chunk comes into the listener's own buffer: a connection's buffer of that size,
+        // allocated for every frame, would make the allocator sort its free lists each time.
         size_t start = connection.data.size();
-        connection.data.resize(start + wanted);
-        ssize_t received = recv(connection.socket, connection.data.data() + start, wanted, 0);
+        char* buffer = fFirstChunk.data();
+        if (start > 0) {
+            connection.data.resize(start + wanted);
+            buffer = connection.data.data() + start;
+        }
+        ssize_t received = recv(connection.socket, buffer, wanted, 0);
         if (received <= 0) {
             connection.data.resize(start);
             if (received < 0 && errno == EINTR)
                 continue;
             return received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
         }
-        connection.data.resize(start + received);
+        if (start == 0)
+            connection.data.assign(buffer, buffer + received);
+        else
+            connection.data.resize(start + received);
         connection.lastActivity = system_time();
         allowance -= received;
     }
 }
 
-void AppListener::_Deliver(Connection& connection)
+bool AppListener::_Deliver(Connection& connection)
 {
     uint32 flags;
     size_t messageSize;
     if (ParseLinkFrameHeader(connection.data.data(), &flags, &messageSize) != B_OK)
-        return;
+        return false;
     LinkTarget target;
     const char* flat;
     size_t flatSize;
     SplitLinkFramePayload(connection.data.data() + kLinkFrameHeaderSize, messageSize, flags,
                           &target, &flat, &flatSize);
-    // A frame for a looper that is gone is dropped with its connection, so that a sender
-    // that waits sees B_BAD_PORT_ID, as for a target that is gone here.
+    // A frame for a looper that is gone is dropped with its connection, so that its sender
+    // sees B_BAD_PORT_ID, as for a target that is gone here.
     if (target.looperToken != 0 && !LooperPrivate::StateOf(target.looperToken))
-        return;
+        return false;
     BMessage* message = new BMessage;
     if (UnflattenMessage(message, flat, flatSize) != B_OK) {
         delete message;
-        return;
+        return false;
     }
-    // A sender that waits for its reply keeps the connection; one that does not sees it
-    // closed once the message is queued.
+    // A sender that waits for its reply gets it on the connection, which the reply target
+    // holds until then; one that does not is told once the message is queued.
+    bool wantsReply = (flags & kLinkFrameWantsReply) != 0;
     int replySocket = -1;
-    if ((flags & kLinkFrameWantsReply) != 0) {
+    if (wantsReply) {
         replySocket = connection.socket;
         connection.socket = -1;
     }
     MessagePrivate(message).SetReplyTarget(std::make_shared<RemoteReplyTarget>(
-        replySocket, connection.peer, connection.frameSize, fBudget, fBacklog));
-    // A looper that went in the meantime drops the message; a sender that waits hears
-    // B_NO_REPLY.
+        replySocket, connection.peer, connection.frameSize, fBudget, fBacklog, fReturned));
     status_t status = target.looperToken != 0
                           ? LooperPrivate::Post(target.looperToken, message, target.handlerToken,
                                                 target.preferred)
                           : LooperPrivate::Post(fApplication, message, true);
-    if (status != B_OK)
+    if (status != B_OK) {
+        // The looper went in the meantime. A sender that waits for a reply hears B_NO_REPLY
+        // from the reply target; one that does not sees the connection closed unanswered:
+        // its message was not taken.
         delete message;
+        return false;
+    }
+    if (wantsReply)
+        return false;
+    char acknowledgement[kLinkFrameHeaderSize];
+    BuildDeliveryAcknowledgement(acknowledgement);
+    // A sender that does not wait for it has closed the connection already.
+    return WriteSome(connection.socket, acknowledgement, sizeof(acknowledgement)) ==
+           static_cast<ssize_t>(sizeof(acknowledgement));
+}
+
+void AppListener::_StartFrame(Connection& connection)
+{
+    _ReleaseFrame(connection);
+    connection.data.clear();
+    connection.frameSize = 0;
+    connection.frameStart = connection.lastActivity = system_time();
+    if (_MustWait(connection.peer))
+        _StartWaiting(connection);
+}
+
+void AppListener::_ReleaseFrame(Connection& connection)
+{
+    if (connection.reserved > 0)
+        fBudget->ReleaseFrame(connection.reserved);
+    connection.reserved = 0;
+    if (connection.data.capacity() > RemoteQueueBudget::kSmallFrameSize) {
+        connection.data = std::vector<char>();
+        fBudget->LargeFrameFreed();
+    }
 }
 
 void AppListener::_AdmitWaiting()
@@ -464,7 +528,8 @@ void AppListener::_AdmitWaiting()
         if (next == fConnections.end())
             return;
         _StopWaiting(*next);
-        next->lastActivity = system_time();
+        // Ready for its frame only now.
+        next->frameStart = next->lastActivity = system_time();
         if (!_Receive(*next)) {
             _Close(*next);
             fConnections.erase(next);
@@ -486,15 +551,21 @@ void AppListener::_Close(Connection& connection)
     if (connection.socket >= 0)
         close(connection.socket);
     connection.socket = -1;
-    if (connection.reserved > 0)
-        fBudget->ReleaseFrame(connection.reserved);
-    connection.reserved = 0;
     if (connection.state == kWaitingForRoom)
         _StopWaiting(connection);
-    if (connection.data.capacity() > RemoteQueueBudget::kSmallFrameSize) {
-        connection.data = std::vector<char>();
-        fBudget->LargeFrameFreed();
-    }
+    _ReleaseFrame(connection);
+}
+
+bool AppListener::_MustWait(pid_t peer) const
+{
+    // Behind the peer's own waiting connections, in the order they came.
+    return fWaiting.count(peer) > 0 || !fBudget->HasRoomFor(peer);
+}
+
+void AppListener::_StartWaiting(Connection& connection)
+{
+    connection.state = kWaitingForRoom;
+    fWaiting[connection.peer]++;
 }
 
 void AppListener::_StopWaiting(Connection& connection)
@@ -507,7 +578,7 @@ void AppListener::_StopWaiting(Connection& connection)
 
 bigtime_t AppListener::_Deadline(const Connection& connection) const
 {
-    bigtime_t deadline = connection.accepted + kFrameTimeout;
+    bigtime_t deadline = connection.frameStart + kFrameTimeout;
     if (_IsCrowded() && connection.state == kReading)
         deadline = std::min(deadline, connection.lastActivity + kCrowdedIdleTimeout);
     return deadline;

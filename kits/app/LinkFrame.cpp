@@ -64,6 +64,35 @@ status_t WaitFor(int socket, short events, bigtime_t deadline)
     }
 }
 
+bool IsReadable(int socket)
+{
+    pollfd descriptor = {socket, POLLIN, 0};
+    return poll(&descriptor, 1, 0) != 0;
+}
+
+// Receives the next part of an answer into data: the number of bytes, 0 at the end of the
+// stream, or a status (B_INTERRUPTED: a reset before any answer, see LinkFrame.h). The
+// first part is watched for a moment before the thread sleeps: a local answer usually
+// comes sooner than a sleeping thread would be woken for it (BriefWatch.h).
+ssize_t ReceiveAnswer(int socket, char* data, size_t size, bigtime_t deadline, bool first)
+{
+    bool ready = first && WatchBriefly([socket] { return IsReadable(socket); }, deadline);
+    for (;;) {
+        if (!ready) {
+            status_t status = WaitFor(socket, POLLIN, deadline);
+            if (status != B_OK)
+                return status;
+        }
+        ready = false;
+        ssize_t count = recv(socket, data, size, MSG_DONTWAIT);
+        if (count >= 0)
+            return count;
+        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
+            continue;
+        return first && errno == ECONNRESET ? static_cast<status_t>(B_INTERRUPTED) : B_BAD_PORT_ID;
+    }
+}
+
 } // namespace
 
 status_t BuildLinkFrame(const BMessage& message, uint32 flags, std::vector<char>* buffer,
@@ -127,6 +156,13 @@ void SplitLinkFramePayload(const char* payload, size_t size, uint32 flags, LinkT
     target->preferred = (payload[16] & 1) != 0;
     *message = payload + kLinkTargetSize;
     *messageSize = size - kLinkTargetSize;
+}
+
+void BuildDeliveryAcknowledgement(char* header)
+{
+    WriteUInt32(header, kLinkFrameMagic);
+    WriteUInt32(header + 4, kLinkFrameDelivered);
+    WriteUInt32(header + 8, 0);
 }
 
 bigtime_t DeadlineFor(bigtime_t timeout)
@@ -204,80 +240,65 @@ status_t ReadLinkFrame(int socket, BMessage* message, uint32* flags, bigtime_t d
 {
     if (message == NULL || flags == NULL)
         return B_BAD_VALUE;
-    // The answer is awaited before the first receive, which then usually brings the whole
-    // frame at once; the buffer grows to what the header claims only once it has arrived.
-    // A local answer usually comes sooner than a sleeping thread would be woken for it.
-    std::vector<char> data(kFirstReceiveSize);
+    // The first receive usually brings the whole frame at once, into a buffer on the stack
+    // (a large allocation would make the allocator sort its free lists for every reply); a
+    // larger frame gets the room that its header claims only once the header has arrived.
+    char first[kFirstReceiveSize];
+    std::vector<char> large;
+    char* data = first;
+    size_t capacity = sizeof(first);
     size_t received = 0;
     size_t total = 0;
-    bool ready = WatchBriefly(
-        [socket] {
-            pollfd descriptor = {socket, POLLIN, 0};
-            return poll(&descriptor, 1, 0) != 0;
-        },
-        deadline);
     while (total == 0 || received < total) {
-        if (!ready) {
-            status_t status = WaitFor(socket, POLLIN, deadline);
-            if (status != B_OK)
-                return status;
-        }
-        ready = false;
-        ssize_t count = recv(socket, data.data() + received, data.size() - received, MSG_DONTWAIT);
+        ssize_t count =
+            ReceiveAnswer(socket, data + received, capacity - received, deadline, received == 0);
         if (count == 0)
             return B_BAD_PORT_ID;
-        if (count < 0) {
-            if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
-                continue;
-            return B_BAD_PORT_ID;
-        }
+        if (count < 0)
+            return static_cast<status_t>(count);
         received += count;
         if (total == 0 && received >= kLinkFrameHeaderSize) {
             size_t size;
-            status_t status = ParseLinkFrameHeader(data.data(), flags, &size);
+            status_t status = ParseLinkFrameHeader(data, flags, &size);
             if (status != B_OK)
                 return status;
             total = kLinkFrameHeaderSize + size;
             if (received > total)
                 return B_BAD_DATA;
-            data.resize(total);
+            if (total > capacity) {
+                large.assign(data, data + received);
+                large.resize(total);
+                data = large.data();
+            }
+            // Nothing past the frame is read.
+            capacity = total;
         }
     }
     // A reply is for whoever waits on the connection: a target would mean nothing here.
     LinkTarget target;
     const char* flat;
     size_t flatSize;
-    SplitLinkFramePayload(data.data() + kLinkFrameHeaderSize, total - kLinkFrameHeaderSize, *flags,
+    SplitLinkFramePayload(data + kLinkFrameHeaderSize, total - kLinkFrameHeaderSize, *flags,
                           &target, &flat, &flatSize);
     return UnflattenMessage(message, flat, flatSize);
 }
 
 status_t WaitForDelivery(int socket, bigtime_t deadline)
 {
-    // A receiver that is not busy takes the frame sooner than a sleeping thread wakes.
-    bool ready = WatchBriefly(
-        [socket] {
-            pollfd descriptor = {socket, POLLIN, 0};
-            return poll(&descriptor, 1, 0) != 0;
-        },
-        deadline);
-    for (;;) {
-        if (!ready) {
-            status_t status = WaitFor(socket, POLLIN, deadline);
-            if (status != B_OK)
-                return status;
-        }
-        ready = false;
-        char byte;
-        ssize_t count = recv(socket, &byte, 1, MSG_DONTWAIT);
+    char answer[kLinkFrameHeaderSize];
+    size_t received = 0;
+    while (received < sizeof(answer)) {
+        ssize_t count = ReceiveAnswer(socket, answer + received, sizeof(answer) - received,
+                                      deadline, received == 0);
         if (count == 0)
-            return B_OK;
-        if (count > 0)
-            return B_BAD_DATA;
-        if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)
-            continue;
-        return B_BAD_PORT_ID;
+            return B_BAD_PORT_ID;
+        if (count < 0)
+            return static_cast<status_t>(count);
+        received += count;
     }
+    char acknowledgement[kLinkFrameHeaderSize];
+    BuildDeliveryAcknowledgement(acknowledgement);
+    return memcmp(answer, acknowledgement, sizeof(answer)) == 0 ? B_OK : B_BAD_DATA;
 }
 
 } // namespace BPrivate

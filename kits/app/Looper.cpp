@@ -593,28 +593,32 @@ void BLooper::_Loop()
     state->threadChanged.notify_all();
 }
 
-// Watches for anything that would wake the looper, with its mutex released (BriefWatch.h).
-// The caller looks at the queue again under the lock: the count only says when to look.
-static void WatchBeforeSleep(LooperState& state, std::unique_lock<std::mutex>& guard)
+// Watches for anything that would wake the looper until watchUntil, with its mutex
+// released (BriefWatch.h). The caller looks at the queue again under the lock: the count
+// only says when to look.
+static void WatchBeforeSleep(LooperState& state, std::unique_lock<std::mutex>& guard,
+                             bigtime_t watchUntil)
 {
     uint32 seen = state.wakeUps.load(std::memory_order_relaxed);
     guard.unlock();
-    BPrivate::WatchBriefly([&] { return state.wakeUps.load(std::memory_order_relaxed) != seen; });
+    BPrivate::WatchBriefly([&] { return state.wakeUps.load(std::memory_order_relaxed) != seen; },
+                           watchUntil);
     guard.lock();
 }
 
 // The application waits for its socket and its queue at once, so that a request from
 // another process needs no second thread to reach it. Watching, it looks at both for a
-// moment before it sleeps.
+// moment (until watchUntil, when it watches) before it sleeps.
 static void WaitForEvents(LooperState& state, std::unique_lock<std::mutex>& guard,
-                          bigtime_t timeout, bool watch)
+                          bigtime_t timeout, bool watch, bigtime_t watchUntil)
 {
     BPrivate::LoopEventSource* source = state.eventSource;
     int wakeFd = state.wakeFd;
     state.dispatchedSinceEvents = 0;
     state.waiting = true;
     guard.unlock();
-    bool ready = watch && BPrivate::WatchBriefly([&] { return source->Wait(wakeFd, 0); });
+    bool ready =
+        watch && BPrivate::WatchBriefly([&] { return source->Wait(wakeFd, 0); }, watchUntil);
     if (!ready)
         source->Wait(wakeFd, timeout);
     guard.lock();
@@ -629,7 +633,9 @@ bool BLooper::_DispatchNext()
     std::shared_ptr<LooperState> state = fState;
     QueuedMessage entry;
     bigtime_t idleSince = -1;
-    bool watched = false;
+    // Until when the looper watches for a message before it sleeps: -1 until it has found
+    // the queue empty, 0 when it does not watch.
+    bigtime_t watchUntil = -1;
     {
         std::unique_lock<std::mutex> guard(state->mutex);
         for (;;) {
@@ -671,14 +677,18 @@ bool BLooper::_DispatchNext()
                 timeout = state->nextPulse - now;
             }
             // Messages that came close together are likely to go on doing so; after a longer
-            // wait the looper sleeps at once, so an idle program never watches.
-            bool watch = !watched && timeout == B_INFINITE_TIMEOUT &&
-                         state->lastWait < BPrivate::kBriefWatch;
-            watched = watched || watch;
+            // wait the looper sleeps at once, so an idle program never watches. The watch
+            // lasts kBriefWatch in all, however many events that bring no message (a
+            // connection back from its reply, room in the queues) come meanwhile.
+            if (watchUntil < 0) {
+                watchUntil =
+                    state->lastWait < BPrivate::kBriefWatch ? idleSince + BPrivate::kBriefWatch : 0;
+            }
+            bool watch = timeout == B_INFINITE_TIMEOUT && system_time() < watchUntil;
             if (state->eventSource != NULL) {
-                WaitForEvents(*state, guard, timeout, watch);
+                WaitForEvents(*state, guard, timeout, watch, watchUntil);
             } else if (watch) {
-                WatchBeforeSleep(*state, guard);
+                WatchBeforeSleep(*state, guard, watchUntil);
             } else if (timeout != B_INFINITE_TIMEOUT) {
                 state->queueChanged.wait_for(guard, std::chrono::microseconds(timeout));
             } else {

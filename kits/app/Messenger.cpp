@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <tuple>
 #include <unistd.h>
+#include <vector>
 
 #include <AppDefs.h>
 #include <Application.h>
 #include <Handler.h>
+#include <KeptLink.h>
 #include <LinkFrame.h>
 #include <Looper.h>
 #include <LooperPrivate.h>
@@ -20,36 +22,8 @@
 #include <Roster.h>
 #include <RosterPrivate.h>
 
+using BPrivate::KeptLink;
 using BPrivate::LooperPrivate;
-
-namespace BPrivate {
-
-// The connection a messenger made when it looked for its application; the first send uses
-// it, so that a new messenger per request costs one connection.
-class MessengerConnection
-{
-public:
-    explicit MessengerConnection(int socket) : fSocket(socket) {}
-    ~MessengerConnection()
-    {
-        if (fSocket >= 0)
-            close(fSocket);
-    }
-
-    int Take()
-    {
-        std::lock_guard<std::mutex> guard(fMutex);
-        int socket = fSocket;
-        fSocket = -1;
-        return socket;
-    }
-
-private:
-    std::mutex fMutex;
-    int fSocket;
-};
-
-} // namespace BPrivate
 
 namespace {
 
@@ -68,6 +42,43 @@ void SetNoReply(BMessage* reply)
         return;
     reply->MakeEmpty();
     reply->what = B_NO_REPLY;
+}
+
+// What a remote send writes and waits for.
+struct Exchange
+{
+    const std::vector<char>* frame;
+    BMessage* reply;
+    bigtime_t deliveryDeadline;
+    bigtime_t replyDeadline;
+    // The send waits for the reply, or for the acknowledgement of its delivery.
+    bool answered;
+};
+
+// Writes the frame on socket and waits for its answer. B_INTERRUPTED when the application
+// closed the connection without taking the frame.
+status_t RunExchange(int socket, const Exchange& exchange)
+{
+    const std::vector<char>& frame = *exchange.frame;
+    status_t status =
+        BPrivate::WriteAll(socket, frame.data(), frame.size(), exchange.deliveryDeadline);
+    // A receiver that closed the connection never delivers a frame it did not get whole.
+    if (status == B_BAD_PORT_ID)
+        return B_INTERRUPTED;
+    if (status != B_OK || !exchange.answered)
+        return status;
+    if (exchange.reply != NULL) {
+        // The request was flattened already: the reply may take its place.
+        uint32 flags;
+        status = BPrivate::ReadLinkFrame(socket, exchange.reply, &flags, exchange.replyDeadline);
+    } else {
+        // Acknowledged once the application has queued the message; when its queue is
+        // full, it takes the message only as room comes (LinkFrame.h).
+        status = BPrivate::WaitForDelivery(socket, exchange.deliveryDeadline);
+    }
+    if (status != B_OK && status != B_TIMED_OUT && status != B_CANCELED && status != B_INTERRUPTED)
+        status = B_BAD_PORT_ID;
+    return status;
 }
 
 const char* SignatureOfTeam(team_id team, BString* signature)
@@ -108,20 +119,7 @@ BMessenger::BMessenger(const char* signature, team_id team, status_t* result) : 
             _SetLocal(be_app, NULL, true);
             status = B_OK;
         } else {
-            int socket = BPrivate::ConnectToSocket(path.String());
-            if (socket >= 0) {
-                team_id peer = PeerTeam(socket);
-                if (team >= 0 && peer != team) {
-                    close(socket);
-                    status = B_BAD_TEAM_ID;
-                } else {
-                    fSignature = signature;
-                    fSignature.ToLower();
-                    fTeam = peer;
-                    fConnection = std::make_shared<BPrivate::MessengerConnection>(socket);
-                    status = B_OK;
-                }
-            }
+            status = _FindRemote(signature, path, team);
         }
     }
     if (result != NULL)
@@ -174,6 +172,28 @@ bool operator<(const BMessenger& a, const BMessenger& b)
 bool operator!=(const BMessenger& a, const BMessenger& b)
 {
     return !(a == b);
+}
+
+status_t BMessenger::_FindRemote(const char* signature, const BString& path, team_id team)
+{
+    BString lowerSignature(signature);
+    lowerSignature.ToLower();
+    // The application that keeps the process's link open is the one running now.
+    std::shared_ptr<KeptLink> link = KeptLink::FindOpen(path);
+    team_id peer = link ? link->Team() : -1;
+    if (!link) {
+        int socket = BPrivate::ConnectToSocket(path.String());
+        if (socket < 0)
+            return B_BAD_VALUE;
+        peer = PeerTeam(socket);
+        // The connection becomes the link, for this messenger's messages and later ones.
+        KeptLink::Keep(path, socket, peer);
+    }
+    if (team >= 0 && peer != team)
+        return B_BAD_TEAM_ID;
+    fSignature = lowerSignature;
+    fTeam = peer;
+    return B_OK;
 }
 
 void BMessenger::_SetLocal(const BLooper* looper, const BHandler* handler, bool preferred)
@@ -335,59 +355,43 @@ status_t BMessenger::_SendRemote(BMessage* message, BMessage* reply, bigtime_t d
     status_t status =
         BPrivate::BuildLinkFrame(*message, reply != NULL ? BPrivate::kLinkFrameWantsReply : 0,
                                  &frame, fRemoteLooperToken != 0 ? &target : NULL);
+    BString path;
+    if (status == B_OK && BPrivate::GetApplicationSocketPath(fSignature.String(), &path) != B_OK)
+        status = B_BAD_PORT_ID;
     if (status != B_OK) {
         SetNoReply(reply);
         return status;
     }
 
-    // The connection made with the messenger may have been closed by the application in
-    // the meantime (it closes idle ones when crowded); nothing was sent on it then, so the
-    // frame goes on a new one.
-    int socket = fConnection ? fConnection->Take() : -1;
-    bigtime_t deliveryDeadline = BPrivate::DeadlineFor(deliveryTimeout);
-    size_t written = 0;
-    if (socket >= 0) {
-        status = BPrivate::WriteAll(socket, frame.data(), frame.size(), deliveryDeadline, &written);
-        if (status == B_BAD_PORT_ID && written == 0) {
-            close(socket);
-            socket = -1;
-        }
+    Exchange exchange = {&frame, reply, BPrivate::DeadlineFor(deliveryTimeout),
+                         BPrivate::DeadlineFor(replyTimeout), reply != NULL || deliveryTimeout > 0};
+    // A send that waits for its answer may use the process's link to the application,
+    // unless another thread does.
+    std::shared_ptr<KeptLink> link = exchange.answered ? KeptLink::Acquire(path, fTeam) : nullptr;
+    status = B_INTERRUPTED;
+    if (link) {
+        status = RunExchange(link->Socket(), exchange);
+        link->Release(status != B_OK);
     }
-    if (socket < 0) {
-        socket = _Connect();
-        if (socket < 0) {
-            SetNoReply(reply);
-            return B_BAD_PORT_ID;
-        }
-        status = BPrivate::WriteAll(socket, frame.data(), frame.size(), deliveryDeadline);
-    }
-
-    if (status == B_OK && reply != NULL) {
-        uint32 flags;
-        BMessage answer;
-        status =
-            BPrivate::ReadLinkFrame(socket, &answer, &flags, BPrivate::DeadlineFor(replyTimeout));
-        if (status == B_OK)
-            *reply = answer;
-        else if (status != B_TIMED_OUT && status != B_CANCELED)
+    // Without a link, or on one that the application closed as idle before it took the
+    // frame: a new connection, kept for later messages once it has served this one.
+    if (status == B_INTERRUPTED) {
+        int socket = _Connect(path);
+        status = socket >= 0 ? RunExchange(socket, exchange) : B_BAD_PORT_ID;
+        if (status == B_INTERRUPTED)
             status = B_BAD_PORT_ID;
-    } else if (status == B_OK && deliveryTimeout > 0) {
-        // The application closes the connection once it has queued the message; when its
-        // queue is full, it takes the message only as room comes (LinkFrame.h). A timeout
-        // of 0 asks not to wait at all.
-        status = BPrivate::WaitForDelivery(socket, deliveryDeadline);
+        if (status == B_OK && exchange.answered)
+            KeptLink::Keep(path, socket, fTeam);
+        else if (socket >= 0)
+            close(socket);
     }
-    close(socket);
     if (status != B_OK)
         SetNoReply(reply);
     return status;
 }
 
-int BMessenger::_Connect() const
+int BMessenger::_Connect(const BString& path) const
 {
-    BString path;
-    if (BPrivate::GetApplicationSocketPath(fSignature.String(), &path) != B_OK)
-        return -1;
     int socket = BPrivate::ConnectToSocket(path.String());
     // Another application under the signature is not the target of this messenger.
     if (socket >= 0 && PeerTeam(socket) != fTeam) {

@@ -9,9 +9,11 @@ namespace BPrivate {
 
 RemoteReplyTarget::RemoteReplyTarget(int socket, pid_t peer, size_t frameSize,
                                      std::shared_ptr<RemoteQueueBudget> budget,
-                                     std::shared_ptr<ReplyBacklog> backlog)
+                                     std::shared_ptr<ReplyBacklog> backlog,
+                                     std::shared_ptr<ReturnedConnections> returned)
     : fSocket(socket), fSenderWaits(socket >= 0), fPeer(peer), fFrameSize(frameSize),
-      fBudget(std::move(budget)), fBacklog(std::move(backlog)), fReplied(false), fQueued(false)
+      fBudget(std::move(budget)), fBacklog(std::move(backlog)), fReturned(std::move(returned)),
+      fReplied(false), fQueued(false)
 {
 }
 
@@ -68,11 +70,13 @@ status_t RemoteReplyTarget::_Write(const char* frame, size_t size)
     ssize_t written = WriteSome(fSocket, frame, size);
     if (written < 0)
         return static_cast<status_t>(written);
-    if (static_cast<size_t>(written) == size)
-        return B_OK;
-    // The backlog takes the socket over, or closes it.
     int socket = fSocket;
     fSocket = -1;
+    if (static_cast<size_t>(written) == size) {
+        fReturned->Return(socket, fPeer);
+        return B_OK;
+    }
+    // The backlog takes the socket over, or closes it.
     return fBacklog->Add(socket, frame + written, size - written) ? B_OK : B_WOULD_BLOCK;
 }
 

@@ -44,8 +44,9 @@ protected:
 
     void TearDown() override
     {
-        if (fDock.Pid() > 0)
+        if (fDock.Pid() > 0) {
             EXPECT_EQ(fDock.Stop(SIGTERM), 0);
+        }
         if (fConnection != nullptr)
             xcb_disconnect(fConnection);
     }
@@ -78,7 +79,7 @@ protected:
     {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
             fConnection, xcb_intern_atom(fConnection, 0, strlen(name), name), nullptr);
-        xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+        xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
         free(reply);
         return atom;
     }

@@ -4,13 +4,13 @@
 // kit's registry of live loopers that its target still exists, so it never follows a
 // dangling pointer. A messenger made from a signature reaches the BApplication running
 // under it in another process, over the roster's socket; it finds the application afresh
-// each time it is made. A messenger that another process put in a message
-// (BMessage::AddMessenger) reaches the looper or handler there that it names, through
-// that process's application socket.
+// each time it is made, so that one made after the application restarted reaches the new
+// one. A messenger that another process put in a message (BMessage::AddMessenger) reaches
+// the looper or handler there that it names, through that process's application socket.
+// Messengers share one connection per application for their messages, whichever looper
+// there they name.
 #ifndef _MESSENGER_H
 #define _MESSENGER_H
-
-#include <memory>
 
 // Message.h for convenience, as the platform's header includes it.
 #include <Message.h>
@@ -24,7 +24,6 @@ class BMessage;
 
 namespace BPrivate {
 class LooperPrivate;
-class MessengerConnection;
 class MessengerPrivate;
 } // namespace BPrivate
 
@@ -84,12 +83,14 @@ private:
     friend bool operator<(const BMessenger& a, const BMessenger& b);
 
     void _SetLocal(const BLooper* looper, const BHandler* handler, bool preferred);
+    // Aims at the application running under signature, whose socket is at path.
+    status_t _FindRemote(const char* signature, const BString& path, team_id team);
     status_t _SendLocal(BMessage* message, BMessage* reply, const BMessenger* replyTo,
                         bigtime_t replyTimeout) const;
     status_t _SendRemote(BMessage* message, BMessage* reply, bigtime_t deliveryTimeout,
                          bigtime_t replyTimeout) const;
-    // A new connection to the remote target's application, -1 when it is gone.
-    int _Connect() const;
+    // A new connection to the remote target's application at path, -1 when it is gone.
+    int _Connect(const BString& path) const;
 
     // Local targets: the looper's registry token (0: none) and the handler's token, which
     // the looper looks up when the message comes, so that a handler gone by then is skipped.
@@ -102,8 +103,6 @@ private:
     BString fSignature;
     team_id fTeam;
     int64 fRemoteLooperToken;
-    // The connection made when the messenger was made, used by its first send.
-    std::shared_ptr<BPrivate::MessengerConnection> fConnection;
 };
 
 bool operator<(const BMessenger& a, const BMessenger& b);

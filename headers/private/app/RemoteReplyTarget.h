@@ -1,10 +1,12 @@
 // What a message from another process carries: the way back to its sender when the sender
 // waits for a reply, and its place in the budget of what other processes may queue.
 //
-// The reply is written to the sender's connection without waiting; what the socket does
-// not take at once goes to the listener's backlog (ReplyBacklog.h), so a sender that
-// never reads its reply stalls no looper. Loopers tell the target when its message is
-// queued and taken, and the budget (RemoteQueueBudget.h) counts it in and out.
+// The reply is written to the sender's connection without waiting. Written whole, it leaves
+// the connection to the listener again for the sender's next frame (ReturnedConnections.h);
+// what the socket does not take at once goes to the listener's backlog (ReplyBacklog.h),
+// which closes the connection once the rest is written, so a sender that never reads its
+// reply stalls no looper. Loopers tell the target when its message is queued and taken,
+// and the budget (RemoteQueueBudget.h) counts it in and out.
 #ifndef _REMOTE_REPLY_TARGET_H
 #define _REMOTE_REPLY_TARGET_H
 
@@ -14,6 +16,7 @@
 #include <RemoteQueueBudget.h>
 #include <ReplyBacklog.h>
 #include <ReplyTarget.h>
+#include <ReturnedConnections.h>
 
 namespace BPrivate {
 
@@ -25,7 +28,8 @@ public:
     // the message came in.
     RemoteReplyTarget(int socket, pid_t peer, size_t frameSize,
                       std::shared_ptr<RemoteQueueBudget> budget,
-                      std::shared_ptr<ReplyBacklog> backlog);
+                      std::shared_ptr<ReplyBacklog> backlog,
+                      std::shared_ptr<ReturnedConnections> returned);
     ~RemoteReplyTarget() override;
 
     // B_BAD_REPLY when the sender does not wait, B_DUPLICATE_REPLY after the first reply,
@@ -47,6 +51,7 @@ private:
     const size_t fFrameSize;
     std::shared_ptr<RemoteQueueBudget> fBudget;
     std::shared_ptr<ReplyBacklog> fBacklog;
+    std::shared_ptr<ReturnedConnections> fReturned;
     std::atomic<bool> fReplied;
     std::atomic<bool> fQueued;
 };

@@ -378,7 +378,9 @@ TEST(LinkFrameTargetTest, FramesCarryTheirTargetAndHeadersAreChecked)
         {"a target without room for the message", header(BPrivate::kLinkFrameHasTarget, 30),
          B_BAD_DATA},
         {"a message", header(0, 24), B_OK},
-        {"a flag that means nothing", header(0x4, 24), B_BAD_DATA},
+        {"the acknowledgement's flag, which no sender may set",
+         header(BPrivate::kLinkFrameDelivered, 24), B_BAD_DATA},
+        {"a flag that means nothing", header(0x8, 24), B_BAD_DATA},
     };
     for (const Case& testCase : cases) {
         EXPECT_EQ(testCase.status,

@@ -74,9 +74,11 @@ int SendFrame(const BMessage& message, bool wantsReply)
     return connection;
 }
 
-// Connections that a hostile peer keeps open: a third send nothing, a third the first bytes
-// of a header, a third a header that announces the largest frame and then a few bytes of
-// it. Every connection that the application closes is opened again at once.
+// Connections that a hostile peer keeps open: a quarter send nothing, a quarter the first
+// bytes of a header, a quarter a header that announces the largest frame and then a few
+// bytes of it, and a quarter a whole request, whose answer they read before they fall
+// silent, as a process does with the connection it keeps to an application. Every
+// connection that the application closes is opened again at once.
 class IdleCrowd
 {
 public:
@@ -102,11 +104,17 @@ private:
         int connection = ConnectToPeer();
         if (connection < 0)
             return -1;
-        // A header that announces the largest frame, then two bytes of it.
-        std::vector<char> header = LargestFrameHeader();
-        header.insert(header.end(), {'x', 'y'});
-        size_t size = index % 3 == 1 ? 6 : index % 3 == 2 ? header.size() : 0;
-        if (size > 0 && send(connection, header.data(), size, MSG_NOSIGNAL) < 0) {
+        std::vector<char> data;
+        if (index % 4 == 3) {
+            BPrivate::BuildLinkFrame(BMessage('pid '), BPrivate::kLinkFrameWantsReply, &data);
+        } else if (index % 4 != 0) {
+            // A header that announces the largest frame, then two bytes of it.
+            data = LargestFrameHeader();
+            data.insert(data.end(), {'x', 'y'});
+            if (index % 4 == 1)
+                data.resize(6);
+        }
+        if (!data.empty() && send(connection, data.data(), data.size(), MSG_NOSIGNAL) < 0) {
             close(connection);
             return -1;
         }
@@ -117,6 +125,7 @@ private:
     void _Run()
     {
         std::vector<int> connections(fSize, -1);
+        std::vector<bool> answered(fSize, false);
         std::vector<pollfd> descriptors(fSize);
         while (!fStop) {
             for (size_t i = 0; i < fSize && !fStop; i++) {
@@ -127,10 +136,21 @@ private:
             if (poll(descriptors.data(), descriptors.size(), 10) <= 0)
                 continue;
             for (size_t i = 0; i < fSize; i++) {
-                if (descriptors[i].revents != 0 && connections[i] >= 0) {
-                    close(connections[i]);
-                    connections[i] = -1;
+                if (descriptors[i].revents == 0 || connections[i] < 0)
+                    continue;
+                // The answer to the request is read, once; anything else ends the
+                // connection.
+                BMessage reply;
+                uint32 flags;
+                if (i % 4 == 3 && !answered[i] &&
+                    BPrivate::ReadLinkFrame(connections[i], &reply, &flags,
+                                            BPrivate::DeadlineFor(100000)) == B_OK) {
+                    answered[i] = true;
+                    continue;
                 }
+                close(connections[i]);
+                connections[i] = -1;
+                answered[i] = false;
             }
         }
         for (int connection : connections) {
@@ -454,6 +474,31 @@ TEST_F(HostilePeerTest, AMessengerWhoseConnectionWasClosedAsIdleStillSends)
     BMessage reply;
     EXPECT_EQ(B_OK, early.SendMessage(&request, &reply, 5000000, 5000000));
     EXPECT_EQ(fPeer.Pid(), reply.FindInt32("pid"));
+}
+
+// A connection carries one frame at a time: frames written without waiting for the answers
+// are refused, not queued behind one another.
+TEST_F(HostilePeerTest, FramesThatDoNotWaitForTheirAnswersAreRefused)
+{
+    std::vector<char> frames;
+    for (int i = 0; i < 50; i++) {
+        BMessage note('note');
+        note.AddInt64("work", 5000);
+        ASSERT_EQ(B_OK, BPrivate::BuildLinkFrame(note, 0, &frames));
+    }
+    int connection = ConnectToPeer();
+    ASSERT_GE(connection, 0);
+    ASSERT_EQ(B_OK, BPrivate::WriteAll(connection, frames.data(), frames.size(),
+                                       BPrivate::DeadlineFor(5000000)));
+    char byte;
+    EXPECT_EQ(B_BAD_PORT_ID,
+              BPrivate::ReadAll(connection, &byte, 1, BPrivate::DeadlineFor(5000000)));
+    close(connection);
+    ExpectRealRequestsServed(3, "after frames that did not wait");
+    BMessage request('cnts');
+    BMessage reply;
+    ASSERT_EQ(B_OK, BMessenger(kPeerSignature).SendMessage(&request, &reply, 5000000, 5000000));
+    EXPECT_EQ(0, reply.FindInt32("count"));
 }
 
 TEST_F(HostilePeerTest, ASenderThatHangsUpBeforeItsReplyDoesNotHurtThePeer)

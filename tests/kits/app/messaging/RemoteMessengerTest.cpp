@@ -151,8 +151,9 @@ TEST_F(RemoteMessengerTest, AMessengerToALooperThatIsGoneFails)
     BMessage reply;
     EXPECT_EQ(B_BAD_PORT_ID, gone.SendMessage(&request, &reply, 5000000, 5000000));
     EXPECT_EQ(uint32(B_NO_REPLY), reply.what);
-    // Asynchronous sends are taken and dropped; the peer carries on.
-    EXPECT_EQ(B_OK, gone.SendMessage(&request, static_cast<BHandler*>(NULL), 5000000));
+    // An asynchronous send that waits for its delivery hears that nothing took it, as for
+    // a local looper that is gone; the peer carries on.
+    EXPECT_EQ(B_BAD_PORT_ID, gone.SendMessage(&request, static_cast<BHandler*>(NULL), 5000000));
     BMessage ping('pid ');
     EXPECT_EQ(fPeer.Pid(), Ask(&ping).FindInt32("pid"));
 }

@@ -283,6 +283,46 @@ TEST_F(RemoteTest, RestartedApplicationIsReachedByTheNextMessenger)
     EXPECT_EQ(static_cast<uint32>(B_NO_REPLY), reply.what);
 }
 
+// A window that answers late finds the application asleep: the connection that the reply
+// gives back must wake it, or the sender's next request on it would go unread.
+TEST_F(RemoteTest, TheNextRequestAfterALateAnswerIsRead)
+{
+    for (bigtime_t work : {300000, 0}) {
+        BMessage request(B_GET_PROPERTY);
+        request.AddInt64("work", work);
+        request.AddSpecifier("Echo");
+        request.AddSpecifier("Window", "First");
+        BMessage reply;
+        ASSERT_EQ(B_OK, Send(&request, &reply, 3000000)) << work;
+        EXPECT_STREQ("First", reply.FindString("result")) << work;
+    }
+    EXPECT_EQ(fPeer.Pid(), PeerPid());
+}
+
+// The process keeps its connection to the application between the requests; once the
+// application has quit, a new messenger finds nothing there and an old one fails at once.
+TEST_F(RemoteTest, AKeptConnectionToAnApplicationThatQuitFailsCleanly)
+{
+    for (int i = 0; i < 3; i++)
+        ASSERT_EQ(fPeer.Pid(), PeerPid());
+    BMessenger old(kPeerSignature);
+    BMessage quit(B_QUIT_REQUESTED);
+    BMessage reply;
+    ASSERT_EQ(B_OK, Send(&quit, &reply));
+    int status = 0;
+    ASSERT_TRUE(fPeer.WaitForExit(&status));
+
+    status_t result = B_OK;
+    BMessenger gone(kPeerSignature, -1, &result);
+    EXPECT_EQ(B_BAD_VALUE, result);
+    BMessage request('pid ');
+    bigtime_t start = system_time();
+    EXPECT_EQ(B_BAD_PORT_ID, old.SendMessage(&request, &reply, 2000000, 2000000));
+    EXPECT_LT(system_time() - start, 1000000);
+    EXPECT_EQ(static_cast<uint32>(B_NO_REPLY), reply.what);
+    EXPECT_EQ(B_BAD_PORT_ID, old.SendMessage(&request, static_cast<BHandler*>(NULL), 2000000));
+}
+
 TEST_F(RemoteTest, SecondApplicationUnderALiveSignatureIsRefused)
 {
     PeerProcess second;

@@ -25,9 +25,10 @@
 //           answer's what, "answer" = its string "answer"
 //   'whoa'  "name" = "application"
 // A window answers B_GET_PROPERTY "Echo" with a copy of the request plus "result" = its
-// name and "error" = 0, and keeps the specifier it resolved in "property"; it takes 'note'
-// as the application does, into the same count. Windows and the handler "Receiver" answer
-// 'whoa' with "name" = their name.
+// name and "error" = 0, and keeps the specifier it resolved in "property", after sleeping
+// "work" microseconds when the field is there; it takes 'note' as the application does,
+// into the same count. Windows and the handler "Receiver" answer 'whoa' with "name" = their
+// name.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -97,6 +98,9 @@ public:
         if (message->what == B_GET_PROPERTY &&
             message->GetCurrentSpecifier(&index, &specifier, &what, &property) == B_OK &&
             strcmp(property, "Echo") == 0) {
+            bigtime_t work = 0;
+            if (message->FindInt64("work", &work) == B_OK)
+                snooze(work);
             BMessage reply(*message);
             reply.what = B_REPLY;
             reply.AddString("result", Name());
