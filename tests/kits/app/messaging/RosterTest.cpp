@@ -373,4 +373,41 @@ TEST(RosterLookupTest, RunningApplicationsAreFoundByExecutableName)
     EXPECT_TRUE(applications.empty());
 }
 
+// A record that another program wrote beside a live application's socket: only one naming a
+// real team may be listed, since its team is what a messenger by team trusts.
+TEST(RosterLookupTest, OnlyARecordThatNamesATeamIsListed)
+{
+    ScopedRosterDirectory roster;
+    PeerProcess peer;
+    ASSERT_TRUE(peer.Start(kPeerSignature));
+    ASSERT_TRUE(peer.WaitUntilReady());
+
+    struct
+    {
+        const char* team;
+        bool listed;
+    } cases[] = {
+        {"1", true},    {"0", false},         {"-1", false},         {"", false},
+        {"12x", false}, {"2147483647", true}, {"2147483648", false},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(std::string("team \"") + testCase.team + "\"");
+        std::string path = roster.Path() + "/impostor.app";
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        std::string record = std::string(kPeerSignature) + "\nimpostor\n" + testCase.team + "\n";
+        ASSERT_EQ(static_cast<ssize_t>(record.size()), write(fd, record.data(), record.size()));
+        close(fd);
+
+        std::vector<BPrivate::RunningApplication> applications;
+        ASSERT_EQ(B_OK, BPrivate::GetRunningApplications(&applications));
+        bool impostorListed = false;
+        for (const BPrivate::RunningApplication& application : applications)
+            impostorListed |= application.executable == "impostor";
+        EXPECT_EQ(testCase.listed, impostorListed);
+        EXPECT_EQ(testCase.listed ? 2u : 1u, applications.size());
+        unlink(path.c_str());
+    }
+}
+
 } // namespace
