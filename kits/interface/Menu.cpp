@@ -56,6 +56,11 @@ void BMenu::_Init(menu_layout layout)
     SetLowColor(ui_color(B_MENU_BACKGROUND_COLOR));
 }
 
+status_t BMenu::Archive(BMessage* /*archive*/, bool /*deep*/) const
+{
+    return B_NOT_ALLOWED;
+}
+
 BMenu::~BMenu()
 {
     for (BMenuItem* item : fItems) {

@@ -50,6 +50,11 @@ void BMenuItem::_Init(const char* label, BMessage* message)
     fSelected = false;
 }
 
+status_t BMenuItem::Archive(BMessage* /*archive*/, bool /*deep*/) const
+{
+    return B_NOT_ALLOWED;
+}
+
 BMenuItem::~BMenuItem()
 {
     if (fMenu != NULL)

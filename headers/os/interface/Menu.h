@@ -33,6 +33,12 @@ public:
     BMenu(const char* name, menu_layout layout = B_ITEMS_IN_COLUMN);
     // A matrix menu of that size; its items are added with the frames they take.
     BMenu(const char* name, float width, float height);
+    // Not archived here: a menu is made in code and lives in its window while it is open, so
+    // its items, marks and tracking state have no archived form. Archive() returns
+    // B_NOT_ALLOWED.
+    BMenu(BMessage* archive) = delete;
+    static BArchivable* Instantiate(BMessage* archive) = delete;
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
     virtual ~BMenu();
 
     virtual void AttachedToWindow();

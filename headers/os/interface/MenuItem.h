@@ -8,6 +8,7 @@
 #ifndef _MENU_ITEM_H
 #define _MENU_ITEM_H
 
+#include <Archivable.h>
 #include <Invoker.h>
 #include <Rect.h>
 #include <String.h>
@@ -20,7 +21,7 @@ class MenuPrivate;
 class MenuTracker;
 } // namespace BPrivate
 
-class BMenuItem : public BInvoker
+class BMenuItem : public BArchivable, public BInvoker
 {
 public:
     // The item owns message. A shortcut is a character typed with the Command key and the
@@ -28,6 +29,10 @@ public:
     BMenuItem(const char* label, BMessage* message, char shortcut = 0, uint32 modifiers = 0);
     // An item that opens submenu, labelled with the submenu's name. The item owns the submenu.
     BMenuItem(BMenu* submenu, BMessage* message = NULL);
+    // Not archived, as the menus that hold items are not. Archive() returns B_NOT_ALLOWED.
+    BMenuItem(BMessage* archive) = delete;
+    static BArchivable* Instantiate(BMessage* archive) = delete;
+    virtual status_t Archive(BMessage* archive, bool deep = true) const;
     // Deletes the submenu. An item that is still in a menu leaves it first.
     virtual ~BMenuItem();
 
@@ -108,6 +113,8 @@ class BSeparatorItem : public BMenuItem
 {
 public:
     BSeparatorItem();
+    BSeparatorItem(BMessage* archive) = delete;
+    static BArchivable* Instantiate(BMessage* archive) = delete;
     virtual ~BSeparatorItem();
 
     virtual void SetEnabled(bool enabled);

@@ -28,6 +28,9 @@ class BPopUpMenu : public BMenu
 public:
     BPopUpMenu(const char* name, bool radioMode = true, bool labelFromMarked = true,
                menu_layout layout = B_ITEMS_IN_COLUMN);
+    // Not archived, as BMenu is not.
+    BPopUpMenu(BMessage* archive) = delete;
+    static BArchivable* Instantiate(BMessage* archive) = delete;
     // Closes the menu first if it is open.
     virtual ~BPopUpMenu();
 

@@ -10,6 +10,9 @@
 #include <ColorControl.h>
 #include <ListItem.h>
 #include <ListView.h>
+#include <Menu.h>
+#include <MenuItem.h>
+#include <PopUpMenu.h>
 #include <RadioButton.h>
 #include <ScrollBar.h>
 #include <ScrollView.h>
@@ -50,6 +53,8 @@ struct Row : public BListItem
 static_assert(kArchivable<BTab> && kArchivable<Row> && kArchivable<BStringItem> &&
               kArchivable<BBitmap>);
 static_assert(kRefusesArchives<BApplication> && kRefusesArchives<BAlert>);
+static_assert(kRefusesArchives<BMenu> && kRefusesArchives<BPopUpMenu> &&
+              kRefusesArchives<BMenuItem> && kRefusesArchives<BSeparatorItem>);
 
 // BTab(BView*) and BTab(BMessage*) make a literal NULL ambiguous, as on the platform; the
 // default argument is the form that builds on both.
@@ -67,5 +72,9 @@ TEST(ArchiveConstructorsTest, ClassesThatAreNotArchivedRefuseToArchive)
     BAlert* alert = new BAlert("title", "text", "OK");
     EXPECT_EQ(B_NOT_ALLOWED, alert->Archive(&archive));
     alert->Quit();
+    BPopUpMenu menu("menu");
+    EXPECT_EQ(B_NOT_ALLOWED, menu.Archive(&archive));
+    BMenuItem item("item", NULL);
+    EXPECT_EQ(B_NOT_ALLOWED, item.Archive(&archive));
     EXPECT_TRUE(archive.IsEmpty());
 }
