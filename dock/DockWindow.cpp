@@ -119,6 +119,15 @@ void DockWindow::MessageReceived(BMessage* message)
     case TabMenu::kMsgQuitDock:
         _QuitDock();
         break;
+    case TabMenu::kMsgMenuClosed: {
+        // Where the pointer went meanwhile: off the bar, it may hide now.
+        BPoint where;
+        if (message->FindPoint("where", &where) == B_OK) {
+            where -= Frame().LeftTop();
+            PointerMoved(where, Bounds().Contains(where) ? B_INSIDE_VIEW : B_EXITED_VIEW);
+        }
+        break;
+    }
     default:
         BWindow::MessageReceived(message);
         break;
@@ -335,12 +344,13 @@ void DockWindow::PointerPressed(BPoint where)
     const DockLayout& layout = fScene.layout;
     int32 tab = layout.TabAt(where);
     if (tab >= 0) {
-        _OpenMenu(TabMenu::Build(_Catalog()), layout.TabFrame(tab));
+        _OpenMenu(TabMenu::Build(_Catalog(), BMessenger(this)), layout.TabFrame(tab));
     } else if (layout.Overflows() && layout.OverflowFrame().Contains(where)) {
         std::vector<std::string> hidden;
         for (int32 index = layout.CountShownTabs(); index < fModel.CountTabs(); index++)
             hidden.push_back(fModel.TabName(index).String());
-        _OpenMenu(TabMenu::BuildOverflow(_Catalog(), hidden), layout.OverflowFrame());
+        _OpenMenu(TabMenu::BuildOverflow(_Catalog(), hidden, BMessenger(this)),
+                  layout.OverflowFrame());
     }
 }
 

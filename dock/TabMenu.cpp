@@ -1,28 +1,58 @@
 #include "TabMenu.h"
 
 #include <MenuItem.h>
+#include <MenuPrivate.h>
 #include <Message.h>
 #include <PopUpMenu.h>
 #include <String.h>
 
 #include "ApplicationCatalog.h"
 
+namespace {
+
+class ClosingPopUpMenu : public BPopUpMenu
+{
+public:
+    ClosingPopUpMenu(const char* name, const BMessenger& closed)
+        : BPopUpMenu(name, false, false), fClosed(closed)
+    {
+    }
+
+    // Taken out of its window as it closes, on the window's thread: the window knows where
+    // the pointer last was, since it held the pointer.
+    void DetachedFromWindow() override
+    {
+        BMessage closed(TabMenu::kMsgMenuClosed);
+        BPoint where;
+        if (BPrivate::MenuPrivate::LastPointer(this, &where))
+            closed.AddPoint("where", where);
+        fClosed.SendMessage(&closed);
+        BPopUpMenu::DetachedFromWindow();
+    }
+
+private:
+    BMessenger fClosed;
+};
+
+} // namespace
+
 const char* const TabMenu::kName = "Applications";
 const char* const TabMenu::kOverflowName = "More tabs";
 const char* const TabMenu::kPreferencesLabel = "Preferences\xe2\x80\xa6";
 const char* const TabMenu::kQuitLabel = "Quit";
 
-BPopUpMenu* TabMenu::Build(const ApplicationCatalog& catalog)
+BPopUpMenu* TabMenu::Build(const ApplicationCatalog& catalog, const BMessenger& closed)
 {
-    BPopUpMenu* menu = new BPopUpMenu(kName, false, false);
+    BPopUpMenu* menu = new ClosingPopUpMenu(kName, closed);
     _AddItems(menu, catalog);
     return menu;
 }
 
 BPopUpMenu* TabMenu::BuildOverflow(const ApplicationCatalog& catalog,
-                                   const std::vector<std::string>& hiddenTabs)
+                                   const std::vector<std::string>& hiddenTabs,
+                                   const BMessenger& closed)
 {
-    BPopUpMenu* menu = new BPopUpMenu(kOverflowName, false, false);
+    BPopUpMenu* menu = new ClosingPopUpMenu(kOverflowName, closed);
     menu->SetMaxContentWidth(kMaxLabelWidth);
     int32 listed = 0;
     for (const std::string& name : hiddenTabs) {

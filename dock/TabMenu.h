@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <Messenger.h>
 #include <SupportDefs.h>
 
 class ApplicationCatalog;
@@ -24,7 +25,10 @@ public:
         // "path": the desktop entry file of the application to start.
         kMsgStartApplication = 'dkSA',
         kMsgOpenPreferences = 'dkOP',
-        kMsgQuitDock = 'dkQD'
+        kMsgQuitDock = 'dkQD',
+        // The menu closed, with or without a choice; "where" (BPoint) is the pointer on the
+        // screen then. While the menu held the pointer the bar heard nothing of it.
+        kMsgMenuClosed = 'dkMC'
     };
 
     static const char* const kName;
@@ -36,11 +40,12 @@ public:
     // The overflow menu lists no more hidden tabs than a screen can show.
     static constexpr int32 kMaxOverflowTabs = 40;
 
-    // A new menu, which the caller owns.
-    static BPopUpMenu* Build(const ApplicationCatalog& catalog);
+    // A new menu, which the caller owns; it tells closed when it closes.
+    static BPopUpMenu* Build(const ApplicationCatalog& catalog, const BMessenger& closed);
     // The tabs' names are those the bar does not show, in the bar's order.
     static BPopUpMenu* BuildOverflow(const ApplicationCatalog& catalog,
-                                     const std::vector<std::string>& hiddenTabs);
+                                     const std::vector<std::string>& hiddenTabs,
+                                     const BMessenger& closed);
 
 private:
     static void _AddItems(BMenu* menu, const ApplicationCatalog& catalog);

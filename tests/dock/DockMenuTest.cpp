@@ -414,6 +414,39 @@ TEST_F(DockMenuTest, TheDockAnswersWhileAMenuIsOpen)
     EXPECT_NE(MenuPrivate::WindowOf(LastMenu()), nullptr) << "the request closed the menu";
 }
 
+// While a menu holds the pointer the bar hears nothing of it; once the menu closes, the bar
+// hides if the pointer has gone elsewhere, and stays if it is back on the bar.
+TEST_F(DockMenuTest, AHidingBarStaysWhileItsMenuIsOpenAndHidesOnceItClosesElsewhere)
+{
+    Open(true);
+    ASSERT_EQ(Send(SetDock("HideEffectDelay", (int32)100000)), B_OK);
+    ASSERT_EQ(Send(SetDock("AutoHide", true)), B_OK);
+    BRect shown = Frame();
+    BPoint tab = Middle(Layout().TabFrame(0));
+    MovePointer(tab);
+    ASSERT_NE(ClickTab(0), nullptr);
+    // Far from the bar, with the menu open: it stays.
+    BPoint away(300 - shown.left, 100 - shown.top);
+    ASSERT_EQ(WindowTesting::MouseMoved(fWindow, away, 0), B_OK);
+    snooze(600000);
+    EXPECT_EQ(Frame(), shown);
+
+    // Closed by a click there: it hides.
+    ASSERT_EQ(WindowTesting::Click(fWindow, away), B_OK);
+    ASSERT_TRUE(WaitUntil([&] { return MenuPrivate::WindowOf(LastMenu()) == nullptr; }));
+    EXPECT_TRUE(WaitUntil([&] { return Frame() != shown; }, 3000000)) << "the bar never hid";
+
+    // Back on the bar, opened and closed with Escape there: it stays.
+    MovePointer(BPoint(tab.x, Layout().HiddenFrame().Height() - 1));
+    ASSERT_TRUE(WaitUntil([&] { return Frame() == shown; }));
+    MovePointer(tab);
+    ASSERT_NE(ClickTab(0), nullptr);
+    CloseMenu();
+    ASSERT_TRUE(WaitUntil([&] { return MenuPrivate::WindowOf(LastMenu()) == nullptr; }));
+    snooze(600000);
+    EXPECT_EQ(Frame(), shown);
+}
+
 TEST_F(DockMenuTest, TheOverflowMarkOpensTheHiddenTabsEachWithItsMenu)
 {
     OwnApplications();
