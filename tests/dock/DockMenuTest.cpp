@@ -172,9 +172,10 @@ protected:
     static BWindow* WaitForMenuWindow(BMenu* menu)
     {
         BWindow* window = nullptr;
-        WaitUntil([&] { return (window = MenuPrivate::WindowOf(menu)) != nullptr; }, 2000000);
+        // Generous: a thousand items take a while to draw under a sanitizer.
+        WaitUntil([&] { return (window = MenuPrivate::WindowOf(menu)) != nullptr; }, 10000000);
         if (window != nullptr)
-            EXPECT_EQ(WindowTesting::WaitForIdle(window), B_OK);
+            EXPECT_EQ(WindowTesting::WaitForIdle(window, 10000000), B_OK);
         return window;
     }
 
