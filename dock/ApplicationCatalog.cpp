@@ -111,22 +111,30 @@ ApplicationCatalog::Environment ApplicationCatalog::Environment::FromProcess()
 void ApplicationCatalog::Scan(const Environment& environment)
 {
     fGroups.clear();
+    std::vector<Found> found;
+    _ListAll(environment, &found, &fFingerprint);
     std::set<std::string> seenIds;
-    FolderSet listed;
-    for (const std::string& dataFolder : environment.dataFolders) {
-        std::vector<Found> found;
-        _ListFolder(dataFolder + "/applications", "", &listed, &found);
-        for (const Found& file : found) {
-            if (!seenIds.insert(file.id).second)
-                continue;
-            DesktopEntry entry;
-            if (entry.SetTo(file.path.c_str(), environment.locale.c_str()) == B_OK &&
-                _IsShown(entry, environment)) {
-                _Add(entry);
-            }
+    for (const Found& file : found) {
+        if (!seenIds.insert(file.id).second)
+            continue;
+        DesktopEntry entry;
+        if (entry.SetTo(file.path.c_str(), environment.locale.c_str()) == B_OK &&
+            _IsShown(entry, environment)) {
+            _Add(entry);
         }
     }
     _Sort();
+    fScanned = true;
+}
+
+bool ApplicationCatalog::IsCurrent(const Environment& environment) const
+{
+    if (!fScanned)
+        return false;
+    std::vector<Found> found;
+    Fingerprint now;
+    _ListAll(environment, &found, &now);
+    return now == fFingerprint;
 }
 
 int32 ApplicationCatalog::CountApplications() const
@@ -149,19 +157,35 @@ std::string ApplicationCatalog::MainCategoryOf(const DesktopEntry& entry)
     return "";
 }
 
+void ApplicationCatalog::_ListAll(const Environment& environment, std::vector<Found>* found,
+                                  Fingerprint* fingerprint)
+{
+    fingerprint->clear();
+    FolderSet listed;
+    for (const std::string& dataFolder : environment.dataFolders)
+        _ListFolder(dataFolder + "/applications", "", &listed, found, fingerprint);
+}
+
 void ApplicationCatalog::_ListFolder(const std::string& folder, const std::string& idPrefix,
-                                     FolderSet* listed, std::vector<Found>* found)
+                                     FolderSet* listed, std::vector<Found>* found,
+                                     Fingerprint* fingerprint)
 {
     // A symbolic link can make a folder its own subfolder, or list one data folder inside
-    // another: each folder is read once.
+    // another: each folder is read once. One that is missing or cannot be read is noted
+    // too, so that it counts as a change when it comes.
     struct stat folderInfo;
-    if (stat(folder.c_str(), &folderInfo) != 0 ||
-        !listed->insert({folderInfo.st_dev, folderInfo.st_ino}).second) {
+    if (stat(folder.c_str(), &folderInfo) != 0) {
+        fingerprint->push_back({folder});
         return;
     }
-    DIR* directory = opendir(folder.c_str());
-    if (directory == NULL)
+    if (!listed->insert({folderInfo.st_dev, folderInfo.st_ino}).second)
         return;
+    DIR* directory = opendir(folder.c_str());
+    if (directory == NULL) {
+        fingerprint->push_back({folder});
+        return;
+    }
+    fingerprint->push_back(_StampOf(folder, folderInfo));
     std::vector<std::string> names;
     while (dirent* item = readdir(directory)) {
         if (item->d_name[0] != '.')
@@ -176,15 +200,26 @@ void ApplicationCatalog::_ListFolder(const std::string& folder, const std::strin
     for (const std::string& name : names) {
         std::string path = folder + "/" + name;
         struct stat info;
-        if (stat(path.c_str(), &info) != 0)
+        if (stat(path.c_str(), &info) != 0) {
+            // A link to nothing yet.
+            fingerprint->push_back({path});
             continue;
+        }
         if (S_ISDIR(info.st_mode)) {
-            _ListFolder(path, idPrefix + name + "-", listed, found);
+            _ListFolder(path, idPrefix + name + "-", listed, found, fingerprint);
         } else if (name.size() > kSuffix.size() &&
                    name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0) {
             found->push_back({idPrefix + name, path});
+            fingerprint->push_back(_StampOf(path, info));
         }
     }
+}
+
+ApplicationCatalog::Stamp ApplicationCatalog::_StampOf(const std::string& path,
+                                                       const struct stat& info)
+{
+    int64 modified = (int64)info.st_mtim.tv_sec * 1000000000 + info.st_mtim.tv_nsec;
+    return {path, info.st_dev, info.st_ino, modified, info.st_size};
 }
 
 bool ApplicationCatalog::_IsShown(const DesktopEntry& entry, const Environment& environment)

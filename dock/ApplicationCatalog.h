@@ -54,6 +54,10 @@ public:
     // Reads every folder again. Folders that are missing or unreadable are skipped; so is
     // every file that is not an entry to show.
     void Scan(const Environment& environment);
+    // Whether a Scan() would find what the last one found: the same folders and entry
+    // files, none of them changed since (by their modification times, sizes and inodes).
+    // Only lists the folders, reading no entry; false before the first Scan().
+    bool IsCurrent(const Environment& environment) const;
 
     // The groups that hold applications, in the menu's order (by label, "Other" last),
     // each sorted by name.
@@ -74,13 +78,33 @@ private:
     // Device and inode of the folders already listed in one scan.
     typedef std::set<std::pair<dev_t, ino_t>> FolderSet;
 
+    // What a folder or an entry file was when it was listed; a folder that could not be
+    // read has only its path.
+    struct Stamp
+    {
+        std::string path;
+        dev_t device = 0;
+        ino_t inode = 0;
+        int64 modified = 0; // nanoseconds
+        off_t size = 0;
+
+        bool operator==(const Stamp& other) const = default;
+    };
+    typedef std::vector<Stamp> Fingerprint;
+
+    // Every entry file of the folders, with the stamps of what was listed.
+    static void _ListAll(const Environment& environment, std::vector<Found>* found,
+                         Fingerprint* fingerprint);
     static void _ListFolder(const std::string& folder, const std::string& idPrefix,
-                            FolderSet* listed, std::vector<Found>* found);
+                            FolderSet* listed, std::vector<Found>* found, Fingerprint* fingerprint);
+    static Stamp _StampOf(const std::string& path, const struct stat& info);
     static bool _IsShown(const DesktopEntry& entry, const Environment& environment);
     void _Add(const DesktopEntry& entry);
     void _Sort();
 
     std::vector<Group> fGroups;
+    bool fScanned = false;
+    Fingerprint fFingerprint;
 };
 
 #endif // APPLICATION_CATALOG_H

@@ -50,6 +50,7 @@ enum
     kAlwaysOnTop = 3,
     kDockLocation = 4,
     kDrawOuterFrame = 5,
+    kTransparentMenus = 6,
     kShowToolTips = 7,
     kUseWindowShapping = 9
 };
@@ -235,6 +236,11 @@ bool DockModel::AlwaysOnTop() const
 bool DockModel::DrawOuterFrame() const
 {
     return _DockFlag(kDrawOuterFrame);
+}
+
+bool DockModel::TransparentMenus() const
+{
+    return _DockFlag(kTransparentMenus);
 }
 
 bool DockModel::ShowToolTips() const

@@ -75,6 +75,7 @@ public:
     BString Location() const;
     bool AlwaysOnTop() const;
     bool DrawOuterFrame() const;
+    bool TransparentMenus() const;
     bool ShowToolTips() const;
     bool UseWindowShapping() const;
     BString TabName(int32 index) const;

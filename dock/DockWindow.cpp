@@ -3,18 +3,23 @@
 #include <cmath>
 #include <cstdio>
 
+#include <Application.h>
 #include <DesktopIntegration.h>
+#include <MenuPrivate.h>
 #include <Message.h>
 #include <MessageRunner.h>
 #include <OS.h>
+#include <PopUpMenu.h>
 #include <Screen.h>
 
 #include "CpuLoadSource.h"
 #include "DockLayout.h"
 #include "DockView.h"
 #include "FaultPlan.h"
+#include "ProgramStarter.h"
 #include "RequestLog.h"
 #include "SettingsStore.h"
+#include "TabMenu.h"
 #include "ToolTipWindow.h"
 
 const char* const DockWindow::kName = "Dock";
@@ -52,6 +57,8 @@ DockWindow::DockWindow(const DockModel& model, const SettingsStore* store, Reque
 
 DockWindow::~DockWindow()
 {
+    // An open menu closes first (its items would send to a window that is gone).
+    fMenu.reset();
     for (BMessage* request : fUnanswered)
         delete request;
     if (fToolTip.IsValid())
@@ -100,6 +107,27 @@ void DockWindow::MessageReceived(BMessage* message)
     case kMsgSampleCpu:
         _SampleCpu();
         break;
+    case TabMenu::kMsgStartApplication: {
+        const char* path = NULL;
+        if (message->FindString("path", &path) == B_OK)
+            ProgramStarter::StartApplication(path);
+        break;
+    }
+    case TabMenu::kMsgOpenPreferences:
+        ProgramStarter::StartPreferences();
+        break;
+    case TabMenu::kMsgQuitDock:
+        _QuitDock();
+        break;
+    case TabMenu::kMsgMenuClosed: {
+        // Where the pointer went meanwhile: off the bar, it may hide now.
+        BPoint where;
+        if (message->FindPoint("where", &where) == B_OK) {
+            where -= Frame().LeftTop();
+            PointerMoved(where, Bounds().Contains(where) ? B_INSIDE_VIEW : B_EXITED_VIEW);
+        }
+        break;
+    }
     default:
         BWindow::MessageReceived(message);
         break;
@@ -311,6 +339,60 @@ void DockWindow::PointerMoved(BPoint where, uint32 transit)
 void DockWindow::PointerPressed(BPoint where)
 {
     _HideToolTip();
+    if (!fShown)
+        return;
+    const DockLayout& layout = fScene.layout;
+    int32 tab = layout.TabAt(where);
+    if (tab >= 0) {
+        _OpenMenu(TabMenu::Build(_Catalog(), BMessenger(this)), layout.TabFrame(tab));
+    } else if (layout.Overflows() && layout.OverflowFrame().Contains(where)) {
+        std::vector<std::string> hidden;
+        for (int32 index = layout.CountShownTabs(); index < fModel.CountTabs(); index++)
+            hidden.push_back(fModel.TabName(index).String());
+        _OpenMenu(TabMenu::BuildOverflow(_Catalog(), hidden, BMessenger(this)),
+                  layout.OverflowFrame());
+    }
+}
+
+// The menu opens beside the bar, clear of it, on the screen's side: above a bar at the
+// bottom, below one at the top, to the right of one at the left and to the left of one at
+// the right; and starts where the tab does. The kit keeps it on the screen.
+void DockWindow::_OpenMenu(BPopUpMenu* menu, BRect anchor)
+{
+    fMenu.reset(menu);
+    BPrivate::MenuPrivate::SetTranslucent(menu, fModel.TransparentMenus());
+    float width;
+    float height;
+    menu->GetPreferredSize(&width, &height);
+    BRect bar = Frame();
+    BRect tab = anchor.OffsetByCopy(bar.LeftTop());
+    BString location = fModel.Location();
+    BPoint where(tab.left, bar.top - height - 1);
+    if (location == "top")
+        where = BPoint(tab.left, bar.bottom + 1);
+    else if (location == "left")
+        where = BPoint(bar.right + 1, tab.top);
+    else if (location == "right")
+        where = BPoint(bar.left - width - 1, tab.top);
+    // A click leaves it open; a press dragged onto an item and let go chooses that item.
+    menu->Go(where, true, false, tab, true);
+}
+
+const ApplicationCatalog& DockWindow::_Catalog()
+{
+    ApplicationCatalog::Environment environment = ApplicationCatalog::Environment::FromProcess();
+    if (!fCatalog.IsCurrent(environment))
+        fCatalog.Scan(environment);
+    return fCatalog;
+}
+
+// As a quit request from outside does: the application asks its windows, and the settings
+// are on disk already, saved after every change.
+void DockWindow::_QuitDock()
+{
+    fLog->Note("quit chosen in the menu");
+    if (be_app != NULL)
+        be_app->PostMessage(B_QUIT_REQUESTED);
 }
 
 void DockWindow::_SetHovered(int32 tab)

@@ -9,7 +9,10 @@
 // handles), stays above other windows, shows its colours (the background see-through where a
 // compositing manager runs), its frame, tooltips with the tabs' whole names, the processors'
 // load, the highlight of the handle under the pointer, and the shape of its tabs alone. It
-// follows the screen's size. Otherwise it runs hidden, answering all the same.
+// follows the screen's size. A click on a tab opens its menu of the desktop's applications
+// (TabMenu), a click on the overflow mark the menu of the tabs it stands for; the menus track
+// the pointer in their own windows, so the dock answers requests while one is open.
+// Otherwise it runs hidden, answering all the same, and opens no menu.
 #ifndef DOCK_WINDOW_H
 #define DOCK_WINDOW_H
 
@@ -19,12 +22,14 @@
 #include <Messenger.h>
 #include <Window.h>
 
+#include "ApplicationCatalog.h"
 #include "AutoHider.h"
 #include "DockModel.h"
 #include "DockScripting.h"
 #include "DockView.h"
 
 class BMessageRunner;
+class BPopUpMenu;
 class CpuLoadSource;
 class FaultPlan;
 class RequestLog;
@@ -59,6 +64,8 @@ public:
     const AutoHider& Hider() const { return fHider; }
     // The tooltip's window once one was shown, else an invalid messenger.
     BMessenger ToolTip() const { return fToolTip; }
+    // The menu opened last, open or closed; NULL before the first.
+    BPopUpMenu* LastMenu() const { return fMenu.get(); }
 
 private:
     void _Answer(BMessage* request);
@@ -77,6 +84,9 @@ private:
     void PointerMoved(BPoint where, uint32 transit) override;
     void PointerPressed(BPoint where) override;
     void _SetHovered(int32 tab);
+    void _OpenMenu(BPopUpMenu* menu, BRect anchor);
+    const ApplicationCatalog& _Catalog();
+    void _QuitDock();
     void _WaitForToolTip();
     void _ShowToolTip();
     void _HideToolTip();
@@ -99,6 +109,10 @@ private:
     std::unique_ptr<BMessageRunner> fToolTipRunner;
     BMessenger fToolTip;
     bool fToolTipShown;
+    // Read when a menu first opens and again only once its folders have changed: never
+    // while the dock starts, so that its first reply does not wait for it.
+    ApplicationCatalog fCatalog;
+    std::unique_ptr<BPopUpMenu> fMenu;
 };
 
 #endif // DOCK_WINDOW_H

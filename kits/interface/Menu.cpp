@@ -11,6 +11,7 @@
 #include <ControlLook.h>
 #include <MenuItem.h>
 #include <MenuPrivate.h>
+#include <MenuWindow.h>
 #include <Window.h>
 
 BMenu::BMenu(const char* name, menu_layout layout)
@@ -627,6 +628,12 @@ bool MenuPrivate::IsTranslucent(const BMenu* menu)
 BWindow* MenuPrivate::WindowOf(const BMenu* menu)
 {
     return menu != NULL ? menu->Window() : NULL;
+}
+
+bool MenuPrivate::LastPointer(const BMenu* menu, BPoint* screenPoint)
+{
+    MenuWindow* window = menu != NULL ? dynamic_cast<MenuWindow*>(menu->Window()) : NULL;
+    return window != NULL && window->LastPointer(screenPoint);
 }
 
 int32 MenuPrivate::HighlightedIndex(const BMenu* menu)

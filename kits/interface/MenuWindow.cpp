@@ -20,7 +20,7 @@ const uint32 kMenuWindowFlags = B_NOT_MOVABLE | B_NOT_CLOSABLE | B_NOT_ZOOMABLE 
 
 MenuWindow::MenuWindow(BMenu* menu, BRect frame, bool translucent)
     : BWindow(frame, menu->Name(), B_NO_BORDER_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, kMenuWindowFlags),
-      fMenu(menu)
+      fMenu(menu), fPointerSeen(false)
 {
     // Only a compositing manager blends a picture with alpha with what lies beneath it;
     // without one the menu stays opaque. Settled as the menu opens: it is not open for long.
@@ -47,8 +47,23 @@ void MenuWindow::DetachMenu()
     fMenu = NULL;
 }
 
+bool MenuWindow::LastPointer(BPoint* screenPoint) const
+{
+    if (!fPointerSeen)
+        return false;
+    *screenPoint = fLastPointer;
+    return true;
+}
+
 void MenuWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
+    BPoint where;
+    if ((message->what == B_MOUSE_MOVED || message->what == B_MOUSE_DOWN ||
+         message->what == B_MOUSE_UP) &&
+        message->FindPoint("where", &where) == B_OK) {
+        fLastPointer = where + Frame().LeftTop();
+        fPointerSeen = true;
+    }
     if (fTracker != NULL && fTracker->HandleMessage(message))
         return;
     BWindow::DispatchMessage(message, handler);

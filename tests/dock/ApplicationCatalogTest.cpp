@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,6 +138,52 @@ TEST_F(ApplicationCatalogFolderTest, SurvivesFoldersThatLoopAndFilesThatAreNotEn
     catalog.Scan(environment);
     // The folder is read once, not again through the link to itself.
     EXPECT_EQ(MenuOf(catalog), "Other: good\n");
+}
+
+// The dock keeps its catalogue between two openings of a menu, and reads it again only when
+// a folder or an entry changed: each change here must show at the next opening.
+TEST_F(ApplicationCatalogFolderTest, IsCurrentUntilAFolderOrAnEntryChanges)
+{
+    std::string later = fFolder + "/later";
+    ApplicationCatalog::Environment environment;
+    environment.dataFolders = {fFolder, later};
+    ApplicationCatalog catalog;
+    EXPECT_FALSE(catalog.IsCurrent(environment)) << "never read";
+
+    WriteEntry("first.desktop", "first");
+    const struct
+    {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"an entry added", [&] { WriteEntry("second.desktop", "second"); }},
+        {"an entry grown in place",
+         [&] { std::ofstream(fApplications + "/first.desktop", std::ios::app) << "Comment=x\n"; }},
+        {"an entry replaced by another file",
+         [&] {
+             WriteEntry("first.tmp", "FIRST");
+             rename((fApplications + "/first.tmp").c_str(),
+                    (fApplications + "/first.desktop").c_str());
+         }},
+        {"an entry removed", [&] { unlink((fApplications + "/second.desktop").c_str()); }},
+        {"a subfolder with an entry",
+         [&] {
+             mkdir((fApplications + "/vendor").c_str(), 0700);
+             std::ofstream(fApplications + "/vendor/tool.desktop")
+                 << "[Desktop Entry]\nType=Application\nName=tool\nExec=tool\n";
+         }},
+        {"a data folder that was missing",
+         [&] { mkdir(later.c_str(), 0700), mkdir((later + "/applications").c_str(), 0700); }},
+    };
+    for (const auto& change : changes) {
+        catalog.Scan(environment);
+        EXPECT_TRUE(catalog.IsCurrent(environment)) << "before " << change.change;
+        change.make();
+        EXPECT_FALSE(catalog.IsCurrent(environment)) << change.change;
+    }
+    catalog.Scan(environment);
+    EXPECT_EQ(MenuOf(catalog), "Other: FIRST, tool\n");
+    EXPECT_TRUE(catalog.IsCurrent(environment));
 }
 
 TEST_F(ApplicationCatalogFolderTest, TakesItsFoldersFromTheEnvironment)

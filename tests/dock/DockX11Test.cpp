@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 
+#include <Messenger.h>
 #include <OS.h>
 
 #include <xcb/xcb.h>
@@ -20,6 +22,7 @@
 #include "DockProcess.h"
 #include "DockRequests.h"
 #include "DockWindow.h"
+#include "TabMenu.h"
 #include "ToolTipWindow.h"
 
 namespace {
@@ -137,6 +140,56 @@ protected:
         return !Xdotool(fDisplay, "mousemove " + std::to_string((int)where.x) + " " +
                                       std::to_string((int)where.y) + " getmouselocation")
                     .empty();
+    }
+
+    bool Click(BPoint where)
+    {
+        return !Xdotool(fDisplay, "mousemove " + std::to_string((int)where.x) + " " +
+                                      std::to_string((int)where.y) + " click 1 getmouselocation")
+                    .empty();
+    }
+
+    // The middle of a tab of the dock at the bottom, on the screen.
+    BPoint TabPoint(int32 tab, int32 tabCount = 3)
+    {
+        DockLayout layout("bottom", tabCount, fScreenFrame);
+        BRect frame = layout.TabFrame(tab).OffsetByCopy(layout.WindowFrame().LeftTop());
+        return BPoint(std::floor((frame.left + frame.right) / 2),
+                      std::floor((frame.top + frame.bottom) / 2));
+    }
+
+    // Opens the tab's menu with a click; its X window.
+    xcb_window_t OpenMenu(int32 tab)
+    {
+        xcb_window_t menu = 0;
+        if (Click(TabPoint(tab)))
+            WaitUntil([&] { return (menu = FindWindow(TabMenu::kName)) != 0; });
+        return menu;
+    }
+
+    // Where the items of the open menu lie, counted from its top: the kit's menus give
+    // every item of a column the same height.
+    BPoint ItemPoint(xcb_window_t menu, int32 index, int32 itemCount)
+    {
+        BRect frame = ScreenFrame(menu);
+        float height = (frame.Height() + 1) / itemCount;
+        return BPoint(frame.left + 20, std::floor(frame.top + height * (index + 0.5f)));
+    }
+
+    // How many shown windows of any program have a name that matches.
+    int CountWindows(const char* name)
+    {
+        std::string command =
+            "DISPLAY=" + fDisplay + " xdotool search --all --onlyvisible --name '" + name + "'";
+        FILE* list = popen(command.c_str(), "r");
+        if (list == nullptr)
+            return -1;
+        int count = 0;
+        char line[64];
+        while (fgets(line, sizeof(line), list) != nullptr)
+            count++;
+        pclose(list);
+        return count;
     }
 
     std::string fDisplay;
@@ -300,6 +353,77 @@ TEST_F(DockX11Test, ATooltipWindowShowsTheWholeName)
 
     ASSERT_TRUE(MovePointer(BPoint(tab.left + 50, frame.top - 300)));
     EXPECT_TRUE(WaitUntil([&] { return FindWindow(ToolTipWindow::kTitle) == 0; }));
+}
+
+// The tab's menu as a person meets it: a pop-up menu window right above the tab, that Escape
+// closes, and a click elsewhere; and the dock answers scripts all the while, since the menu
+// tracks the pointer on a thread of its own.
+TEST_F(DockX11Test, AClickOnATabOpensItsMenuAboveItThatEscapeOrAClickElsewhereCloses)
+{
+    if (!HaveProgram("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    StartDock();
+    DockLayout layout("bottom", 3, fScreenFrame);
+    BRect bar = layout.WindowFrame();
+    ASSERT_TRUE(WaitUntil([&] { return ScreenFrame(fWindow) == bar; }));
+    xcb_window_t menu = OpenMenu(1);
+    ASSERT_NE(menu, 0u) << "no menu window";
+    EXPECT_EQ(Property(menu, "_NET_WM_WINDOW_TYPE"),
+              std::vector<uint32>{Atom("_NET_WM_WINDOW_TYPE_POPUP_MENU")});
+    BRect frame = ScreenFrame(menu);
+    EXPECT_EQ(frame.bottom, bar.top - 1);
+    EXPECT_EQ(frame.left, layout.TabFrame(1).left + bar.left);
+
+    ProgramResult answer = RunProgram(
+        "bescript", {"--value", kDockSignature, "count", "tabs", "of", "Window", "Dock"}, 5000000);
+    EXPECT_EQ(answer.exitStatus, 0) << answer.errors;
+    EXPECT_EQ(answer.output, "3\n");
+    EXPECT_NE(FindWindow(TabMenu::kName), 0u) << "the request closed the menu";
+
+    Xdotool(fDisplay, "key Escape");
+    EXPECT_TRUE(WaitUntil([&] { return FindWindow(TabMenu::kName) == 0; }));
+
+    ASSERT_NE(OpenMenu(0), 0u);
+    ASSERT_TRUE(Click(BPoint(fScreenFrame.right - 20, 20)));
+    EXPECT_TRUE(WaitUntil([&] { return FindWindow(TabMenu::kName) == 0; }));
+    // Let go of: the dock's tabs take clicks again.
+    EXPECT_NE(OpenMenu(2), 0u);
+    Xdotool(fDisplay, "key Escape");
+}
+
+// "Quit" ends the dock as a quit request does, with what was set on disk; "Preferences…"
+// starts the preferences window from beside the dock's program, and chosen again while it
+// runs brings that one forward rather than opening a second.
+TEST_F(DockX11Test, QuitEndsTheDockAndPreferencesStartsOneWindow)
+{
+    if (!HaveProgram("xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    // No applications, so that the menu is "Preferences…" and "Quit" alone.
+    setenv("XDG_DATA_HOME", fFolder.File("nothing").c_str(), 1);
+    setenv("XDG_DATA_DIRS", fFolder.File("nothing").c_str(), 1);
+    StartDock();
+    ASSERT_EQ(Set(SetDock("ShowToolTips", false)), B_OK);
+
+    for (int32 choice = 0; choice < 2; choice++) {
+        xcb_window_t menu = OpenMenu(0);
+        ASSERT_NE(menu, 0u);
+        ASSERT_TRUE(Click(ItemPoint(menu, 0, 2)));
+        ASSERT_TRUE(WaitUntil([&] { return CountWindows("^Vantrel Preferences$") > 0; }, 10000000))
+            << fDock.StandardError();
+    }
+    // The second start handed over to the first and ended.
+    EXPECT_TRUE(WaitUntil([&] {
+        return fDock.StandardError().find("vantrel-preferences: already running as process") !=
+               std::string::npos;
+    })) << fDock.StandardError();
+    EXPECT_EQ(CountWindows("^Vantrel Preferences$"), 1) << "one preferences window, not two";
+    BMessenger("application/x-vnd.Vantrel-Preferences").SendMessage(B_QUIT_REQUESTED);
+
+    xcb_window_t menu = OpenMenu(0);
+    ASSERT_NE(menu, 0u);
+    ASSERT_TRUE(Click(ItemPoint(menu, 1, 2)));
+    EXPECT_EQ(fDock.WaitForExit(5000000), 0) << fDock.StandardError();
+    EXPECT_NE(ReadFile(fDock.SettingsPath()).find("ShowToolTips false\n"), std::string::npos);
 }
 
 // Where a compositing manager runs, the background's alpha blends it with the desktop; when it

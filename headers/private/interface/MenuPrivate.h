@@ -19,6 +19,9 @@ public:
     // The window that shows the menu while it is open, NULL while it is closed. The window
     // lives only as long as the menu stays open.
     static BWindow* WindowOf(const BMenu* menu);
+    // Where the pointer was, on the screen, at the last input the open menu's window took;
+    // false when the menu is closed or has seen no pointer input. On that window's thread.
+    static bool LastPointer(const BMenu* menu, BPoint* screenPoint);
     // The item the pointer or the keyboard highlights, -1 for none.
     static int32 HighlightedIndex(const BMenu* menu);
 };

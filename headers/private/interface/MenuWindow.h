@@ -27,6 +27,9 @@ public:
     void SetTracker(const std::shared_ptr<MenuTracker>& tracker) { fTracker = tracker; }
 
     BMenu* Menu() const { return fMenu; }
+    // Where the pointer was at the last input the window took (the tracking takes it all,
+    // so the window's own GetMouse() does not follow), on the screen; false before any.
+    bool LastPointer(BPoint* screenPoint) const;
     // Takes the menu out of the window, which must be locked, so that closing the window
     // leaves the menu to its owner.
     void DetachMenu();
@@ -39,6 +42,8 @@ public:
 private:
     BMenu* fMenu;
     std::shared_ptr<MenuTracker> fTracker;
+    bool fPointerSeen;
+    BPoint fLastPointer;
 };
 
 } // namespace BPrivate
