@@ -174,8 +174,9 @@ protected:
         BWindow* window = nullptr;
         // Generous: a thousand items take a while to draw under a sanitizer.
         WaitUntil([&] { return (window = MenuPrivate::WindowOf(menu)) != nullptr; }, 10000000);
-        if (window != nullptr)
+        if (window != nullptr) {
             EXPECT_EQ(WindowTesting::WaitForIdle(window, 10000000), B_OK);
+        }
         return window;
     }
 
