@@ -1,6 +1,6 @@
 # The folders of programs written for the platform's kits compile with the public headers
-# alone: no compile of their sources has the kits' internals (headers/private) on its include
-# path. Reads the build's compile_commands.json.
+# alone: no compile of their sources has the kits' internals (headers/private) or the display
+# backend's Cairo on its include path. Reads the build's compile_commands.json.
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DFOLDERS="preferences;..." -P sees-public-headers-only.cmake
 file(READ ${BUILD_DIR}/compile_commands.json commands)
 string(JSON count LENGTH "${commands}")
@@ -18,7 +18,7 @@ foreach(i RANGE ${last})
         endif()
         math(EXPR seen_${folder} "${seen_${folder}} + 1")
         string(JSON command GET "${commands}" ${i} command)
-        if(command MATCHES "-I[^ ]*/headers/private")
+        if(command MATCHES "(-I|-isystem )[^ ]*(/headers/private|cairo)[^ ]*")
             string(APPEND failures "  ${source} is compiled with ${CMAKE_MATCH_0}\n")
         endif()
     endforeach()
@@ -29,5 +29,5 @@ foreach(folder ${FOLDERS})
     endif()
 endforeach()
 if(failures)
-    message(FATAL_ERROR "The kits' internals are in view of programs on the public API:\n${failures}")
+    message(FATAL_ERROR "What lies behind the public headers is in view of programs on the public API:\n${failures}")
 endif()
