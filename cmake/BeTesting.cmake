@@ -5,10 +5,11 @@
 # with CTest. Tests look inside the kits (the test hooks of WindowTesting.h, the offscreen
 # display and the X11 one, the wire formats), so they link be_backend, the kits with all their
 # internals in view; PUBLIC_HEADERS_ONLY links be alone, for a test that must see what a
-# program written for the platform sees. Test programs find the other programs of the build through BE_BIN_DIR and the
-# source tree through BE_SOURCE_DIR. Label "messaging" marks the tests that the ThreadSanitizer
-# build of `make check` runs; "x11" marks tests that need Xvfb. The x11 tests share one server,
-# its pointer and its keyboard focus, so they run one at a time (beside the other tests).
+# program written for the platform sees. Test programs find the other programs of the build
+# through BE_BIN_DIR and the source tree through BE_SOURCE_DIR. Label "messaging" marks the
+# tests that the ThreadSanitizer build of `make check` runs; "x11" marks tests that need Xvfb.
+# The x11 tests share one server, its pointer and its keyboard focus, so they run one at a time
+# (beside the other tests).
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
