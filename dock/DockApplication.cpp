@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include <Message.h>
-#include <WindowList.h>
 
 #include "DockScripting.h"
 #include "DockWindow.h"
@@ -50,7 +49,7 @@ BHandler* DockApplication::_ResolveWindow(BMessage* message, int32 index, BMessa
     if (what == B_INDEX_SPECIFIER) {
         int32 windowIndex = -1;
         specifier->FindInt32("index", &windowIndex);
-        if (windowIndex >= 0 && windowIndex < BPrivate::WindowList::Count())
+        if (windowIndex >= 0 && windowIndex < CountWindows())
             return BApplication::ResolveSpecifier(message, index, specifier, what, property);
         _Refuse(message, B_BAD_INDEX, "no window at that index");
         return NULL;

@@ -3,12 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include <ControlLook.h>
 #include <InterfaceDefs.h>
 
 #include "DockModel.h"
-
-using BPrivate::ControlLook;
 
 namespace {
 
@@ -30,6 +27,17 @@ void Line(BView* view, float left, float top, float right, float bottom, rgb_col
 {
     view->SetHighColor(color);
     view->FillRect(BRect(left, top, right, bottom));
+}
+
+// A bevel one pixel wide around the frame, light along its top and left, dark along its bottom
+// and right; the frame shrinks to what lies inside it.
+void RaisedBevel(BView* view, BRect* frame, rgb_color light, rgb_color dark)
+{
+    Line(view, frame->left, frame->top, frame->right - 1, frame->top, light);
+    Line(view, frame->left, frame->top, frame->left, frame->bottom - 1, light);
+    Line(view, frame->left, frame->bottom, frame->right, frame->bottom, dark);
+    Line(view, frame->right, frame->top, frame->right, frame->bottom, dark);
+    frame->InsetBy(1, 1);
 }
 
 } // namespace
@@ -73,13 +81,12 @@ void DockView::Draw(BRect updateRect)
 // panels.
 void DockView::_DrawOuterFrame(rgb_color background)
 {
-    const ControlLook& look = ControlLook::Default();
     rgb_color base = Opaque(background);
     BRect frame = Bounds();
-    look.DrawRaisedBevel(this, frame, tint_color(base, B_LIGHTEN_2_TINT),
-                         tint_color(base, B_DARKEN_3_TINT));
-    look.DrawRaisedBevel(this, frame, tint_color(base, B_LIGHTEN_1_TINT),
-                         tint_color(base, B_DARKEN_1_TINT));
+    RaisedBevel(this, &frame, tint_color(base, B_LIGHTEN_2_TINT),
+                tint_color(base, B_DARKEN_3_TINT));
+    RaisedBevel(this, &frame, tint_color(base, B_LIGHTEN_1_TINT),
+                tint_color(base, B_DARKEN_1_TINT));
 }
 
 void DockView::_DrawTab(int32 index)
@@ -90,8 +97,8 @@ void DockView::_DrawTab(int32 index)
     SetHighColor(color);
     FillRect(tab);
     BRect inside = tab;
-    ControlLook::Default().DrawRaisedBevel(this, inside, tint_color(color, B_LIGHTEN_1_TINT),
-                                           tint_color(color, B_DARKEN_2_TINT));
+    RaisedBevel(this, &inside, tint_color(color, B_LIGHTEN_1_TINT),
+                tint_color(color, B_DARKEN_2_TINT));
 
     BRect handle = layout.HandleFrame(index) & inside;
     _DrawHandle(handle, color, index == fScene->hovered, fModel->TabAlphaBlendedHandle(index),

@@ -96,6 +96,20 @@ TEST_F(DockProcessTest, AnswersEveryRequestForm)
     Run(EveryRequestForm());
 }
 
+// A window named by its index: the dock has one, at index 0, and none after it.
+TEST_F(DockProcessTest, TheWindowAtIndexZeroIsTheDocksOnlyWindow)
+{
+    StartDock();
+    for (int32 index : {0, 1}) {
+        BMessage request(B_GET_PROPERTY);
+        request.AddSpecifier("AutoHide");
+        request.AddSpecifier("Window", index);
+        BMessage reply = Send(request);
+        EXPECT_EQ(reply.FindInt32("error"), index == 0 ? B_OK : B_BAD_INDEX) << index;
+        EXPECT_EQ(reply.HasBool("response"), index == 0) << index;
+    }
+}
+
 TEST_F(DockProcessTest, BadRequestsGetFailureReplies)
 {
     StartDock();
