@@ -589,6 +589,55 @@ TEST_F(ListViewTest, ASelectedItemReplacingARowIsTheOnlySelection)
     Locked([&] { fList->RemoveItem(&selected); });
 }
 
+// An item that comes in by ReplaceItem brings its own selected state, the item it replaces
+// leaves unselected, and a change of the selection is announced once.
+TEST_F(ListViewTest, ReplaceItemBringsTheNewItemsSelectionAndKeepsTheOthers)
+{
+    const list_view_type kMany = B_MULTIPLE_SELECTION_LIST;
+    const list_view_type kOne = B_SINGLE_SELECTION_LIST;
+    struct Case
+    {
+        const char* change;
+        list_view_type type;
+        std::vector<int32> selectedBefore;
+        int32 row;
+        bool incomingSelected;
+        std::vector<int32> selectedAfter;
+        int32 messages;
+    } cases[] = {
+        {"selected, among others", kMany, {1, 3}, 5, true, {1, 3, 5}, 1},
+        {"selected, nothing was", kMany, {}, 2, true, {2}, 1},
+        {"plain, over a selected row", kMany, {1, 3}, 1, false, {3}, 1},
+        {"selected, over a selected row", kMany, {1, 3}, 3, true, {1, 3}, 0},
+        {"selected, in a single-selection list", kOne, {1}, 4, true, {4}, 1},
+    };
+    Build(B_MULTIPLE_SELECTION_LIST, 6);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Locked([&] {
+            Refill();
+            fList->SetListType(c.type);
+        });
+        Locked([&] {
+            for (int32 row : c.selectedBefore)
+                fList->Select(row, true);
+        });
+        fWindow->ClearReceived();
+        ColorItem* incoming = new ColorItem();
+        if (c.incomingSelected)
+            incoming->Select();
+        ColorItem* replaced = fItems[c.row];
+        Locked([&] { EXPECT_TRUE(fList->ReplaceItem(c.row, incoming)); });
+        EXPECT_EQ(c.selectedAfter, SelectedRows());
+        EXPECT_FALSE(replaced->IsSelected()) << "the item taken out keeps its mark";
+        EXPECT_EQ(c.messages, fWindow->CountReceived(kSelected));
+        // Put the fixture's item back, unselected, for the next case.
+        replaced->Deselect();
+        Locked([&] { fList->ReplaceItem(c.row, replaced); });
+        delete incoming;
+    }
+}
+
 TEST_F(ListViewTest, ItemsAreUpdatedWhenAddedAndAttachedAndStackedByHeight)
 {
     fList = new BListView(BRect(10, 10, 149, 189), "list");
