@@ -410,6 +410,7 @@ TEST_F(ViewDrawing, AnEscapementDeltaWidensEachCharacterOnce)
         {"\xc3\xa9 \xc3\xa9", {2, 5}, 9}, // "é é"
         {"\xe2\x82\xac", {4, 0}, 4},      // "€"
         {"a\xe2\x82\xac b", {1, -1}, 2},  // "a€ b"
+        {" H", {10, 0}, 10},              // the space first: its own delta, not its neighbour's
         {"HH", {0, 0}, 0},
     };
     for (const Case& testCase : cases) {
