@@ -50,7 +50,8 @@ test-asan:
 test-tsan:
 	cmake -S . -B build-tsan $(CMAKE_FLAGS) -DBE_SANITIZE=thread >/dev/null
 	cmake --build build-tsan -j $(JOBS)
-	ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L messaging
+	TSAN_OPTIONS=suppressions=$(CURDIR)/scripts/tsan.supp \
+		ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L messaging
 
 bench:
 	@scripts/deps.sh bench

@@ -841,8 +841,7 @@ void BWindow::_Present(BRect area)
 {
     if (fData->native == NULL)
         return;
-    std::lock_guard<std::recursive_mutex> guard(BPrivate::CairoLock());
-    fData->native->Present((cairo_surface_t*)fData->canvas.Surface(), area);
+    fData->native->Present(fData->canvas, area);
 }
 
 void BWindow::_MessageQueueDrained()

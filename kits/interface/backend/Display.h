@@ -1,12 +1,13 @@
 // The seam between the windows and the screen. A display makes a native window for each
-// BWindow, presents what the window drew into its Cairo image surface, tells the screen's
-// frame, and turns the user's input into the platform's messages posted to the window's
-// looper.
+// BWindow, presents what the window drew into its canvas, tells the screen's frame, and turns
+// the user's input into the platform's messages posted to the window's looper. It speaks the
+// kit's own types: how a display reaches its window system stays in its sources.
 //
 // Threads: Display::Default() and the NativeWindow calls are made on the window's thread
 // (or the thread that built the window, before its first Show) with the window locked. A
 // display that reads input does so on its own thread and reaches the window only through
-// NativeWindow::PostToWindow().
+// NativeWindow::PostToWindow(). Windows present at the same time, each from its own thread:
+// a display locks what they share of it, and nothing else.
 //
 // Messages a display posts, in the platform's field layout:
 //   B_MOUSE_DOWN   "when" int64, "where" BPoint (window coordinates), "modifiers" int32,
@@ -25,8 +26,6 @@
 
 #include <mutex>
 
-#include <cairo.h>
-
 #include <DesktopIntegration.h>
 #include <GraphicsDefs.h>
 #include <Rect.h>
@@ -36,6 +35,7 @@ class BWindow;
 
 namespace BPrivate {
 
+class Canvas;
 class ClipboardBacking;
 
 enum
@@ -60,7 +60,7 @@ struct NativeWindowSettings
     uint32 look;  // a window_look of <Window.h>
     uint32 feel;  // a window_feel
     uint32 flags; // the window flags (B_NOT_RESIZABLE, B_NOT_ZOOMABLE...)
-    // A picture with alpha (CAIRO_FORMAT_ARGB32, premultiplied) instead of an opaque one.
+    // A picture with alpha (a translucent canvas, premultiplied) instead of an opaque one.
     bool translucent = false;
 };
 
@@ -82,9 +82,10 @@ public:
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual void Activate() = 0;
-    // Shows area (window coordinates, edges included) of surface, an image surface of the
-    // window's size: CAIRO_FORMAT_RGB24, or CAIRO_FORMAT_ARGB32 for a translucent window.
-    virtual void Present(cairo_surface_t* surface, BRect area) = 0;
+    // Shows area (window coordinates, edges included) of the window's canvas, which has the
+    // window's size and is translucent when the window was made so. A canvas of another kind,
+    // or without a picture yet, shows nothing.
+    virtual void Present(const Canvas& canvas, BRect area) = 0;
     // What the window asks of the desktop (DesktopIntegration.h), all of it each time; the
     // translucency was settled when the native window was made. The base class records it.
     virtual void SetDesktopRole(const DesktopRole& role) { fDesktopRole = role; }

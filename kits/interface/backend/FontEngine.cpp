@@ -7,6 +7,7 @@
 // metric-compatible with Helvetica and Arial, and Liberation Mono with Courier, which the
 // platform's fixed font also follows.
 #include "CairoFonts.h"
+#include "PlainMutex.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,9 +62,13 @@ struct FaceFile
     long long modified = 0;
 };
 
+// Shared by every thread that measures or draws text. The lock guards the engine's own
+// state, fontconfig's use (initialised and finished again while resolving) and FreeType's
+// library, which makes faces one at a time. The faces and scaled fonts it hands out are
+// Cairo's, which locks them itself: they are used without the engine's lock, and never freed.
 struct Engine
 {
-    std::mutex lock;
+    PlainMutex lock;
     bool resolved = false;
     FT_Library library = NULL;
     FaceFile files[kFontFaceCount];
@@ -251,7 +256,7 @@ cairo_font_face_t* _Face(Engine& engine, int32 index)
 cairo_scaled_font_t* _ScaledFont(int32 face, float size)
 {
     Engine& engine = _Engine();
-    std::lock_guard<std::recursive_mutex> guard(CairoLock());
+    std::lock_guard<PlainMutex> guard(engine.lock);
     if (!(size > 0) || size > 1000)
         size = 10;
     auto found = engine.scaled.find({face, size});
@@ -304,12 +309,6 @@ int32 _SequenceLength(const unsigned char* text, int32 available)
 
 } // namespace
 
-std::recursive_mutex& CairoLock()
-{
-    static std::recursive_mutex* sLock = new std::recursive_mutex;
-    return *sLock;
-}
-
 void SanitizeUTF8(const char* string, int32 length, char** out, int32* outLength)
 {
     std::string result;
@@ -353,7 +352,6 @@ float FontStringWidth(int32 face, float size, const char* string, int32 length)
 float FontTextWidth(int32 face, float size, const char* text)
 {
     cairo_text_extents_t extents;
-    std::lock_guard<std::recursive_mutex> guard(CairoLock());
     cairo_scaled_font_text_extents(_ScaledFont(face, size), text, &extents);
     return (float)extents.x_advance;
 }
@@ -363,10 +361,7 @@ void FontGetHeight(int32 face, float size, font_height* height)
     if (height == NULL)
         return;
     cairo_font_extents_t extents;
-    {
-        std::lock_guard<std::recursive_mutex> guard(CairoLock());
-        cairo_scaled_font_extents(_ScaledFont(face, size), &extents);
-    }
+    cairo_scaled_font_extents(_ScaledFont(face, size), &extents);
     height->ascent = (float)extents.ascent;
     height->descent = (float)extents.descent;
     float leading = (float)(extents.height - extents.ascent - extents.descent);
@@ -376,14 +371,14 @@ void FontGetHeight(int32 face, float size, font_height* height)
 cairo_font_face_t* FontFace(int32 face)
 {
     Engine& engine = _Engine();
-    std::lock_guard<std::recursive_mutex> guard(CairoLock());
+    std::lock_guard<PlainMutex> guard(engine.lock);
     return _Face(engine, face);
 }
 
 const cairo_font_options_t* FontOptions()
 {
     Engine& engine = _Engine();
-    std::lock_guard<std::recursive_mutex> guard(CairoLock());
+    std::lock_guard<PlainMutex> guard(engine.lock);
     _Resolve(engine);
     return engine.options;
 }

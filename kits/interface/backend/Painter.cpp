@@ -55,14 +55,12 @@ Canvas::Canvas()
 
 Canvas::~Canvas()
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (fSurface != NULL)
         cairo_surface_destroy(_Surface(fSurface));
 }
 
 status_t Canvas::SetSize(int32 width, int32 height)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
         return B_BAD_VALUE;
     if (Fits(width, height))
@@ -90,18 +88,15 @@ bool Canvas::Fits(int32 width, int32 height) const
 
 status_t Canvas::ReadPixel(int32 x, int32 y, rgb_color* color) const
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (color == NULL)
         return B_BAD_VALUE;
-    if (fSurface == NULL)
-        return B_NO_INIT;
+    CanvasPixels pixels;
+    status_t status = GetPixels(&pixels);
+    if (status != B_OK)
+        return status;
     if (x < 0 || y < 0 || x >= fWidth || y >= fHeight)
         return B_BAD_VALUE;
-    cairo_surface_t* surface = _Surface(fSurface);
-    cairo_surface_flush(surface);
-    const uint8* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    uint32 pixel = ((const uint32*)(data + y * stride))[x];
+    uint32 pixel = ((const uint32*)(pixels.bits + y * pixels.bytesPerRow))[x];
     uint8 alpha = fTranslucent ? pixel >> 24 : 255;
     // Translucent pixels are premultiplied by their alpha.
     auto channel = [alpha](uint32 value) {
@@ -114,9 +109,23 @@ status_t Canvas::ReadPixel(int32 x, int32 y, rgb_color* color) const
     return B_OK;
 }
 
+status_t Canvas::GetPixels(CanvasPixels* pixels) const
+{
+    if (pixels == NULL)
+        return B_BAD_VALUE;
+    if (fSurface == NULL)
+        return B_NO_INIT;
+    cairo_surface_t* surface = _Surface(fSurface);
+    cairo_surface_flush(surface);
+    pixels->bits = cairo_image_surface_get_data(surface);
+    pixels->bytesPerRow = cairo_image_surface_get_stride(surface);
+    pixels->width = fWidth;
+    pixels->height = fHeight;
+    return B_OK;
+}
+
 status_t Canvas::WritePNG(const char* path) const
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (path == NULL)
         return B_BAD_VALUE;
     if (fSurface == NULL)
@@ -128,7 +137,6 @@ status_t Canvas::WritePNG(const char* path) const
 
 status_t Canvas::Fill(rgb_color color)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (fSurface == NULL)
         return B_NO_INIT;
     cairo_t* context = cairo_create(_Surface(fSurface));
@@ -141,7 +149,6 @@ status_t Canvas::Fill(rgb_color color)
 
 status_t Canvas::CopyFrom(const Canvas& source, int32 x, int32 y)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (fSurface == NULL || source.fSurface == NULL)
         return B_NO_INIT;
     cairo_surface_t* from = _Surface(source.fSurface);
@@ -159,21 +166,18 @@ status_t Canvas::CopyFrom(const Canvas& source, int32 x, int32 y)
 
 Painter::Painter(Canvas* canvas) : fCanvas(canvas), fContext(NULL)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (canvas != NULL && canvas->IsValid())
-        fContext = cairo_create(_Surface(canvas->Surface()));
+        fContext = cairo_create(_Surface(canvas->fSurface));
 }
 
 Painter::~Painter()
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (fContext != NULL)
         cairo_destroy(static_cast<cairo_t*>(fContext));
 }
 
 void Painter::SetView(BPoint origin, BRect clip)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     fOrigin = origin;
     fClip = clip;
     if (fContext == NULL)
@@ -300,7 +304,6 @@ void Painter::_FillPixels(double left, double top, double right, double bottom)
 
 void Painter::FillRect(BRect rect, const PaintState& state, const pattern& pattern)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || !_Begin(state, pattern, false))
         return;
     _FillPixels(rect.left, rect.top, rect.right, rect.bottom);
@@ -309,7 +312,6 @@ void Painter::FillRect(BRect rect, const PaintState& state, const pattern& patte
 
 void Painter::StrokeRect(BRect rect, const PaintState& state, const pattern& pattern)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || !_Begin(state, pattern, false))
         return;
     float pen = std::max(1.0f, roundf(state.penSize));
@@ -331,7 +333,6 @@ void Painter::StrokeRect(BRect rect, const PaintState& state, const pattern& pat
 
 void Painter::StrokeLine(BPoint start, BPoint end, const PaintState& state, const pattern& pattern)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!_Begin(state, pattern, false))
         return;
     float pen = std::max(1.0f, roundf(state.penSize));
@@ -362,7 +363,6 @@ void Painter::StrokeLine(BPoint start, BPoint end, const PaintState& state, cons
 void Painter::FillPolygon(const BPoint* points, int32 count, const PaintState& state,
                           const pattern& pattern)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (points == NULL || count < 1 || !_Begin(state, pattern, false))
         return;
     cairo_t* context = static_cast<cairo_t*>(fContext);
@@ -381,7 +381,6 @@ void Painter::FillPolygon(const BPoint* points, int32 count, const PaintState& s
 void Painter::StrokePolygon(const BPoint* points, int32 count, bool closed, const PaintState& state,
                             const pattern& pattern)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (points == NULL || count < 1)
         return;
     if (count == 1) {
@@ -418,7 +417,6 @@ void Painter::_EllipsePath(double centerX, double centerY, double radiusX, doubl
 
 void Painter::FillEllipse(BRect rect, const PaintState& state, const pattern& pattern)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || !_Begin(state, pattern, true))
         return;
     double left = floor(rect.left);
@@ -432,7 +430,6 @@ void Painter::FillEllipse(BRect rect, const PaintState& state, const pattern& pa
 
 void Painter::StrokeEllipse(BRect rect, const PaintState& state, const pattern& pattern)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || !_Begin(state, pattern, true))
         return;
     cairo_t* context = static_cast<cairo_t*>(fContext);
@@ -449,7 +446,6 @@ void Painter::StrokeEllipse(BRect rect, const PaintState& state, const pattern& 
 void Painter::FillArc(BRect rect, float startAngle, float arcAngle, const PaintState& state,
                       const pattern& pattern)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || arcAngle == 0 || !_Begin(state, pattern, true))
         return;
     cairo_t* context = static_cast<cairo_t*>(fContext);
@@ -476,7 +472,6 @@ void Painter::FillArc(BRect rect, float startAngle, float arcAngle, const PaintS
 void Painter::StrokeArc(BRect rect, float startAngle, float arcAngle, const PaintState& state,
                         const pattern& pattern)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || arcAngle == 0 || !_Begin(state, pattern, true))
         return;
     cairo_t* context = static_cast<cairo_t*>(fContext);
@@ -536,7 +531,6 @@ void Painter::_RoundRectPath(double left, double top, double right, double botto
 void Painter::FillRoundRect(BRect rect, float xRadius, float yRadius, const PaintState& state,
                             const pattern& pattern)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || !_Begin(state, pattern, true))
         return;
     _RoundRectPath(floor(rect.left), floor(rect.top), floor(rect.right) + 1, floor(rect.bottom) + 1,
@@ -548,7 +542,6 @@ void Painter::FillRoundRect(BRect rect, float xRadius, float yRadius, const Pain
 void Painter::StrokeRoundRect(BRect rect, float xRadius, float yRadius, const PaintState& state,
                               const pattern& pattern)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (!rect.IsValid() || !_Begin(state, pattern, true))
         return;
     cairo_t* context = static_cast<cairo_t*>(fContext);
@@ -562,7 +555,6 @@ void Painter::StrokeRoundRect(BRect rect, float xRadius, float yRadius, const Pa
 float Painter::DrawString(const char* string, int32 length, BPoint baseline,
                           const PaintState& state)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (string == NULL || length <= 0)
         return 0;
     char* text = NULL;
@@ -587,7 +579,6 @@ float Painter::DrawString(const char* string, int32 length, BPoint baseline,
 void Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination,
                          const PaintState& state)
 {
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     if (bitmap == NULL || bitmap->InitCheck() != B_OK || !source.IsValid() ||
         !destination.IsValid())
         return;

@@ -2,10 +2,12 @@
 // coordinates are pixel centres, a rectangle includes its right and bottom edges, and
 // rectilinear shapes are drawn without antialiasing so that they cover exact pixels.
 // The rest of the kit sees neither Cairo nor the surface: only these two classes.
+//
+// Threads: a canvas and its painter belong to their window and are used only with the window
+// locked, so they take no lock of their own; windows draw at the same time. What they share,
+// the fonts, is locked inside the font engine.
 #ifndef _BE_PAINTER_H
 #define _BE_PAINTER_H
-
-#include <mutex>
 
 #include <Font.h>
 #include <GraphicsDefs.h>
@@ -15,8 +17,16 @@ class BBitmap;
 
 namespace BPrivate {
 
-// Held around every use of Cairo (see CairoFonts.h); the displays present under it too.
-std::recursive_mutex& CairoLock();
+// A picture's pixels as a display sends them: height rows of width 32-bit words, row y at
+// bits + y * bytesPerRow. A word is 0x00RRGGBB in an opaque picture, and 0xAARRGGBB with the
+// colour premultiplied by its alpha in a translucent one.
+struct CanvasPixels
+{
+    const uint8* bits;
+    int32 bytesPerRow;
+    int32 width;
+    int32 height;
+};
 
 // A window's picture: 32-bit pixels, opaque, or with alpha for a translucent window.
 class Canvas
@@ -44,14 +54,17 @@ public:
     // left top at (x, y): how a picture of several windows is put together.
     status_t Fill(rgb_color color);
     status_t CopyFrom(const Canvas& source, int32 x, int32 y);
-    // The cairo_surface_t, for the displays.
-    void* Surface() const { return fSurface; }
+    // The pixels, with all drawing so far in them; B_NO_INIT before the first SetSize().
+    // They stay valid until the next SetSize() or drawing.
+    status_t GetPixels(CanvasPixels* pixels) const;
 
 private:
+    friend class Painter;
+
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    void* fSurface;
+    void* fSurface; // the image surface, known only to the backend's sources
     int32 fWidth;
     int32 fHeight;
     bool fTranslucent;

@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cairo.h>
-#include <mutex>
-
-#include "Painter.h"
 
 namespace BPrivate {
 
@@ -40,7 +37,6 @@ status_t WritePNG(const char* path, const uint32* argbPixels, int32 width, int32
 {
     if (path == NULL || argbPixels == NULL || width <= 0 || height <= 0)
         return B_BAD_VALUE;
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
@@ -64,7 +60,6 @@ status_t ReadPNG(const char* path, std::vector<uint32>* argbPixels, int32* width
 {
     if (path == NULL || argbPixels == NULL || width == NULL || height == NULL)
         return B_BAD_VALUE;
-    std::lock_guard<std::recursive_mutex> cairoGuard(CairoLock());
     cairo_surface_t* surface = cairo_image_surface_create_from_png(path);
     cairo_format_t format = cairo_image_surface_get_format(surface);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <cairo.h>
+#include <mutex>
 
 #include "../Display.h"
+#include "../Painter.h"
+#include "../PlainMutex.h"
 
 namespace BPrivate {
 
@@ -50,14 +51,24 @@ public:
     void Hide() override {}
     void Activate() override {}
 
-    void Present(cairo_surface_t* surface, BRect area) override
+    void Present(const Canvas& canvas, BRect area) override
     {
         const char* snapshot = getenv("BE_OFFSCREEN_SNAPSHOT");
-        if (surface != NULL && snapshot != NULL && snapshot[0] != '\0') {
-            cairo_surface_flush(surface);
-            cairo_surface_write_to_png(surface, snapshot);
+        if (canvas.IsValid() && snapshot != NULL && snapshot[0] != '\0') {
+            // Every window writes the one file: one at a time, so that two pictures never
+            // interleave in it.
+            std::lock_guard<PlainMutex> guard(_SnapshotLock());
+            canvas.WritePNG(snapshot);
         }
         Display::FramePresented();
+    }
+
+private:
+    // Never destroyed: a window thread may still present while the process exits.
+    static PlainMutex& _SnapshotLock()
+    {
+        static PlainMutex* sLock = new PlainMutex;
+        return *sLock;
     }
 };
 

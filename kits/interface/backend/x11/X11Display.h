@@ -1,6 +1,7 @@
 // The X11 display: one XCB connection per process, read by one display thread that turns
-// the server's events into messages for the windows. Windows draw into Cairo image
-// surfaces and present them with xcb_put_image from their own threads (XCB is thread-safe).
+// the server's events into messages for the windows. Windows draw into their canvases and
+// present them with xcb_put_image from their own threads, at the same time: XCB locks the
+// connection itself.
 #ifndef _X11_DISPLAY_H
 #define _X11_DISPLAY_H
 

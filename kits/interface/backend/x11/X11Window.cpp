@@ -274,30 +274,28 @@ void X11Window::Activate()
     xcb_flush(fConnection);
 }
 
-void X11Window::Present(cairo_surface_t* surface, BRect area)
+void X11Window::Present(const Canvas& canvas, BRect area)
 {
-    cairo_format_t format = fDepth == 32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
-    if (surface == NULL || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(surface) != format || !area.IsValid()) {
+    // The visual was chosen for the kind of picture: an ARGB one only for a translucent canvas.
+    CanvasPixels pixels;
+    if (canvas.IsTranslucent() != (fDepth == 32) || !area.IsValid() ||
+        canvas.GetPixels(&pixels) != B_OK) {
         return;
     }
-    int32 surfaceWidth = cairo_image_surface_get_width(surface);
-    int32 surfaceHeight = cairo_image_surface_get_height(surface);
-    if (area.right < 0 || area.bottom < 0 || area.left >= surfaceWidth ||
-        area.top >= surfaceHeight) {
+    if (area.right < 0 || area.bottom < 0 || area.left >= pixels.width ||
+        area.top >= pixels.height) {
         return;
     }
-    // Inside the surface, where the edges also fit an int32.
+    // Inside the picture, where the edges also fit an int32.
     int32 left = (int32)std::max<float>(0, std::floor(area.left));
     int32 top = (int32)std::max<float>(0, std::floor(area.top));
-    int32 right = (int32)std::min<float>(surfaceWidth - 1, std::floor(area.right));
-    int32 bottom = (int32)std::min<float>(surfaceHeight - 1, std::floor(area.bottom));
+    int32 right = (int32)std::min<float>(pixels.width - 1, std::floor(area.right));
+    int32 bottom = (int32)std::min<float>(pixels.height - 1, std::floor(area.bottom));
 
-    cairo_surface_flush(surface);
-    uint32 sequence = _PutImage(surface, left, top, right - left + 1, bottom - top + 1);
+    uint32 sequence = _PutImage(pixels, left, top, right - left + 1, bottom - top + 1);
     xcb_flush(fConnection);
-    bool whole = left == 0 && top == 0 && right == surfaceWidth - 1 && bottom == surfaceHeight - 1;
-    _FramePut(sequence, whole, BRect(0, 0, surfaceWidth - 1, surfaceHeight - 1));
+    bool whole = left == 0 && top == 0 && right == pixels.width - 1 && bottom == pixels.height - 1;
+    _FramePut(sequence, whole, BRect(0, 0, pixels.width - 1, pixels.height - 1));
     fDisplay->NoteFramePresented(this);
     // The window manager takes the icon whenever it comes; reading it from the executable
     // waits until the window is on screen.
@@ -368,11 +366,12 @@ int32 X11Window::RowsPerRequest(uint32 maximumRequestBytes, uint32 rowBytes)
                                    INT32_MAX);
 }
 
-uint32 X11Window::_PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 width, int32 height)
+uint32 X11Window::_PutImage(const CanvasPixels& picture, int32 x, int32 y, int32 width,
+                            int32 height)
 {
     uint32 firstSequence = 0;
-    const uint8* data = cairo_image_surface_get_data(surface);
-    int32 stride = cairo_image_surface_get_stride(surface);
+    const uint8* data = picture.bits;
+    int32 stride = picture.bytesPerRow;
     uint32 rowBytes = (uint32)width * 4;
     int32 rowsPerRequest = RowsPerRequest(fDisplay->MaximumRequestBytes(), rowBytes);
     bool direct = (uint32)stride == rowBytes && !fDisplay->SwapsPixelBytes();

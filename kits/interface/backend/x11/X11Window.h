@@ -4,6 +4,7 @@
 #define _X11_WINDOW_H
 
 #include "../Display.h"
+#include "../Painter.h"
 #include "WindowHints.h"
 
 #include <memory>
@@ -35,7 +36,7 @@ public:
     void Show() override;
     void Hide() override;
     void Activate() override;
-    void Present(cairo_surface_t* surface, BRect area) override;
+    void Present(const Canvas& canvas, BRect area) override;
     void SetDesktopRole(const DesktopRole& role) override;
 
     // How many rows of rowBytes bytes one image request may carry: as many as fit, and at
@@ -65,7 +66,7 @@ private:
     void _SetWindowType();
     void _SetIcon();
     // Returns the sequence number of the first request.
-    uint32 _PutImage(cairo_surface_t* surface, int32 x, int32 y, int32 width, int32 height);
+    uint32 _PutImage(const CanvasPixels& picture, int32 x, int32 y, int32 width, int32 height);
 
     X11Display* fDisplay;
     xcb_connection_t* fConnection;
