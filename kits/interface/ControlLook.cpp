@@ -210,20 +210,35 @@ void ControlLook::DrawRadioButton(BView* view, BRect box, uint32 flags) const
     rgb_color innerDark = disabled ? Tint(B_DARKEN_2_TINT) : Tint(B_DARKEN_4_TINT);
     rgb_color innerLight = disabled ? PanelColor() : Tint(B_LIGHTEN_2_TINT);
     for (float y = box.top; y <= box.bottom; y++) {
-        for (float x = box.left; x <= box.right; x++) {
-            float dx = x + 0.5f - centerX;
-            float dy = y + 0.5f - centerY;
-            float distance = std::sqrt(dx * dx + dy * dy);
-            if (distance > radius)
-                continue;
-            bool topLeft = dx + dy < 0;
+        // Each run of pixels of one colour on the row is one fill: a fill per pixel made the
+        // buttons the dearest part of a window's first frame.
+        float runStart = 0;
+        rgb_color runColor = {};
+        bool inRun = false;
+        for (float x = box.left; x <= box.right + 1; x++) {
+            bool inside = false;
             rgb_color color = field;
-            if (distance > radius - 1.2f)
-                color = topLeft ? outerDark : make_color(255, 255, 255);
-            else if (distance > radius - 2.2f)
-                color = topLeft ? innerDark : innerLight;
-            view->SetHighColor(color);
-            view->FillRect(BRect(x, y, x, y));
+            if (x <= box.right) {
+                float dx = x + 0.5f - centerX;
+                float dy = y + 0.5f - centerY;
+                float distance = std::sqrt(dx * dx + dy * dy);
+                inside = distance <= radius;
+                bool topLeft = dx + dy < 0;
+                if (distance > radius - 1.2f)
+                    color = topLeft ? outerDark : make_color(255, 255, 255);
+                else if (distance > radius - 2.2f)
+                    color = topLeft ? innerDark : innerLight;
+            }
+            if (inRun && (!inside || color != runColor)) {
+                view->SetHighColor(runColor);
+                view->FillRect(BRect(runStart, y, x - 1, y));
+                inRun = false;
+            }
+            if (inside && !inRun) {
+                runStart = x;
+                runColor = color;
+                inRun = true;
+            }
         }
     }
     if ((flags & kMarked) == 0)
