@@ -1,5 +1,6 @@
 #include <ControlLook.h>
 
+#include <Bitmap.h>
 #include <View.h>
 
 #include <algorithm>
@@ -428,12 +429,33 @@ void ControlLook::DrawColorRamp(BView* view, BRect frame, rgb_color start, rgb_c
     DrawSunkenBevel(view, rect, disabled ? Tint(B_DARKEN_1_TINT) : Tint(B_DARKEN_2_TINT),
                     make_color(255, 255, 255));
     float span = std::max(1.0f, rect.Width());
+    // The columns go into one picture, drawn at once: a fill per column made the ramps the
+    // dearest part of a window's first frame.
+    BBitmap picture(BRect(0, 0, rect.IntegerWidth(), rect.IntegerHeight()), B_RGB32);
+    bool pictured = picture.InitCheck() == B_OK && rect.left == std::floor(rect.left) &&
+                    rect.top == std::floor(rect.top);
+    int32 rows = rect.IntegerHeight() + 1;
     for (float x = rect.left; x <= rect.right; x++) {
         rgb_color color = Mix(end, start, (x - rect.left) / span);
         if (disabled)
             color = Mix(color, PanelColor(), 0.35f);
-        view->SetHighColor(color);
-        view->FillRect(BRect(x, rect.top, x, rect.bottom));
+        if (!pictured) {
+            view->SetHighColor(color);
+            view->FillRect(BRect(x, rect.top, x, rect.bottom));
+            continue;
+        }
+        uint32 pixel =
+            0xff000000u | (uint32)color.red << 16 | (uint32)color.green << 8 | (uint32)color.blue;
+        int32 column = (int32)(x - rect.left);
+        for (int32 row = 0; row < rows; row++)
+            ((uint32*)((uint8*)picture.Bits() + row * picture.BytesPerRow()))[column] = pixel;
+    }
+    if (pictured) {
+        // Copied as it is: no colour of it is the transparent one.
+        drawing_mode mode = view->DrawingMode();
+        view->SetDrawingMode(B_OP_COPY);
+        view->DrawBitmap(&picture, rect.LeftTop());
+        view->SetDrawingMode(mode);
     }
 }
 
