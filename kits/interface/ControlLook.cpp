@@ -433,7 +433,8 @@ void ControlLook::DrawColorRamp(BView* view, BRect frame, rgb_color start, rgb_c
     // dearest part of a window's first frame.
     BBitmap picture(BRect(0, 0, rect.IntegerWidth(), rect.IntegerHeight()), B_RGB32);
     bool pictured = picture.InitCheck() == B_OK && rect.left == std::floor(rect.left) &&
-                    rect.top == std::floor(rect.top);
+                    rect.top == std::floor(rect.top) && rect.right == std::floor(rect.right) &&
+                    rect.bottom == std::floor(rect.bottom);
     int32 rows = rect.IntegerHeight() + 1;
     for (float x = rect.left; x <= rect.right; x++) {
         rgb_color color = Mix(end, start, (x - rect.left) / span);
@@ -451,7 +452,7 @@ void ControlLook::DrawColorRamp(BView* view, BRect frame, rgb_color start, rgb_c
             ((uint32*)((uint8*)picture.Bits() + row * picture.BytesPerRow()))[column] = pixel;
     }
     if (pictured) {
-        // Copied as it is: no colour of it is the transparent one.
+        // Copied as the fills drew: a column of the transparent colour stays on the picture.
         drawing_mode mode = view->DrawingMode();
         view->SetDrawingMode(B_OP_COPY);
         view->DrawBitmap(&picture, rect.LeftTop());
