@@ -11,6 +11,9 @@
 //       has been drawn for the first time on the offscreen display;
 //   figure startup_first_frame_100: the same on the X server of BE_BENCH_X11_DISPLAY, until
 //       the first frame is on screen;
+//   figure xlib_first_frame, ratio first_frame_vs_xlib: a bare Xlib program's time to its
+//       first frame on the same server (first_frame_xlib.c), in runs taken in turn with the
+//       program's, and the program's time over it;
 //   figure app_peak_rss: the program's peak resident memory (under X when there is one);
 //   figure startup_load_10000_time, startup_load_40000_time, ratio startup_load_40000_linear:
 //       the load of 10,000 and 40,000 tabs, and the second over four times the first (1 when
@@ -24,7 +27,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -287,7 +289,8 @@ struct Program
     int frames = -1;
 };
 
-bool StartProgram(const std::vector<std::string>& displayEnvironment, Program* program)
+bool StartProgram(const std::vector<std::string>& displayEnvironment, Program* program,
+                  const std::string& path = std::string(BE_BIN_DIR) + "/vantrel-preferences")
 {
     int frames[2];
     if (pipe(frames) != 0)
@@ -295,8 +298,7 @@ bool StartProgram(const std::vector<std::string>& displayEnvironment, Program* p
     std::vector<std::string> environment = displayEnvironment;
     environment.push_back("BE_FIRST_FRAME_FD=" + std::to_string(frames[1]));
     program->start = system_time();
-    program->process =
-        Spawn(std::string(BE_BIN_DIR) + "/vantrel-preferences", {}, environment, true);
+    program->process = Spawn(path, {}, environment, true);
     close(frames[1]);
     program->frames = frames[0];
     return program->process >= 0;
@@ -313,29 +315,55 @@ double WaitForFirstFrame(Program* program)
     return toFrame;
 }
 
-// Asks the program to quit and collects it; gives its peak resident memory.
-long QuitProgram(Program* program)
+// A figure in KiB of the process's status ("VmRSS:", "VmHWM:"); -1 once it has ended.
+long StatusKilobytes(pid_t process, const std::string& field)
+{
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return atol(line.c_str() + field.size());
+    }
+    return -1;
+}
+
+// The process's peak resident memory so far. Not the rusage of the ended child: a child
+// started with posix_spawn (a vfork) takes its parent's peak at the exec, and this
+// benchmark's own peak is larger than the program's.
+long PeakResidentKilobytes(pid_t process)
+{
+    return StatusKilobytes(process, "VmHWM:");
+}
+
+// Asks the program to quit (with the message, or else with SIGTERM) and collects it; gives
+// its peak resident memory, watched until it ends.
+long QuitProgram(Program* program, bool withMessage = true)
 {
     close(program->frames);
     program->frames = -1;
     if (program->process < 0)
         return 0;
-    BMessage quit(B_QUIT_REQUESTED);
-    BMessage reply;
-    Ask(kPreferencesSignature, &quit, &reply);
+    long peak = PeakResidentKilobytes(program->process);
+    if (withMessage) {
+        BMessage quit(B_QUIT_REQUESTED);
+        BMessage reply;
+        Ask(kPreferencesSignature, &quit, &reply);
+    } else {
+        kill(program->process, SIGTERM);
+    }
     int status = 0;
-    rusage usage = {};
     bigtime_t deadline = system_time() + 10000000;
-    while (wait4(program->process, &status, WNOHANG, &usage) == 0) {
+    while (waitpid(program->process, &status, WNOHANG) == 0) {
+        peak = std::max(peak, PeakResidentKilobytes(program->process));
         if (system_time() > deadline) {
             kill(program->process, SIGKILL);
-            wait4(program->process, &status, 0, &usage);
+            waitpid(program->process, &status, 0);
             break;
         }
         snooze(2000);
     }
     program->process = -1;
-    return usage.ru_maxrss;
+    return peak;
 }
 
 // Starts the program, waits for its first frame, asks it to quit and collects it.
@@ -349,6 +377,49 @@ ProcessRun RunProgram(const std::vector<std::string>& displayEnvironment)
     }
     result.toFrame = WaitForFirstFrame(&program);
     result.peakKilobytes = QuitProgram(&program);
+    return result;
+}
+
+// The bare Xlib program's time to its first frame, in microseconds; -1 when it showed none.
+double RunXlibProgram(const std::vector<std::string>& displayEnvironment)
+{
+    Program program;
+    if (!StartProgram(displayEnvironment, &program, XLIB_FIRST_FRAME_PATH)) {
+        close(program.frames);
+        return -1;
+    }
+    double toFrame = WaitForFirstFrame(&program);
+    QuitProgram(&program, false);
+    return toFrame;
+}
+
+// The program's first frame on the X server against the bare Xlib program's, in runs taken
+// in turn so that both see the same load; prints both and their ratio.
+ProcessRun MeasureAgainstXlib(const char* display, int32 runs)
+{
+    std::vector<std::string> environment = {"BE_DISPLAY=x11", std::string("DISPLAY=") + display};
+    std::vector<double> ours, xlib, ratios;
+    ProcessRun result;
+    for (int32 run = 0; run < runs; run++) {
+        double floor = RunXlibProgram(environment);
+        ProcessRun one = RunProgram(environment);
+        if (one.toFrame < 0)
+            return ProcessRun();
+        ours.push_back(one.toFrame);
+        result.peakKilobytes = std::max(result.peakKilobytes, one.peakKilobytes);
+        if (floor > 0) {
+            xlib.push_back(floor);
+            ratios.push_back(one.toFrame / floor);
+        }
+    }
+    result.toFrame = MedianOf(ours);
+    printf("figure startup_first_frame_100: %.1f ms\n", result.toFrame / 1000);
+    if (xlib.empty()) {
+        printf("note first_frame_vs_xlib: the Xlib program showed no frame on %s\n", display);
+        return result;
+    }
+    printf("figure xlib_first_frame: %.1f ms\n", MedianOf(xlib) / 1000);
+    printf("ratio first_frame_vs_xlib: %.2f\n", MedianOf(ratios));
     return result;
 }
 
@@ -421,13 +492,7 @@ int32 TakeLocationWrites(BString* last)
 
 long ResidentKilobytes(pid_t process)
 {
-    std::ifstream status("/proc/" + std::to_string(process) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return atol(line.c_str() + 6);
-    }
-    return -1;
+    return StatusKilobytes(process, "VmRSS:");
 }
 
 // 10,000 clicks that each change the dock's location, cycling through the four buttons.
@@ -574,10 +639,8 @@ int main()
             printf("note startup_to_drawn_100: the window was not drawn\n");
         const char* display = getenv("BE_BENCH_X11_DISPLAY");
         if (display != NULL && display[0] != '\0') {
-            onX = MeasureProgram({"BE_DISPLAY=x11", std::string("DISPLAY=") + display}, 5);
-            if (onX.toFrame >= 0)
-                printf("figure startup_first_frame_100: %.1f ms\n", onX.toFrame / 1000);
-            else
+            onX = MeasureAgainstXlib(display, 9);
+            if (onX.toFrame < 0)
                 printf("note startup_first_frame_100: no first frame on %s\n", display);
         } else {
             printf("note startup_first_frame_100: BE_BENCH_X11_DISPLAY is not set\n");

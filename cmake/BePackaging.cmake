@@ -16,6 +16,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# Linked from its archive, fontconfig still reads the system's configuration, which its
+# shared library's package would otherwise have brought.
+if(BE_BACKEND_STATIC)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fontconfig-config")
+endif()
 # The autostart entry is configuration: a person who edits it (to start the dock at another
 # edge, or not at all) keeps the change through upgrades.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/data/debian/conffiles)

@@ -7,7 +7,8 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
     libcairo2-dev libxcb1-dev libxcb-xkb-dev libxcb-shape0-dev libxcb-randr0-dev libxcb-xfixes0-dev
-    libxkbcommon-dev libxkbcommon-x11-dev libfontconfig-dev fonts-liberation2)
+    libxkbcommon-dev libxkbcommon-x11-dev libfontconfig-dev fonts-liberation2
+    libx11-dev)
 # The installation's tests check the desktop entries, the manual pages and the package.
 install_packages=(desktop-file-utils man-db dpkg-dev file)
 check_packages=(xvfb xdotool x11-utils x11-xserver-utils openbox wmctrl xclip xcompmgr util-linux mount

@@ -1,5 +1,6 @@
 #include <ControlLook.h>
 
+#include <Bitmap.h>
 #include <View.h>
 
 #include <algorithm>
@@ -210,20 +211,35 @@ void ControlLook::DrawRadioButton(BView* view, BRect box, uint32 flags) const
     rgb_color innerDark = disabled ? Tint(B_DARKEN_2_TINT) : Tint(B_DARKEN_4_TINT);
     rgb_color innerLight = disabled ? PanelColor() : Tint(B_LIGHTEN_2_TINT);
     for (float y = box.top; y <= box.bottom; y++) {
-        for (float x = box.left; x <= box.right; x++) {
-            float dx = x + 0.5f - centerX;
-            float dy = y + 0.5f - centerY;
-            float distance = std::sqrt(dx * dx + dy * dy);
-            if (distance > radius)
-                continue;
-            bool topLeft = dx + dy < 0;
+        // Each run of pixels of one colour on the row is one fill: a fill per pixel made the
+        // buttons the dearest part of a window's first frame.
+        float runStart = 0;
+        rgb_color runColor = {};
+        bool inRun = false;
+        for (float x = box.left; x <= box.right + 1; x++) {
+            bool inside = false;
             rgb_color color = field;
-            if (distance > radius - 1.2f)
-                color = topLeft ? outerDark : make_color(255, 255, 255);
-            else if (distance > radius - 2.2f)
-                color = topLeft ? innerDark : innerLight;
-            view->SetHighColor(color);
-            view->FillRect(BRect(x, y, x, y));
+            if (x <= box.right) {
+                float dx = x + 0.5f - centerX;
+                float dy = y + 0.5f - centerY;
+                float distance = std::sqrt(dx * dx + dy * dy);
+                inside = distance <= radius;
+                bool topLeft = dx + dy < 0;
+                if (distance > radius - 1.2f)
+                    color = topLeft ? outerDark : make_color(255, 255, 255);
+                else if (distance > radius - 2.2f)
+                    color = topLeft ? innerDark : innerLight;
+            }
+            if (inRun && (!inside || color != runColor)) {
+                view->SetHighColor(runColor);
+                view->FillRect(BRect(runStart, y, x - 1, y));
+                inRun = false;
+            }
+            if (inside && !inRun) {
+                runStart = x;
+                runColor = color;
+                inRun = true;
+            }
         }
     }
     if ((flags & kMarked) == 0)
@@ -413,12 +429,34 @@ void ControlLook::DrawColorRamp(BView* view, BRect frame, rgb_color start, rgb_c
     DrawSunkenBevel(view, rect, disabled ? Tint(B_DARKEN_1_TINT) : Tint(B_DARKEN_2_TINT),
                     make_color(255, 255, 255));
     float span = std::max(1.0f, rect.Width());
+    // The columns go into one picture, drawn at once: a fill per column made the ramps the
+    // dearest part of a window's first frame.
+    BBitmap picture(BRect(0, 0, rect.IntegerWidth(), rect.IntegerHeight()), B_RGB32);
+    bool pictured = picture.InitCheck() == B_OK && rect.left == std::floor(rect.left) &&
+                    rect.top == std::floor(rect.top) && rect.right == std::floor(rect.right) &&
+                    rect.bottom == std::floor(rect.bottom);
+    int32 rows = rect.IntegerHeight() + 1;
     for (float x = rect.left; x <= rect.right; x++) {
         rgb_color color = Mix(end, start, (x - rect.left) / span);
         if (disabled)
             color = Mix(color, PanelColor(), 0.35f);
-        view->SetHighColor(color);
-        view->FillRect(BRect(x, rect.top, x, rect.bottom));
+        if (!pictured) {
+            view->SetHighColor(color);
+            view->FillRect(BRect(x, rect.top, x, rect.bottom));
+            continue;
+        }
+        uint32 pixel =
+            0xff000000u | (uint32)color.red << 16 | (uint32)color.green << 8 | (uint32)color.blue;
+        int32 column = (int32)(x - rect.left);
+        for (int32 row = 0; row < rows; row++)
+            ((uint32*)((uint8*)picture.Bits() + row * picture.BytesPerRow()))[column] = pixel;
+    }
+    if (pictured) {
+        // Copied as the fills drew: a column of the transparent colour stays on the picture.
+        drawing_mode mode = view->DrawingMode();
+        view->SetDrawingMode(B_OP_COPY);
+        view->DrawBitmap(&picture, rect.LeftTop());
+        view->SetDrawingMode(mode);
     }
 }
 

@@ -91,9 +91,20 @@ TEST_F(PackageTest, DeclaresTheLibrariesAndFontsItNeeds)
     EXPECT_EQ(Field("Package"), "vantrel\n");
     EXPECT_NE(Field("Architecture"), "\n");
     std::string depends = Field("Depends");
-    for (const char* package :
-         {"libc6", "libstdc++6", "libcairo2", "libfontconfig1", "libxcb1", "libxcb-xkb1",
-          "libxkbcommon0", "libxkbcommon-x11-0", "fonts-liberation2"}) {
+    std::vector<const char*> needed = {"libc6",
+                                       "libxcb1",
+                                       "libxcb-xkb1",
+                                       "libxkbcommon0",
+                                       "libxkbcommon-x11-0",
+                                       "fonts-liberation2"};
+#ifdef BE_BACKEND_STATIC
+    // Cairo, fontconfig and the C++ runtime are in the programs; fontconfig's configuration
+    // is not.
+    needed.push_back("fontconfig-config");
+#else
+    needed.insert(needed.end(), {"libstdc++6", "libcairo2", "libfontconfig1"});
+#endif
+    for (const char* package : needed) {
         EXPECT_NE((", " + depends).find(std::string(", ") + package), std::string::npos)
             << package << " in " << depends;
     }

@@ -1,0 +1,57 @@
+# The libraries that the display backends build and link with, as the target
+# be_backend_libraries: their headers (for the backend's own sources) and how a program
+# links them. BE_BACKEND_STATIC tells whether the archives were found and linked.
+#
+# BE_STATIC_BACKEND links Cairo and what it draws and finds fonts with (pixman, FreeType,
+# fontconfig and theirs), and the C++ runtime, from their static archives. Each shared object
+# costs a program its mapping, its relocations and the pages that these touch, at every
+# start: the preferences window came up 1.8 ms sooner and 2 MiB smaller with 11 of them
+# instead of 31. Only what a program calls is taken from an archive. The XCB core and
+# xkbcommon stay shared: xkbcommon-x11 links libxcb itself, and one connection must be served
+# by one copy of libxcb.
+#
+# Off by default: a program that carries its own copy of FreeType, libpng, expat or Cairo no
+# longer takes the distribution's security updates of them, and FreeType reads whatever fonts
+# a user installs. Turn it on for a build that is rebuilt with its libraries (and the
+# benchmarks show both). Never in the sanitizer and fuzz builds, whose runtimes replace the
+# C++ runtime's allocation.
+option(BE_STATIC_BACKEND "Link Cairo, fontconfig, FreeType and the C++ runtime statically" OFF)
+if(BE_SANITIZE OR BE_FUZZ)
+    set(BE_STATIC_BACKEND OFF CACHE BOOL "" FORCE)
+endif()
+
+pkg_check_modules(BE_BACKEND REQUIRED
+    cairo fontconfig xcb xcb-xkb xcb-shape xcb-randr xcb-xfixes xkbcommon xkbcommon-x11)
+
+add_library(be_backend_libraries INTERFACE)
+target_include_directories(be_backend_libraries SYSTEM INTERFACE ${BE_BACKEND_INCLUDE_DIRS})
+target_compile_options(be_backend_libraries INTERFACE ${BE_BACKEND_CFLAGS_OTHER})
+
+# In link order: each archive before the ones it calls.
+set(be_static_archives cairo pixman-1 fontconfig freetype png16 brotlidec brotlicommon z expat
+    Xrender Xext X11 xcb-render xcb-shm xcb-shape xcb-randr xcb-xfixes)
+set(be_shared_libraries xcb-xkb xkbcommon-x11 xkbcommon xcb m)
+
+set(be_static_paths "")
+if(BE_STATIC_BACKEND)
+    foreach(name ${be_static_archives})
+        find_library(BE_ARCHIVE_${name} NAMES lib${name}.a HINTS ${BE_BACKEND_LIBRARY_DIRS})
+        if(NOT BE_ARCHIVE_${name})
+            message(STATUS "No static lib${name}.a: the backend libraries are linked shared")
+            set(be_static_paths "")
+            break()
+        endif()
+        list(APPEND be_static_paths ${BE_ARCHIVE_${name}})
+    endforeach()
+endif()
+
+set(BE_BACKEND_STATIC OFF)
+if(be_static_paths)
+    set(BE_BACKEND_STATIC ON)
+    target_link_libraries(be_backend_libraries INTERFACE ${be_static_paths}
+        ${be_shared_libraries} Threads::Threads ${CMAKE_DL_LIBS})
+    target_link_options(be_backend_libraries INTERFACE -static-libstdc++ -static-libgcc)
+else()
+    target_link_directories(be_backend_libraries INTERFACE ${BE_BACKEND_LIBRARY_DIRS})
+    target_link_libraries(be_backend_libraries INTERFACE ${BE_BACKEND_LIBRARIES})
+endif()
