@@ -12,8 +12,8 @@
 #
 # Off by default: a program that carries its own copy of FreeType, libpng, expat or Cairo no
 # longer takes the distribution's security updates of them, and FreeType reads whatever fonts
-# a user installs. Turn it on for a build that is rebuilt with its libraries (and the
-# benchmarks show both). Never in the sanitizer and fuzz builds, whose runtimes replace the
+# a user installs. Turn it on for a build that is rebuilt whenever its libraries are. Never
+# in the sanitizer and fuzz builds, whose runtimes replace the
 # C++ runtime's allocation.
 option(BE_STATIC_BACKEND "Link Cairo, fontconfig, FreeType and the C++ runtime statically" OFF)
 if(BE_SANITIZE OR BE_FUZZ)
