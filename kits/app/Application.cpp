@@ -9,6 +9,7 @@
 #include <AppListener.h>
 #include <LooperPrivate.h>
 #include <Message.h>
+#include <MessageLoop.h>
 #include <MessagePrivate.h>
 #include <QuitSignal.h>
 #include <RosterPrivate.h>
@@ -20,6 +21,7 @@ BMessenger be_app_messenger;
 
 using BPrivate::LooperPrivate;
 using BPrivate::LooperState;
+using BPrivate::MessageLoop;
 
 namespace {
 
@@ -123,55 +125,45 @@ status_t BApplication::InitCheck() const
 
 thread_id BApplication::Run()
 {
-    std::shared_ptr<LooperState> state = fState;
+    LooperState& state = *fState;
+    if (!MessageLoop::MarkRunning(state, "BApplication::Run(): the application runs already"))
+        return B_BAD_THREAD_STATE;
     thread_id self = BPrivate::CurrentThread();
-    bool quitBeforeRun;
-    {
-        std::lock_guard<std::mutex> guard(state->mutex);
-        if (state->runCalled) {
-            debugger("BApplication::Run(): the application runs already");
-            return B_BAD_THREAD_STATE;
-        }
-        state->runCalled = true;
-        quitBeforeRun = fQuitBeforeRun;
-        state->thread = self;
-        state->threadChanged.notify_all();
-        // The loop takes the lock for each message; the constructor's lock is given up.
-        if (state->constructorLockHeld) {
-            state->constructorLockHeld = false;
-            if (state->lockCount > 0 &&
-                (state->owner == self || state->owner == state->constructingThread)) {
-                if (--state->lockCount == 0) {
-                    state->owner = -1;
-                    state->lockReleased.notify_one();
-                }
-            }
-        }
-    }
+    MessageLoop::SetThread(state, self);
+    MessageLoop::ReleaseConstructorLock(state);
 
-    if (!quitBeforeRun) {
+    if (!_QuitBeforeRun()) {
+        // The application hears ReadyToRun() before any message, even those posted earlier.
         BMessage* ready = new BMessage(B_READY_TO_RUN);
         if (LooperPrivate::PostFirst(this, ready) != B_OK)
             delete ready;
-        while (_DispatchNext()) {
-        }
+        MessageLoop(this).Run();
         if (IsLocked())
             Unlock();
     }
+    _StopTakingMessages();
+    return self;
+}
 
-    // Nobody will answer from now on: stop taking requests, and tell the senders of those
-    // still queued (B_NO_REPLY), rather than leave them waiting.
+bool BApplication::_QuitBeforeRun()
+{
+    std::lock_guard<std::mutex> guard(fState->mutex);
+    return fQuitBeforeRun;
+}
+
+// Nobody will answer from now on: stop taking requests, and tell the senders of those still
+// queued (B_NO_REPLY), rather than leave them waiting.
+void BApplication::_StopTakingMessages()
+{
     if (fListener != NULL)
         fListener->Stop();
     {
-        std::lock_guard<std::mutex> guard(state->mutex);
-        state->quitting = true;
-        state->threadFinished = true;
-        state->threadChanged.notify_all();
+        std::lock_guard<std::mutex> guard(fState->mutex);
+        fState->quitting = true;
     }
-    for (BPrivate::QueuedMessage& entry : LooperPrivate::TakeQueue(state))
+    MessageLoop::MarkFinished(*fState);
+    for (BPrivate::QueuedMessage& entry : LooperPrivate::TakeQueue(fState))
         delete entry.message;
-    return self;
 }
 
 void BApplication::Quit()

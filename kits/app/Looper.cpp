@@ -9,23 +9,19 @@
 #include <AppDefs.h>
 #include <Application.h>
 #include <ArchiveFields.h>
-#include <BriefWatch.h>
 #include <LinkFrame.h>
 #include <LooperPrivate.h>
 #include <Message.h>
+#include <MessageLoop.h>
 #include <MessagePrivate.h>
 #include <WindowList.h>
 
 using BPrivate::LooperPrivate;
 using BPrivate::LooperState;
+using BPrivate::MessageLoop;
 using BPrivate::QueuedMessage;
 
 namespace {
-
-// Resolution that keeps handing the message on without settling is a broken handler.
-const int32 kMaxResolutionSteps = 64;
-// Messages dispatched between two looks at the application's socket while the queue is busy.
-const int32 kEventCheckInterval = 16;
 
 // The registry of live loopers. Never destroyed, so that loopers deleted during static
 // destruction still find it. One map only, so that nothing can disagree with it; a looper
@@ -126,10 +122,9 @@ int64 LooperPrivate::HandlerTokenOf(const BHandler* handler)
     return handler != NULL ? handler->fToken : kNoHandlerToken;
 }
 
-// The handler with that token among the looper's; state.mutex held.
-static BHandler* FindHandler(const LooperState& state, int64 handlerToken)
+BHandler* LooperState::FindHandler(int64 handlerToken) const
 {
-    for (BHandler* handler : state.handlers) {
+    for (BHandler* handler : handlers) {
         if (LooperPrivate::HandlerTokenOf(handler) == handlerToken)
             return handler;
     }
@@ -142,7 +137,7 @@ BHandler* LooperPrivate::HandlerOf(int64 looperToken, int64 handlerToken)
     if (!state || handlerToken == kNoHandlerToken)
         return NULL;
     std::lock_guard<std::mutex> guard(state->mutex);
-    return state->dead ? NULL : FindHandler(*state, handlerToken);
+    return state->dead ? NULL : state->FindHandler(handlerToken);
 }
 
 void WakeLooper(LooperState& state)
@@ -508,14 +503,8 @@ void BLooper::SetPreferredHandler(BHandler* handler)
 thread_id BLooper::Run()
 {
     LooperState& state = *fState;
-    {
-        std::lock_guard<std::mutex> guard(state.mutex);
-        if (state.runCalled) {
-            debugger("BLooper::Run(): the looper runs already");
-            return B_BAD_THREAD_STATE;
-        }
-        state.runCalled = true;
-    }
+    if (!MessageLoop::MarkRunning(state, "BLooper::Run(): the looper runs already"))
+        return B_BAD_THREAD_STATE;
 
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
@@ -534,19 +523,8 @@ thread_id BLooper::Run()
         std::unique_lock<std::mutex> guard(state.mutex);
         state.threadChanged.wait(guard, [&] { return state.thread >= 0; });
         id = state.thread;
-        // The lock the constructor took passes to the loop.
-        if (state.constructorLockHeld) {
-            state.constructorLockHeld = false;
-            thread_id self = BPrivate::CurrentThread();
-            if (state.lockCount > 0 &&
-                (state.owner == self || state.owner == state.constructingThread)) {
-                if (--state.lockCount == 0) {
-                    state.owner = -1;
-                    state.lockReleased.notify_one();
-                }
-            }
-        }
     }
+    MessageLoop::ReleaseConstructorLock(state);
     return id;
 }
 
@@ -554,242 +532,15 @@ void* BLooper::_ThreadEntry(void* data)
 {
     BLooper* looper = static_cast<BLooper*>(data);
     NameCurrentThread(looper->Name());
-    looper->_Loop();
-    return NULL;
-}
-
-void BLooper::_Loop()
-{
-    std::shared_ptr<LooperState> state = fState;
-    {
-        std::lock_guard<std::mutex> guard(state->mutex);
-        state->thread = BPrivate::CurrentThread();
-        state->threadChanged.notify_all();
-    }
-
-    // A loop that starts with nothing queued is about to wait as well, so the hook runs here
-    // too: a window shown before its thread started draws its first frame then.
-    if (LooperPrivate::Lock(state, B_INFINITE_TIMEOUT) == B_OK) {
-        bool idle;
-        {
-            std::lock_guard<std::mutex> guard(state->mutex);
-            idle = state->queue.empty() && !state->quitting;
-        }
-        if (idle)
-            _MessageQueueDrained();
-        LooperPrivate::Unlock(state);
-    }
-
-    while (_DispatchNext()) {
-    }
+    std::shared_ptr<LooperState> state = looper->fState;
+    MessageLoop::SetThread(*state, BPrivate::CurrentThread());
+    MessageLoop(looper).Run();
 
     // The looper ends with its thread.
-    if (!IsLocked())
+    if (!looper->IsLocked())
         LooperPrivate::Lock(state, B_INFINITE_TIMEOUT);
-    delete this;
-
-    std::lock_guard<std::mutex> guard(state->mutex);
-    state->threadFinished = true;
-    state->threadChanged.notify_all();
-}
-
-// Watches for anything that would wake the looper until watchUntil, with its mutex
-// released (BriefWatch.h). The caller looks at the queue again under the lock: the count
-// only says when to look.
-static void WatchBeforeSleep(LooperState& state, std::unique_lock<std::mutex>& guard,
-                             bigtime_t watchUntil)
-{
-    uint32 seen = state.wakeUps.load(std::memory_order_relaxed);
-    guard.unlock();
-    BPrivate::WatchBriefly([&] { return state.wakeUps.load(std::memory_order_relaxed) != seen; },
-                           watchUntil);
-    guard.lock();
-}
-
-// The application waits for its socket and its queue at once, so that a request from
-// another process needs no second thread to reach it. Watching, it looks at both for a
-// moment (until watchUntil, when it watches) before it sleeps.
-static void WaitForEvents(LooperState& state, std::unique_lock<std::mutex>& guard,
-                          bigtime_t timeout, bool watch, bigtime_t watchUntil)
-{
-    BPrivate::LoopEventSource* source = state.eventSource;
-    int wakeFd = state.wakeFd;
-    state.dispatchedSinceEvents = 0;
-    state.waiting = true;
-    guard.unlock();
-    bool ready =
-        watch && BPrivate::WatchBriefly([&] { return source->Wait(wakeFd, 0); }, watchUntil);
-    if (!ready)
-        source->Wait(wakeFd, timeout);
-    guard.lock();
-    state.waiting = false;
-    guard.unlock();
-    source->HandleEvents();
-    guard.lock();
-}
-
-bool BLooper::_DispatchNext()
-{
-    std::shared_ptr<LooperState> state = fState;
-    QueuedMessage entry;
-    bigtime_t idleSince = -1;
-    // Until when the looper watches for a message before it sleeps: -1 until it has found
-    // the queue empty, 0 when it does not watch.
-    bigtime_t watchUntil = -1;
-    {
-        std::unique_lock<std::mutex> guard(state->mutex);
-        for (;;) {
-            if (state->quitting)
-                return false;
-            if (!state->queue.empty()) {
-                // A queue that never runs dry must not keep other processes' requests
-                // waiting in the socket: look at it now and then.
-                if (state->eventSource != NULL &&
-                    ++state->dispatchedSinceEvents >= kEventCheckInterval) {
-                    BPrivate::LoopEventSource* source = state->eventSource;
-                    state->dispatchedSinceEvents = 0;
-                    int wakeFd = state->wakeFd;
-                    guard.unlock();
-                    source->Wait(wakeFd, 0);
-                    source->HandleEvents();
-                    guard.lock();
-                    continue;
-                }
-                entry = state->queue.front();
-                state->queue.pop_front();
-                if (std::shared_ptr<BPrivate::ReplyTarget> target =
-                        BPrivate::MessagePrivate(entry.message).GetReplyTarget())
-                    target->MessageTaken();
-                if (idleSince >= 0)
-                    state->lastWait = system_time() - idleSince;
-                break;
-            }
-            if (idleSince < 0)
-                idleSince = system_time();
-            bigtime_t timeout = B_INFINITE_TIMEOUT;
-            if (state->pulseRate > 0) {
-                bigtime_t now = system_time();
-                if (now >= state->nextPulse) {
-                    state->nextPulse = now + state->pulseRate;
-                    entry = {new BMessage(B_PULSE), state->handlerToken, false};
-                    break;
-                }
-                timeout = state->nextPulse - now;
-            }
-            // Messages that came close together are likely to go on doing so; after a longer
-            // wait the looper sleeps at once, so an idle program never watches. The watch
-            // lasts kBriefWatch in all, however many events that bring no message (a
-            // connection back from its reply, room in the queues) come meanwhile.
-            if (watchUntil < 0) {
-                watchUntil =
-                    state->lastWait < BPrivate::kBriefWatch ? idleSince + BPrivate::kBriefWatch : 0;
-            }
-            bool watch = timeout == B_INFINITE_TIMEOUT && system_time() < watchUntil;
-            if (state->eventSource != NULL) {
-                WaitForEvents(*state, guard, timeout, watch, watchUntil);
-            } else if (watch) {
-                WatchBeforeSleep(*state, guard, watchUntil);
-            } else if (timeout != B_INFINITE_TIMEOUT) {
-                state->queueChanged.wait_for(guard, std::chrono::microseconds(timeout));
-            } else {
-                state->queueChanged.wait(guard);
-            }
-        }
-    }
-
-    if (LooperPrivate::Lock(state, B_INFINITE_TIMEOUT) != B_OK) {
-        delete entry.message;
-        return false;
-    }
-    bool quitting;
-    {
-        std::lock_guard<std::mutex> guard(state->mutex);
-        quitting = state->quitting;
-    }
-    if (quitting) {
-        delete entry.message;
-        return false;
-    }
-
-    BMessage* message = entry.message;
-    BPrivate::MessagePrivate(message).SetWasDelivered(true);
-    // Looked up only now that the looper is locked: a handler that left before, even one
-    // whose address a new handler took, is not found.
-    BHandler* target;
-    if (entry.preferred) {
-        target = state->preferred != NULL ? state->preferred : this;
-    } else {
-        std::lock_guard<std::mutex> guard(state->mutex);
-        target = BPrivate::FindHandler(*state, entry.handlerToken);
-    }
-
-    BMessage* previous = state->currentMessage;
-    state->currentMessage = message;
-    if (target != NULL)
-        target = _ResolveTarget(message, target);
-    if (target != NULL)
-        DispatchMessage(message, target);
-    // Unless a handler took it over, the message goes now: unanswered, it tells a waiting
-    // sender B_NO_REPLY.
-    BMessage* left = state->currentMessage;
-    state->currentMessage = previous;
-    delete left;
-
-    if (state->ownQuit)
-        return false;
-    bool drained;
-    {
-        std::lock_guard<std::mutex> guard(state->mutex);
-        drained = state->queue.empty() && !state->quitting;
-    }
-    if (drained)
-        _MessageQueueDrained();
-    if (state->ownQuit)
-        return false;
-    LooperPrivate::Unlock(state);
-    return true;
-}
-
-BHandler* BLooper::_ResolveTarget(BMessage* message, BHandler* target)
-{
-    if (!message->HasSpecifiers())
-        return target;
-    int32 index = -1;
-    // A message whose specifiers were all resolved elsewhere (a window's request that the
-    // application handed on) is for the target itself.
-    if (message->GetCurrentSpecifier(&index) != B_OK || index < 0)
-        return target;
-
-    for (int32 step = 0; step < kMaxResolutionSteps; step++) {
-        BMessage specifier;
-        int32 what = 0;
-        const char* property = NULL;
-        status_t status = message->GetCurrentSpecifier(&index, &specifier, &what, &property);
-        if (status != B_OK) {
-            BMessage reply(B_REPLY);
-            reply.AddInt32("error", status);
-            message->SendReply(&reply);
-            return NULL;
-        }
-        BHandler* next = target->ResolveSpecifier(message, index, &specifier, what, property);
-        if (next == NULL || next == target)
-            return next;
-        if (IndexOf(next) < 0) {
-            // Another looper's handler cannot run here: the handler should have posted.
-            BMessage reply(B_MESSAGE_NOT_UNDERSTOOD);
-            reply.AddInt32("error", B_BAD_HANDLER);
-            reply.AddString("message", "the specifier resolved to a handler of another looper");
-            message->SendReply(&reply);
-            return NULL;
-        }
-        target = next;
-        if (message->GetCurrentSpecifier(&index) != B_OK || index < 0)
-            return target;
-    }
-    BMessage reply(B_MESSAGE_NOT_UNDERSTOOD);
-    reply.AddInt32("error", B_BAD_SCRIPT_SYNTAX);
-    reply.AddString("message", "the specifiers could not be resolved");
-    message->SendReply(&reply);
+    delete looper;
+    MessageLoop::MarkFinished(*state);
     return NULL;
 }
 

@@ -84,6 +84,8 @@ public:
 
 private:
     void _Init(const char* signature, status_t* error);
+    bool _QuitBeforeRun();
+    void _StopTakingMessages();
     void _ForwardToWindow(BMessage* message, BLooper* window);
     void _ReplyScriptingError(BMessage* message, status_t error, const char* text);
     bool _QuitAllWindows();

@@ -19,6 +19,7 @@ class BMessage;
 namespace BPrivate {
 class LooperPrivate;
 struct LooperState;
+class MessageLoop;
 } // namespace BPrivate
 
 #define B_LOOPER_PORT_DEFAULT_CAPACITY 100
@@ -99,14 +100,12 @@ protected:
 private:
     friend class BApplication;
     friend class BPrivate::LooperPrivate;
+    friend class BPrivate::MessageLoop;
 
     BLooper(const BLooper&) = delete;
     BLooper& operator=(const BLooper&) = delete;
 
     static void* _ThreadEntry(void* data);
-    void _Loop();
-    bool _DispatchNext();
-    BHandler* _ResolveTarget(BMessage* message, BHandler* target);
     status_t _Post(BMessage* message, BHandler* handler, bool preferred, BHandler* replyTo);
 
     std::shared_ptr<BPrivate::LooperState> fState;

@@ -84,13 +84,11 @@ struct LooperState
     bool threadFinished = false;
     bigtime_t pulseRate = 0;
     bigtime_t nextPulse = 0;
-    // Set while the looper's thread waits on the event source rather than on queueChanged.
+    // The looper's thread waits on the event source, when there is one, rather than on
+    // queueChanged; waiting is set while it may sleep there, so that posting writes wakeFd.
     LoopEventSource* eventSource = NULL;
     int wakeFd = -1;
     bool waiting = false;
-    int32 dispatchedSinceEvents = 0;
-    // Looper's thread only: how long it last waited for a message to come.
-    bigtime_t lastWait = B_INFINITE_TIMEOUT;
 
     // Looper lock; changed with mutex held as well, so that it can be read under either.
     std::vector<BHandler*> handlers;
@@ -98,6 +96,9 @@ struct LooperState
     BMessage* currentMessage = NULL;
     // Quit() from the looper's own thread: the loop ends after the current dispatch.
     bool ownQuit = false;
+
+    // The handler with that token among the looper's, NULL when it has gone; mutex held.
+    BHandler* FindHandler(int64 handlerToken) const;
 };
 
 // Wakes the looper's thread after a change of the queue or of quitting; state.mutex held.

@@ -12,6 +12,7 @@
 #include <AppDefs.h>
 #include <Application.h>
 #include <Looper.h>
+#include <LooperPrivate.h>
 #include <Message.h>
 #include <Messenger.h>
 #include <WindowList.h>
@@ -249,6 +250,40 @@ TEST(ApplicationTest, ReadyToRunComesBeforeMessagesPostedEarlier)
     }
     const std::vector<uint32> expected = {B_READY_TO_RUN, 'erly', 'erly', 'last'};
     EXPECT_EQ(expected, application.fOrder);
+}
+
+// Once Run() has returned nobody answers for the application: a sender whose request was
+// still queued hears B_NO_REPLY rather than waiting on, and what comes later is refused.
+TEST(ApplicationTest, WhenRunReturnsTheQueuedRequestsAreAnsweredNoReplyAndNoMoreTaken)
+{
+    ScopedRosterDirectory roster;
+    status_t error;
+    OrderApplication application(&error);
+    ASSERT_EQ(B_OK, error);
+    ASSERT_EQ(B_OK, application.PostMessage('last'));
+    BMessage reply;
+    status_t status = B_ERROR;
+    std::thread sender([&] {
+        BMessage request('late');
+        status =
+            BMessenger(&application).SendMessage(&request, &reply, B_INFINITE_TIMEOUT, 5000000);
+    });
+    std::shared_ptr<BPrivate::LooperState> state = BPrivate::LooperPrivate::StateOf(&application);
+    ASSERT_TRUE(state != NULL);
+    EXPECT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        return state->queue.size() == 2;
+    }));
+    {
+        Watchdog watchdog(&application);
+        application.Run();
+    }
+    sender.join();
+    EXPECT_EQ(B_OK, status);
+    EXPECT_EQ(static_cast<uint32>(B_NO_REPLY), reply.what);
+    const std::vector<uint32> expected = {B_READY_TO_RUN, 'last'};
+    EXPECT_EQ(expected, application.fOrder);
+    EXPECT_EQ(B_BAD_PORT_ID, application.PostMessage('more'));
 }
 
 // Another thread quits the application as Run() starts: whichever comes first, Run() returns.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -18,10 +19,12 @@
 
 #include <AppDefs.h>
 #include <AppListener.h>
+#include <Application.h>
 #include <LinkFrame.h>
 #include <Message.h>
 #include <MessageFormat.h>
 #include <Messenger.h>
+#include <RemoteQueueBudget.h>
 #include <ReplyBacklog.h>
 #include <RosterPrivate.h>
 
@@ -515,6 +518,57 @@ TEST_F(HostilePeerTest, ASenderThatHangsUpBeforeItsReplyDoesNotHurtThePeer)
     }
     ExpectRealRequestsServed(3, "after senders hung up");
     EXPECT_TRUE(PeerAlive());
+}
+
+const char* const kKeeperSignature = "application/x-vnd.Test-Keeper";
+
+// This process as an application that keeps every note it is sent, to answer later, as a
+// handler that waits for something else before it answers does.
+class KeepingApplication : public BApplication
+{
+public:
+    explicit KeepingApplication(status_t* error) : BApplication(kKeeperSignature, error) {}
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what != 'note') {
+            BApplication::MessageReceived(message);
+            return;
+        }
+        fKept.emplace_back(DetachCurrentMessage());
+        fCount++;
+    }
+
+    std::atomic<int32> fCount{0};
+
+private:
+    std::vector<std::unique_ptr<BMessage>> fKept;
+};
+
+// What a peer may keep queued counts its messages until they are taken for dispatch, not
+// until they are deleted: a peer whose messages the application keeps is not stopped.
+TEST_F(HostilePeerTest, MessagesTheApplicationKeepsNoLongerCountAgainstTheirSender)
+{
+    status_t error;
+    KeepingApplication* keeper = new KeepingApplication(&error);
+    ASSERT_EQ(B_OK, error);
+    std::thread loop([keeper] { keeper->Run(); });
+    const int32 kNotes = 3 * BPrivate::RemoteQueueBudget::kMaxQueuedPerPeer;
+    BMessage order('fld ');
+    order.AddString("target", kKeeperSignature);
+    order.AddInt32("count", kNotes);
+    order.AddInt64("work", 0);
+    order.AddBool("wait", true);
+    BMessage reply;
+    EXPECT_EQ(B_OK, BMessenger(kPeerSignature).SendMessage(&order, &reply, 5000000, 10000000));
+    EXPECT_EQ(kNotes, reply.FindInt32("delivered"));
+    EXPECT_TRUE(WaitUntil([&] { return keeper->fCount.load() == kNotes; }))
+        << keeper->fCount.load() << " notes arrived";
+
+    BMessage quitReply;
+    be_app_messenger.SendMessage(B_QUIT_REQUESTED, &quitReply);
+    loop.join();
+    delete keeper;
 }
 
 // A listener under a signature that accepts every connection and closes it at once.

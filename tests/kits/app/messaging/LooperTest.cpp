@@ -297,6 +297,77 @@ TEST(LooperTest, MessagesLeftInTheQueueOfAQuittingLooperAnswerNoReply)
     EXPECT_TRUE(WaitUntil([&] { return deleted.load(); }));
 }
 
+// Another thread quits the looper while holding its lock, and the loop has already taken the
+// next message off its queue and waits for that lock: once Quit() hands the lock over, the
+// loop ends without dispatching it, and its sender hears B_NO_REPLY.
+TEST(LooperTest, AMessageTakenWhileAnotherThreadQuitsIsNotDispatched)
+{
+    std::atomic<bool> deleted(false);
+    RecordingLooper* looper = new RecordingLooper("quit while taking", &deleted);
+    looper->Run();
+    std::shared_ptr<BPrivate::LooperState> state = BPrivate::LooperPrivate::StateOf(looper);
+    ASSERT_TRUE(state != NULL);
+    // Once it has answered, the loop has started and waits for messages.
+    ASSERT_EQ(static_cast<uint32>(B_REPLY), Ask(looper, 'ping').what);
+    ASSERT_TRUE(looper->Lock());
+    uint32 wakeUpsBefore = state->wakeUps.load();
+    BMessage reply;
+    status_t status = B_ERROR;
+    std::thread sender([&] {
+        BMessage request('ping');
+        status = BMessenger(looper).SendMessage(&request, &reply, B_INFINITE_TIMEOUT, kWait);
+    });
+    // Queued, then taken off the queue: the loop now waits for the lock this thread holds.
+    EXPECT_TRUE(WaitUntil([&] {
+        std::lock_guard<std::mutex> guard(state->mutex);
+        return state->wakeUps.load() != wakeUpsBefore && state->queue.empty();
+    }));
+    looper->Quit();
+    sender.join();
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(B_OK, status);
+    EXPECT_EQ(static_cast<uint32>(B_NO_REPLY), reply.what);
+}
+
+// Quits itself from its drain hook once it has been given 'arm'.
+class DrainQuitter : public BLooper
+{
+public:
+    explicit DrainQuitter(std::atomic<bool>* deleted) : BLooper("drain quitter"), fDeleted(deleted)
+    {
+    }
+    ~DrainQuitter() override { *fDeleted = true; }
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == 'arm ')
+            fArmed = true;
+        else
+            BLooper::MessageReceived(message);
+    }
+
+    void _MessageQueueDrained() override
+    {
+        if (fArmed)
+            Quit();
+    }
+
+private:
+    std::atomic<bool>* fDeleted;
+    bool fArmed = false;
+};
+
+TEST(LooperTest, QuitFromTheDrainHookDeletesTheLooper)
+{
+    std::atomic<bool> deleted(false);
+    DrainQuitter* looper = new DrainQuitter(&deleted);
+    looper->Run();
+    BMessenger messenger(looper);
+    ASSERT_EQ(B_OK, messenger.SendMessage('arm '));
+    EXPECT_TRUE(WaitUntil([&] { return deleted.load(); }));
+    EXPECT_TRUE(WaitUntil([&] { return !messenger.IsValid(); }));
+}
+
 TEST(LooperTest, DetachedMessageCanBeAnsweredLater)
 {
     RecordingLooper* looper = new RecordingLooper;
