@@ -1,46 +1,11 @@
 #include "ContainerTesting.h"
 
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
-
-#include <Application.h>
+#include "OffscreenApplication.h"
 
 namespace {
 
-// Every test of this program runs on the offscreen display with a roster of its own.
-class ContainerEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        setenv("BE_DISPLAY", "offscreen", 1);
-        char roster[] = "/tmp/be-containers-XXXXXX";
-        if (mkdtemp(roster) != NULL) {
-            fRoster = roster;
-            setenv("BE_ROSTER_DIR", roster, 1);
-        }
-        status_t error;
-        fApplication = new BApplication("application/x-vnd.test-containers", &error);
-    }
-
-    void TearDown() override
-    {
-        delete fApplication;
-        if (!fRoster.empty()) {
-            std::string command = "rm -rf '" + fRoster + "'";
-            if (system(command.c_str()) != 0)
-                fprintf(stderr, "could not remove %s\n", fRoster.c_str());
-        }
-    }
-
-private:
-    BApplication* fApplication = NULL;
-    std::string fRoster;
-};
-
-const ::testing::Environment* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ContainerEnvironment);
+const ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(
+    new OffscreenApplication("application/x-vnd.test-containers", "be-containers"));
 
 } // namespace
 
