@@ -27,9 +27,12 @@ const float kClickSlop = 3;
 // How long Wait() sleeps between redraws of the window whose thread it blocks.
 const bigtime_t kCallerUpdateInterval = 50000;
 
-// How often a menu scrolls by an item while the pointer rests on one of its arrows, and by
-// how many items a notch of the wheel scrolls it.
+// How often a menu scrolls while the pointer rests on one of its arrows: an item at a time at
+// first, an item more every second, so that a thousand items go by in seconds, not minutes.
 const bigtime_t kArrowScrollInterval = 40000;
+const int32 kArrowTicksPerSpeedUp = 25;
+const int32 kArrowMostItems = 10;
+// How many items a notch of the wheel scrolls.
 const float kWheelItems = 3;
 
 float Distance(BPoint a, BPoint b)
@@ -54,7 +57,7 @@ bool IsIgnoredInput(uint32 what)
 
 MenuTracker::MenuTracker(BPopUpMenu* menu, const Options& options)
     : fMenu(menu), fOptions(options), fPointer(kOpen), fMovedSincePress(false), fPointerSeen(false),
-      fArrowLevel(-1), fArrow(0), fClosed(false), fChoice(NULL)
+      fArrowLevel(-1), fArrow(0), fArrowTicks(0), fClosed(false), fChoice(NULL)
 {
 }
 
@@ -330,6 +333,7 @@ void MenuTracker::_RestOnArrow(int32 level, int32 arrow)
     fScrollRunner.reset();
     fArrowLevel = level;
     fArrow = arrow;
+    fArrowTicks = 0;
     if (arrow == 0)
         return;
     // A step at once, so that a pointer that only passes over the arrow moves the menu too.
@@ -343,8 +347,10 @@ void MenuTracker::_ScrollTick()
     if (fArrow == 0 || fArrowLevel >= (int32)fLevels.size())
         return;
     BMenu* menu = fLevels[fArrowLevel].menu;
+    int32 items = std::min(1 + fArrowTicks / kArrowTicksPerSpeedUp, kArrowMostItems);
+    fArrowTicks++;
     // At the end there is nothing more to do until the pointer comes back to an arrow.
-    if (!_ScrollLevel(fArrowLevel, fArrow * menu->_ScrollStep()))
+    if (!_ScrollLevel(fArrowLevel, fArrow * items * menu->_ScrollStep()))
         fScrollRunner.reset();
 }
 

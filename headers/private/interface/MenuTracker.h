@@ -132,8 +132,10 @@ private:
     // Where the pointer was at the last pointer input (the wheel's input has no place).
     BPoint fLastPointer;
     bool fPointerSeen;
+    // The arrow the pointer rests on (see _RestOnArrow) and how long it has rested there.
     int32 fArrowLevel;
     int32 fArrow;
+    int32 fArrowTicks;
     std::unique_ptr<BMessageRunner> fScrollRunner;
 
     std::mutex fLock;

@@ -144,14 +144,16 @@ public:
     // Where the first item is in the window: the menu scrolls it up and out of sight.
     float FirstItemTop() { return ItemInWindow(fMenu, 0).y; }
 
-    // Waits, for a long time at most, until the first item has gone above top.
-    bool WaitUntilScrolledPast(BWindow* window, float top)
+    // Waits until done() is true, for a long time at most (the pointer resting on an arrow
+    // scrolls for as long as it takes).
+    template <typename Predicate>
+    bool WaitUntil(BWindow* window, Predicate done)
     {
-        for (int i = 0; i < 500 && FirstItemTop() >= top; i++) {
+        for (int i = 0; i < 3000 && !done(); i++) {
             snooze(10000);
             WindowTesting::WaitForIdle(window);
         }
-        return FirstItemTop() < top;
+        return done();
     }
 
     BPoint TopArrow(BWindow* window) { return BPoint(window->Bounds().Width() / 2, 4); }
@@ -175,33 +177,47 @@ TEST_F(MenuScrollTest, ThePointerRestingOnAnArrowScrollsUntilItLeaves)
     // On the bottom arrow it scrolls at once, and on while the pointer stays.
     ASSERT_EQ(B_OK, WindowTesting::MouseMoved(window, BottomArrow(window), 0));
     EXPECT_LE(FirstItemTop(), start - step);
-    EXPECT_TRUE(WaitUntilScrolledPast(window, start - 3 * step)) << "it stopped scrolling";
+    EXPECT_TRUE(WaitUntil(window, [&]() { return FirstItemTop() < start - 3 * step; }))
+        << "it stopped scrolling";
     EXPECT_EQ(-1, MenuPrivate::HighlightedIndex(fMenu)) << "an arrow is no item";
 
-    // Off the arrow it stops.
-    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(window, BPoint(20, 300), 0));
+    // Off the arrow it stops, and the item that is under the pointer now is highlighted.
+    const BPoint middle(20, 300);
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(window, middle, 0));
     float stopped = FirstItemTop();
     snooze(300000);
     ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window));
     EXPECT_EQ(stopped, FirstItemTop());
-
-    // The item under the pointer is the one that is there now, highlighted and chosen.
-    int32 index = -1;
-    for (int32 i = 0; i < kTallCount && index < 0; i++) {
-        if (FrameInWindow(fMenu, i).Contains(BPoint(20, 300)))
-            index = i;
-    }
-    ASSERT_GT(index, 3);
-    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(window, ItemInWindow(fMenu, index), 0));
+    auto itemAtMiddle = [&]() {
+        for (int32 i = 0; i < kTallCount; i++) {
+            if (FrameInWindow(fMenu, i).Contains(middle))
+                return i;
+        }
+        return (int32)-1;
+    };
+    int32 index = itemAtMiddle();
+    EXPECT_EQ(index, MenuPrivate::HighlightedIndex(fMenu));
     EXPECT_TRUE(ShowsHighlighted(window, fMenu, index));
+
+    // Resting there again, it reaches the last item, shown whole above the arrow, and stays.
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(window, BottomArrow(window), 0));
+    const BPrivate::ControlLook& look = BPrivate::ControlLook::Default();
+    float aboveArrow = window->Bounds().bottom - look.MenuBorder() - look.MenuScrollArrowHeight();
+    auto atTheEnd = [&]() { return FrameInWindow(fMenu, kTallCount - 1).bottom == aboveArrow; };
+    EXPECT_TRUE(WaitUntil(window, atTheEnd));
+    snooze(100000);
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window));
+    EXPECT_TRUE(atTheEnd());
 
     // The top arrow brings the first item back, and a click on an arrow chooses nothing.
     ASSERT_EQ(B_OK, WindowTesting::Click(window, TopArrow(window)));
-    for (int i = 0; i < 500 && FirstItemTop() != start; i++)
-        snooze(10000);
-    EXPECT_EQ(start, FirstItemTop());
+    EXPECT_TRUE(WaitUntil(window, [&]() { return FirstItemTop() == start; }));
     EXPECT_TRUE(IsOpen());
-    ASSERT_EQ(B_OK, WindowTesting::Click(window, ItemInWindow(fMenu, index)));
+    EXPECT_TRUE(fRecorder->Received().empty());
+
+    // A click chooses the item where it is now.
+    index = itemAtMiddle();
+    ASSERT_EQ(B_OK, WindowTesting::Click(window, middle));
     BMessage sent;
     ASSERT_TRUE(fRecorder->WaitFor(kNumberedCommand, &sent));
     int32 chosen = -1;

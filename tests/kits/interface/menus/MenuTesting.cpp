@@ -323,6 +323,11 @@ void PrintTo(const BRect& rect, std::ostream* stream)
             << rect.bottom << ")";
 }
 
+void PrintTo(const BPoint& point, std::ostream* stream)
+{
+    *stream << "BPoint(" << point.x << ", " << point.y << ")";
+}
+
 ::testing::AssertionResult ColorIs(rgb_color actual, uint8 red, uint8 green, uint8 blue)
 {
     if (actual.red == red && actual.green == green && actual.blue == blue)

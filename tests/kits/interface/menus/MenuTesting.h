@@ -168,6 +168,7 @@ public:
 
 // Rectangles as a test's message shows them.
 void PrintTo(const BRect& rect, std::ostream* stream);
+void PrintTo(const BPoint& point, std::ostream* stream);
 
 ::testing::AssertionResult ColorIs(rgb_color actual, uint8 red, uint8 green, uint8 blue);
 
