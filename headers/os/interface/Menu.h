@@ -138,8 +138,8 @@ private:
     // A column menu in a menu's window shorter than its items (the screen limits the window)
     // scrolls them between an arrow at its top and one at its bottom. The offset runs from 0
     // (the first item just below the top arrow) to the range (the last just above the bottom
-    // one). The window's thread changes it with the window locked; the open menu's tracking
-    // reads it without the lock, being the only one that changes it while the menu is open.
+    // one). The open menu's tracking changes it with the menu's window locked, and reads it
+    // without the lock, being the only one that changes it while the menu is open.
     bool _IsScrolling() const { return fScrollRange > 0; }
     // Works out the range from the window's height again after a layout or an opening.
     void _UpdateScrolling();
