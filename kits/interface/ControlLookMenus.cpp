@@ -53,10 +53,29 @@ const struct
 
 void ControlLook::DrawMenuBackground(BView* view, BRect frame) const
 {
-    rgb_color menu = MenuColor();
-    DrawRaisedBevel(view, frame, kWhite, tint_color(menu, B_DARKEN_3_TINT));
-    view->SetHighColor(Background(view, menu));
+    DrawMenuBorder(view, frame);
+    frame.InsetBy(MenuBorder(), MenuBorder());
+    view->SetHighColor(Background(view, MenuColor()));
     view->FillRect(frame);
+}
+
+void ControlLook::DrawMenuBorder(BView* view, BRect frame) const
+{
+    DrawRaisedBevel(view, frame, kWhite, tint_color(MenuColor(), B_DARKEN_3_TINT));
+}
+
+void ControlLook::DrawMenuScrollArrow(BView* view, BRect frame, bool up, uint32 flags) const
+{
+    view->SetHighColor(Background(view, MenuColor()));
+    view->FillRect(frame);
+    // A solid triangle, one row at a time from its tip, as wide as the submenu arrow is high.
+    view->SetHighColor(MenuItemTextColor(flags));
+    float cx = std::floor((frame.left + frame.right) / 2);
+    float cy = std::floor((frame.top + frame.bottom) / 2);
+    for (int i = 0; i < 4; i++) {
+        float y = up ? cy - 1 + i : cy + 1 - i;
+        view->FillRect(BRect(cx - i, y, cx + i, y));
+    }
 }
 
 void ControlLook::DrawMenuItemBackground(BView* view, BRect frame, uint32 flags) const

@@ -46,6 +46,9 @@ void BMenu::_Init(menu_layout layout)
     fPreferredWidth = 0;
     fPreferredHeight = 0;
     fHighlighted = -1;
+    fVisibleHeight = 0;
+    fScrollOffset = 0;
+    fScrollRange = 0;
     fEnabled = true;
     fRadioMode = false;
     fLabelFromMarked = false;
@@ -78,8 +81,12 @@ BMenu::~BMenu()
 
 void BMenu::AttachedToWindow()
 {
+    // Each opening starts at the first item.
+    fScrollOffset = 0;
     if (!fLayoutValid)
         _LayOut();
+    else
+        _UpdateScrolling();
     BView::AttachedToWindow();
 }
 
@@ -87,10 +94,16 @@ void BMenu::Draw(BRect updateRect)
 {
     if (!fLayoutValid)
         _LayOut();
-    BPrivate::ControlLook::Default().DrawMenuBackground(this, Bounds());
+    const BPrivate::ControlLook& look = BPrivate::ControlLook::Default();
+    look.DrawMenuBackground(this, Bounds());
     for (BMenuItem* item : fItems) {
         if (item->Frame().Intersects(updateRect))
             item->Draw();
+    }
+    if (_IsScrolling()) {
+        // Over the items that the arrows and the bevel cut short.
+        _DrawScrollArrows();
+        look.DrawMenuBorder(this, Bounds());
     }
 }
 
@@ -481,9 +494,15 @@ void BMenu::_LayOut()
         break;
     }
     fLayoutValid = true;
-    if (fResizeToFit &&
-        (Bounds().Width() != fPreferredWidth || Bounds().Height() != fPreferredHeight))
-        ResizeTo(fPreferredWidth, fPreferredHeight);
+    if (fResizeToFit) {
+        // An open menu keeps to its window, which the screen limits; it scrolls instead.
+        float height = fPreferredHeight;
+        if (_InMenuWindow())
+            height = std::min(height, Window()->Bounds().Height());
+        if (Bounds().Width() != fPreferredWidth || Bounds().Height() != height)
+            ResizeTo(fPreferredWidth, height);
+    }
+    _UpdateScrolling();
 }
 
 void BMenu::_LayOutColumn()
@@ -608,6 +627,121 @@ BMessenger BMenu::_DefaultTarget() const
     if (root->fOpener.IsValid())
         return root->fOpener;
     return be_app_messenger;
+}
+
+// #pragma mark - Scrolling
+
+bool BMenu::_InMenuWindow() const
+{
+    return dynamic_cast<BPrivate::MenuWindow*>(Window()) != NULL;
+}
+
+void BMenu::_UpdateScrolling()
+{
+    float arrow = BPrivate::ControlLook::Default().MenuScrollArrowHeight();
+    fVisibleHeight = Bounds().Height();
+    // Only an open menu scrolls: elsewhere nothing would move it.
+    bool scrolls =
+        fLayout == B_ITEMS_IN_COLUMN && _InMenuWindow() && fPreferredHeight > fVisibleHeight;
+    fScrollRange = scrolls ? fPreferredHeight - fVisibleHeight + 2 * arrow : 0;
+    fScrollOffset = std::clamp(fScrollOffset, 0.0f, fScrollRange);
+    // The view's origin puts the first item below the top arrow at the offset 0.
+    ScrollTo(0, scrolls ? fScrollOffset - arrow : 0);
+}
+
+bool BMenu::_ScrollBy(float delta)
+{
+    float offset = std::clamp(floorf(fScrollOffset + delta), 0.0f, fScrollRange);
+    if (offset == fScrollOffset)
+        return false;
+    fScrollOffset = offset;
+    ScrollTo(0, offset - BPrivate::ControlLook::Default().MenuScrollArrowHeight());
+    return true;
+}
+
+void BMenu::_ScrollToShow(int32 index)
+{
+    BMenuItem* item = ItemAt(index);
+    if (item == NULL || !_IsScrolling())
+        return;
+    const BPrivate::ControlLook& look = BPrivate::ControlLook::Default();
+    float edge = look.MenuBorder() + look.MenuScrollArrowHeight();
+    // The items between the arrows, in the menu's coordinates at the offset 0.
+    float shownTop = look.MenuBorder();
+    float shownBottom = fVisibleHeight - edge - look.MenuScrollArrowHeight();
+    BRect frame = item->Frame();
+    if (frame.top < shownTop + fScrollOffset)
+        _ScrollBy(frame.top - shownTop - fScrollOffset);
+    else if (frame.bottom > shownBottom + fScrollOffset)
+        _ScrollBy(frame.bottom - shownBottom - fScrollOffset);
+}
+
+float BMenu::_ScrollStep() const
+{
+    BMenuItem* first = ItemAt(0);
+    return first != NULL ? first->Frame().Height() + 1 : 0;
+}
+
+int32 BMenu::_ScrollArrowAt(BPoint where) const
+{
+    if (!_IsScrolling() || where.y < 0 || where.y > fVisibleHeight)
+        return 0;
+    const BPrivate::ControlLook& look = BPrivate::ControlLook::Default();
+    float edge = look.MenuBorder() + look.MenuScrollArrowHeight();
+    if (where.y < edge)
+        return -1;
+    if (where.y > fVisibleHeight - edge)
+        return 1;
+    return 0;
+}
+
+int32 BMenu::_SelectableItemAtWindowPoint(BPoint where) const
+{
+    if (!_IsScrolling())
+        return _SelectableItemAt(where);
+    if (where.y < 0 || where.y > fVisibleHeight || _ScrollArrowAt(where) != 0)
+        return -1;
+    float arrow = BPrivate::ControlLook::Default().MenuScrollArrowHeight();
+    return _SelectableItemAt(BPoint(where.x, where.y + fScrollOffset - arrow));
+}
+
+int32 BMenu::_PageSelectable(int32 from, bool backward) const
+{
+    BMenuItem* item = ItemAt(from);
+    if (item == NULL)
+        return _NextSelectable(-1, backward);
+    const BPrivate::ControlLook& look = BPrivate::ControlLook::Default();
+    float page = _IsScrolling()
+                     ? fVisibleHeight - 2 * (look.MenuBorder() + look.MenuScrollArrowHeight())
+                     : fPreferredHeight;
+    float limit = backward ? item->Frame().top - page : item->Frame().bottom + page;
+    int32 step = backward ? -1 : 1;
+    int32 found = from;
+    for (int32 i = from + step; i >= 0 && i < CountItems(); i += step) {
+        BRect frame = fItems[i]->Frame();
+        bool beyond = backward ? frame.top < limit : frame.bottom > limit;
+        // At least one item on, even past a page of what cannot be chosen.
+        if (beyond && found != from)
+            break;
+        if (fItems[i]->_IsSelectable())
+            found = i;
+    }
+    return found;
+}
+
+void BMenu::_DrawScrollArrows()
+{
+    const BPrivate::ControlLook& look = BPrivate::ControlLook::Default();
+    BRect bounds = Bounds();
+    float border = look.MenuBorder();
+    float arrow = look.MenuScrollArrowHeight();
+    BRect top(bounds.left + border, bounds.top + border, bounds.right - border,
+              bounds.top + border + arrow - 1);
+    BRect bottom(top.left, bounds.bottom - border - arrow + 1, top.right, bounds.bottom - border);
+    look.DrawMenuScrollArrow(this, top, true,
+                             fScrollOffset > 0 ? 0 : BPrivate::ControlLook::kDisabled);
+    look.DrawMenuScrollArrow(this, bottom, false,
+                             fScrollOffset < fScrollRange ? 0 : BPrivate::ControlLook::kDisabled);
 }
 
 // #pragma mark - MenuPrivate

@@ -1,5 +1,6 @@
 #include <MenuTracker.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -10,6 +11,7 @@
 #include <MenuPrivate.h>
 #include <MenuWindow.h>
 #include <Message.h>
+#include <MessageRunner.h>
 #include <PopUpMenu.h>
 #include <Screen.h>
 #include <WindowPrivate.h>
@@ -25,6 +27,14 @@ const float kClickSlop = 3;
 // How long Wait() sleeps between redraws of the window whose thread it blocks.
 const bigtime_t kCallerUpdateInterval = 50000;
 
+// How often a menu scrolls while the pointer rests on one of its arrows: an item at a time at
+// first, an item more every second, so that a thousand items go by in seconds, not minutes.
+const bigtime_t kArrowScrollInterval = 40000;
+const int32 kArrowTicksPerSpeedUp = 25;
+const int32 kArrowMostItems = 10;
+// How many items a notch of the wheel scrolls.
+const float kWheelItems = 3;
+
 float Distance(BPoint a, BPoint b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -37,7 +47,6 @@ bool IsIgnoredInput(uint32 what)
     case B_KEY_UP:
     case B_UNMAPPED_KEY_DOWN:
     case B_UNMAPPED_KEY_UP:
-    case B_MOUSE_WHEEL_CHANGED:
         return true;
     default:
         return false;
@@ -47,8 +56,8 @@ bool IsIgnoredInput(uint32 what)
 } // namespace
 
 MenuTracker::MenuTracker(BPopUpMenu* menu, const Options& options)
-    : fMenu(menu), fOptions(options), fPointer(kOpen), fMovedSincePress(false), fClosed(false),
-      fChoice(NULL)
+    : fMenu(menu), fOptions(options), fPointer(kOpen), fMovedSincePress(false), fPointerSeen(false),
+      fArrowLevel(-1), fArrow(0), fArrowTicks(0), fClosed(false), fChoice(NULL)
 {
 }
 
@@ -128,6 +137,8 @@ bool MenuTracker::IsOpen()
 BRect MenuTracker::PlaceOnScreen(BRect screen, BPoint leftTop, float width, float height,
                                  const BRect* avoid)
 {
+    // A menu taller than the screen scrolls in a window as high as the screen.
+    height = std::min(height, screen.Height());
     BRect frame(leftTop.x, leftTop.y, leftTop.x + width, leftTop.y + height);
     if (frame.right > screen.right) {
         if (avoid != NULL)
@@ -157,6 +168,17 @@ bool MenuTracker::HandleMessage(BMessage* message)
         _Finish(NULL);
         return true;
     }
+    if (message->what == kMsgMenuScrollTick) {
+        if (!fLevels.empty())
+            _ScrollTick();
+        return true;
+    }
+    if (message->what == B_MOUSE_WHEEL_CHANGED) {
+        float delta = 0;
+        if (!fLevels.empty() && message->FindFloat("be:wheel_delta_y", &delta) == B_OK)
+            _Wheel(delta);
+        return true;
+    }
     bool pointer = message->what == B_MOUSE_MOVED || message->what == B_MOUSE_DOWN ||
                    message->what == B_MOUSE_UP;
     if (!pointer && message->what != B_KEY_DOWN)
@@ -177,6 +199,8 @@ bool MenuTracker::HandleMessage(BMessage* message)
         return true;
     // The root window's coordinates, whether the pointer is over it or not.
     BPoint screenPoint = where + fLevels[0].frame.LeftTop();
+    fLastPointer = screenPoint;
+    fPointerSeen = true;
     int32 buttons = 0;
     message->FindInt32("buttons", &buttons);
     switch (message->what) {
@@ -203,6 +227,7 @@ void MenuTracker::_MouseMoved(BPoint screenPoint, uint32 buttons)
             fMovedSincePress = true;
     }
     int32 level = _LevelAt(screenPoint);
+    _RestOnArrow(level, _ArrowAt(level, screenPoint));
     _PointAt(level, _ItemAt(level, screenPoint));
 }
 
@@ -251,11 +276,15 @@ void MenuTracker::_KeyDown(char key)
     switch (key) {
     case B_DOWN_ARROW:
     case B_UP_ARROW:
-        _Highlight(last, menu->_NextSelectable(current, key == B_UP_ARROW));
+        _Highlight(last, menu->_NextSelectable(current, key == B_UP_ARROW), true);
         break;
     case B_HOME:
     case B_END:
-        _Highlight(last, menu->_NextSelectable(-1, key == B_END));
+        _Highlight(last, menu->_NextSelectable(-1, key == B_END), true);
+        break;
+    case B_PAGE_UP:
+    case B_PAGE_DOWN:
+        _Highlight(last, menu->_PageSelectable(current, key == B_PAGE_UP), true);
         break;
     case B_RIGHT_ARROW:
         if (item != NULL && item->Submenu() != NULL)
@@ -282,6 +311,64 @@ void MenuTracker::_KeyDown(char key)
             _Finish(NULL);
         break;
     }
+}
+
+void MenuTracker::_Wheel(float delta)
+{
+    // The menu under the pointer, or the innermost one when the pointer is over none.
+    int32 level = fPointerSeen ? _LevelAt(fLastPointer) : -1;
+    if (level < 0)
+        level = (int32)fLevels.size() - 1;
+    _ScrollLevel(level, delta * kWheelItems * fLevels[level].menu->_ScrollStep());
+}
+
+void MenuTracker::_RestOnArrow(int32 level, int32 arrow)
+{
+    if (level < 0 || arrow == 0) {
+        level = -1;
+        arrow = 0;
+    }
+    if (level == fArrowLevel && arrow == fArrow)
+        return;
+    fScrollRunner.reset();
+    fArrowLevel = level;
+    fArrow = arrow;
+    fArrowTicks = 0;
+    if (arrow == 0)
+        return;
+    // A step at once, so that a pointer that only passes over the arrow moves the menu too.
+    _ScrollTick();
+    BMessage tick(kMsgMenuScrollTick);
+    fScrollRunner = std::make_unique<BMessageRunner>(fRootMessenger, &tick, kArrowScrollInterval);
+}
+
+void MenuTracker::_ScrollTick()
+{
+    if (fArrow == 0 || fArrowLevel >= (int32)fLevels.size())
+        return;
+    BMenu* menu = fLevels[fArrowLevel].menu;
+    int32 items = std::min(1 + fArrowTicks / kArrowTicksPerSpeedUp, kArrowMostItems);
+    fArrowTicks++;
+    // At the end there is nothing more to do until the pointer comes back to an arrow.
+    if (!_ScrollLevel(fArrowLevel, fArrow * items * menu->_ScrollStep()))
+        fScrollRunner.reset();
+}
+
+bool MenuTracker::_ScrollLevel(int32 level, float delta)
+{
+    Level& target = fLevels[level];
+    bool moved = false;
+    if (target.window->Lock()) {
+        moved = target.menu->_ScrollBy(delta);
+        target.window->Unlock();
+    }
+    if (!moved)
+        return false;
+    // The item that opened a submenu may have scrolled away from it.
+    _CloseLevelsAfter(level);
+    if (fPointerSeen && _LevelAt(fLastPointer) == level)
+        _PointAt(level, _ItemAt(level, fLastPointer));
+    return true;
 }
 
 void MenuTracker::_PointAt(int32 level, int32 index)
@@ -333,7 +420,14 @@ int32 MenuTracker::_ItemAt(int32 level, BPoint screenPoint) const
         return -1;
     // Each menu fills its window from the window's left top.
     BPoint local = screenPoint - fLevels[level].frame.LeftTop();
-    return fLevels[level].menu->_SelectableItemAt(local);
+    return fLevels[level].menu->_SelectableItemAtWindowPoint(local);
+}
+
+int32 MenuTracker::_ArrowAt(int32 level, BPoint screenPoint) const
+{
+    if (level < 0)
+        return 0;
+    return fLevels[level].menu->_ScrollArrowAt(screenPoint - fLevels[level].frame.LeftTop());
 }
 
 // #pragma mark - Levels
@@ -383,15 +477,19 @@ void MenuTracker::_CloseLevelsAfter(int32 level)
             closing.window->Quit();
         }
     }
+    if (fArrowLevel > level)
+        _RestOnArrow(-1, 0);
 }
 
-void MenuTracker::_Highlight(int32 level, int32 index)
+void MenuTracker::_Highlight(int32 level, int32 index, bool show)
 {
     if (level < 0 || level >= (int32)fLevels.size())
         return;
     Level& target = fLevels[level];
     if (target.window->Lock()) {
         target.menu->_SetHighlighted(index);
+        if (show)
+            target.menu->_ScrollToShow(index);
         target.window->Unlock();
     }
 }
@@ -400,6 +498,7 @@ void MenuTracker::_Finish(BMenuItem* item)
 {
     if (fLevels.empty())
         return;
+    _RestOnArrow(-1, 0);
     _CloseLevelsAfter(0);
     MenuWindow* root = fLevels[0].window;
     fLevels.clear();

@@ -135,6 +135,31 @@ private:
     // The default target of the items without one: the window that opened the menu.
     BMessenger _DefaultTarget() const;
 
+    // A column menu in a menu's window shorter than its items (the screen limits the window)
+    // scrolls them between an arrow at its top and one at its bottom. The offset runs from 0
+    // (the first item just below the top arrow) to the range (the last just above the bottom
+    // one). The open menu's tracking changes it with the menu's window locked, and reads it
+    // without the lock, being the only one that changes it while the menu is open.
+    bool _IsScrolling() const { return fScrollRange > 0; }
+    // Works out the range from the window's height again after a layout or an opening.
+    void _UpdateScrolling();
+    // Scrolls by that many pixels (positive: on towards the last item), within the range;
+    // false when the menu did not move. Both with the window locked.
+    bool _ScrollBy(float delta);
+    void _ScrollToShow(int32 index);
+    // How far an arrow or a notch of the wheel scrolls: an item's height.
+    float _ScrollStep() const;
+    // What lies at a point of the menu's window, which the menu fills: the item that can be
+    // chosen there (-1 for none, and under the arrows), and the arrow there (-1 the top one,
+    // 1 the bottom one, 0 none).
+    int32 _SelectableItemAtWindowPoint(BPoint where) const;
+    int32 _ScrollArrowAt(BPoint where) const;
+    // The first item that can be chosen about a page (the height that shows items) beyond
+    // from, or the last one that way; from itself when there is none.
+    int32 _PageSelectable(int32 from, bool backward) const;
+    void _DrawScrollArrows();
+    bool _InMenuWindow() const;
+
     std::vector<BMenuItem*> fItems;
     BMenuItem* fSuperitem;
     menu_layout fLayout;
@@ -144,6 +169,9 @@ private:
     float fPreferredWidth;
     float fPreferredHeight;
     int32 fHighlighted;
+    float fVisibleHeight;
+    float fScrollOffset;
+    float fScrollRange;
     BMessenger fOpener;
     bool fEnabled;
     bool fRadioMode;

@@ -159,7 +159,14 @@ public:
 
     // A menu's background over frame: the menu grey inside a raised bevel MenuBorder() wide.
     void DrawMenuBackground(BView* view, BRect frame) const;
+    // That bevel alone, drawn again over items that a scrolled menu shows only in part.
+    void DrawMenuBorder(BView* view, BRect frame) const;
     float MenuBorder() const { return 1; }
+    // The strip at the top (up) or bottom of a menu too tall for the screen, over frame: the
+    // menu grey with an arrow pointing the way its items go on; kDisabled greys the arrow
+    // out once the menu has scrolled to that end.
+    void DrawMenuScrollArrow(BView* view, BRect frame, bool up, uint32 flags) const;
+    float MenuScrollArrowHeight() const { return 12; }
     // An item's background: the menu grey, or the selection colour when kHighlighted (which
     // a disabled item never is).
     void DrawMenuItemBackground(BView* view, BRect frame, uint32 flags) const;

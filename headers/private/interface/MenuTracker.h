@@ -21,6 +21,7 @@
 class BMenu;
 class BMenuItem;
 class BMessage;
+class BMessageRunner;
 class BPopUpMenu;
 class BWindow;
 
@@ -31,7 +32,9 @@ class MenuWindow;
 enum
 {
     // Asks the open menu to close without a choice.
-    kMsgMenuCancel = '_MCN'
+    kMsgMenuCancel = '_MCN',
+    // Scrolls the menu whose arrow the pointer rests on a step further.
+    kMsgMenuScrollTick = '_MST'
 };
 
 class MenuTracker : public std::enable_shared_from_this<MenuTracker>
@@ -66,9 +69,9 @@ public:
     bool HandleMessage(BMessage* message);
 
     // Where a menu of that size goes on the screen, given where it would like its left top:
-    // moved to stay on it, and for a pop-up menu that does not fit below the point, flipped
-    // above it. For a submenu, avoid is its superitem's menu: one that does not fit at its
-    // right goes to its left.
+    // moved to stay on it, no taller than it, and for a pop-up menu that does not fit below the
+    // point, flipped above it. For a submenu, avoid is its superitem's menu: one that does not fit
+    // at its right goes to its left.
     static BRect PlaceOnScreen(BRect screen, BPoint leftTop, float width, float height,
                                const BRect* avoid);
 
@@ -90,16 +93,27 @@ private:
     MenuWindow* _OpenLevel(BMenu* menu, BRect frame);
     void _OpenSubmenu(int32 parent, BMenuItem* item, bool highlightFirst);
     void _CloseLevelsAfter(int32 level);
-    void _Highlight(int32 level, int32 index);
+    // show scrolls the item into view, as the keyboard's choice is.
+    void _Highlight(int32 level, int32 index, bool show = false);
     // The deepest open level whose frame holds the screen point, -1 for none.
     int32 _LevelAt(BPoint screenPoint) const;
     // The item of that level under the screen point that can be chosen, -1 for none.
     int32 _ItemAt(int32 level, BPoint screenPoint) const;
+    // The scroll arrow of that level under the screen point (as BMenu::_ScrollArrowAt).
+    int32 _ArrowAt(int32 level, BPoint screenPoint) const;
 
     void _MouseMoved(BPoint screenPoint, uint32 buttons);
     void _MouseDown(BPoint screenPoint);
     void _MouseUp(BPoint screenPoint);
     void _KeyDown(char key);
+    void _Wheel(float delta);
+    // The pointer rests on the arrow (-1 the top one, 1 the bottom one, 0 none) of level:
+    // that level scrolls at once and then on, step by step, until it leaves the arrow.
+    void _RestOnArrow(int32 level, int32 arrow);
+    void _ScrollTick();
+    // Scrolls level by delta pixels; a submenu opened from it closes, and the item now under
+    // the pointer is highlighted. False when the level did not move.
+    bool _ScrollLevel(int32 level, float delta);
     // The pointer is over index (or over no item, -1) of level: the highlight follows, and
     // a submenu opens or closes.
     void _PointAt(int32 level, int32 index);
@@ -115,6 +129,14 @@ private:
     PointerState fPointer;
     BPoint fPressOrigin;
     bool fMovedSincePress;
+    // Where the pointer was at the last pointer input (the wheel's input has no place).
+    BPoint fLastPointer;
+    bool fPointerSeen;
+    // The arrow the pointer rests on (see _RestOnArrow) and how long it has rested there.
+    int32 fArrowLevel;
+    int32 fArrow;
+    int32 fArrowTicks;
+    std::unique_ptr<BMessageRunner> fScrollRunner;
 
     std::mutex fLock;
     std::condition_variable fClosedCondition;

@@ -1,6 +1,7 @@
 // What an open menu shows, read from its window's pixels: the grey panel in its bevel, the
 // highlighted item, the grey of a disabled label, the mark, the submenu arrow, the separator
-// and the shortcut, all sized from the menu's font.
+// and the shortcut, all sized from the menu's font; a menu taller than the screen between its
+// scroll arrows.
 #include <cmath>
 
 #include <ControlLook.h>
@@ -18,26 +19,6 @@ const BPoint kWhere(200, 150);
 
 class MenuDrawingTest : public MenuTest
 {
-public:
-    rgb_color Pixel(BWindow* window, BPoint where)
-    {
-        rgb_color color = {};
-        EXPECT_EQ(B_OK, WindowTesting::ReadPixel(window, where, &color));
-        return color;
-    }
-
-    // The darkest grey (the smallest of the three channels) in an area of the window.
-    uint8 Darkest(BWindow* window, BRect area)
-    {
-        uint8 darkest = 255;
-        for (float y = area.top; y <= area.bottom; y++) {
-            for (float x = area.left; x <= area.right; x++) {
-                rgb_color color = Pixel(window, BPoint(x, y));
-                darkest = std::min({darkest, color.red, color.green, color.blue});
-            }
-        }
-        return darkest;
-    }
 };
 
 TEST_F(MenuDrawingTest, TheMenuIsAGreyPanelInARaisedBevel)
@@ -328,6 +309,81 @@ TEST_F(MenuDrawingTest, ALabelCutShortEndsInAnEllipsis)
     EXPECT_GT(Darkest(window, BRect(labelRight + 1, frame.top, frame.right - 1, frame.bottom)),
               200);
     delete menu;
+}
+
+// A menu that fits on the screen is drawn as it always was: no arrows, its items from its
+// top, pixel for pixel as the same menu drawn in an ordinary window.
+TEST_F(MenuDrawingTest, AMenuThatFitsShowsNoScrollArrows)
+{
+    BWindow* window = OpenAt(kWhere);
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(ItemPoint(fMenu, kOpenIndex), ItemInWindow(fMenu, kOpenIndex));
+
+    BPopUpMenu* twin = BuildSampleMenu(fRecorder);
+    float width;
+    float height;
+    twin->GetPreferredSize(&width, &height);
+    BWindow* plain = new BWindow(BRect(50, 50, 50 + width, 50 + height), "plain menu",
+                                 B_NO_BORDER_WINDOW_LOOK, B_NORMAL_WINDOW_FEEL, B_AVOID_FOCUS);
+    plain->AddChild(twin);
+    plain->Show();
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(plain));
+    ASSERT_EQ(window->Bounds(), plain->Bounds());
+    int32 differing = 0;
+    BRect bounds = window->Bounds();
+    for (float y = bounds.top; y <= bounds.bottom; y++) {
+        for (float x = bounds.left; x <= bounds.right; x++) {
+            rgb_color open = Pixel(window, BPoint(x, y));
+            rgb_color drawn = Pixel(plain, BPoint(x, y));
+            if (open.red != drawn.red || open.green != drawn.green || open.blue != drawn.blue)
+                differing++;
+        }
+    }
+    EXPECT_EQ(0, differing);
+    if (plain->Lock())
+        plain->Quit();
+}
+
+// A menu taller than the screen: an arrow in a grey strip at its top and at its bottom, the
+// one at the end it has reached greyed out, and the items between them.
+TEST_F(MenuDrawingTest, AMenuTallerThanTheScreenShowsItsScrollArrows)
+{
+    UseNumberedMenu();
+    BWindow* window = OpenAt(kWhere);
+    ASSERT_NE(nullptr, window);
+    const ControlLook& look = ControlLook::Default();
+    BRect bounds = window->Bounds();
+    float border = look.MenuBorder();
+    float arrow = look.MenuScrollArrowHeight();
+    BRect top(border, border, bounds.right - border, border + arrow - 1);
+    BRect bottom(border, bounds.bottom - border - arrow + 1, bounds.right - border,
+                 bounds.bottom - border);
+    rgb_color disabled = tint_color(ui_color(B_MENU_BACKGROUND_COLOR), B_DISABLED_LABEL_TINT);
+    rgb_color menu = ui_color(B_MENU_BACKGROUND_COLOR);
+    auto arrowIs = [&](BRect strip, bool enabled) {
+        uint8 darkest = Darkest(window, strip);
+        return enabled ? darkest < 60 : darkest >= disabled.red - 10 && darkest < menu.red;
+    };
+    EXPECT_TRUE(arrowIs(top, false)) << "nothing above the first item";
+    EXPECT_TRUE(arrowIs(bottom, true));
+    // The first item starts right under the top arrow.
+    EXPECT_EQ(top.bottom + 1, FrameInWindow(fMenu, 0).top);
+
+    const char end[] = {B_END, 0};
+    ASSERT_EQ(B_OK, WindowTesting::KeyPress(window, end));
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window));
+    EXPECT_TRUE(arrowIs(top, true));
+    EXPECT_TRUE(arrowIs(bottom, false)) << "nothing below the last item";
+    EXPECT_EQ(bottom.top - 1, FrameInWindow(fMenu, kTallCount - 1).bottom);
+    // The bevel runs round the whole window over the items cut short at the top.
+    rgb_color shadow = tint_color(menu, B_DARKEN_3_TINT);
+    for (float x = bounds.left; x < bounds.right; x += 7) {
+        EXPECT_TRUE(ColorIs(Pixel(window, BPoint(x, bounds.top)), 255, 255, 255)) << x;
+        EXPECT_TRUE(ColorIs(Pixel(window, BPoint(x + 1, bounds.bottom)), shadow.red, shadow.green,
+                            shadow.blue))
+            << x;
+    }
+    CloseMenu();
 }
 
 } // namespace

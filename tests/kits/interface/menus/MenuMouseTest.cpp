@@ -1,6 +1,12 @@
 // The mouse on an open menu, through real input events offscreen: a click chooses, a click
 // outside closes, what cannot be chosen does nothing, the pointer highlights and opens
-// submenus, and a menu opened from a press follows the press.
+// submenus, a menu opened from a press follows the press, and a menu taller than the screen
+// scrolls while the pointer rests on one of its arrows or the wheel turns.
+#include <cmath>
+
+#include <ControlLook.h>
+#include <OS.h>
+
 #include "MenuTesting.h"
 
 namespace {
@@ -122,6 +128,141 @@ TEST_F(MenuMouseTest, ThePointerHighlightsItemsAndOpensSubmenus)
     EXPECT_FALSE(IsOpen());
     EXPECT_EQ(nullptr, MenuPrivate::WindowOf(more));
     EXPECT_EQ(std::vector<uint32>{kSecondCommand}, fRecorder->Received());
+}
+
+// #pragma mark - A menu taller than the screen
+
+class MenuScrollTest : public MenuTest
+{
+public:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        UseNumberedMenu();
+    }
+
+    // Where the first item is in the window: the menu scrolls it up and out of sight.
+    float FirstItemTop() { return ItemInWindow(fMenu, 0).y; }
+
+    // Waits until done() is true, for a long time at most (the pointer resting on an arrow
+    // scrolls for as long as it takes).
+    template <typename Predicate>
+    bool WaitUntil(BWindow* window, Predicate done)
+    {
+        for (int i = 0; i < 3000 && !done(); i++) {
+            snooze(10000);
+            WindowTesting::WaitForIdle(window);
+        }
+        return done();
+    }
+
+    BPoint TopArrow(BWindow* window) { return BPoint(window->Bounds().Width() / 2, 4); }
+    BPoint BottomArrow(BWindow* window)
+    {
+        return BPoint(window->Bounds().Width() / 2, window->Bounds().bottom - 4);
+    }
+};
+
+TEST_F(MenuScrollTest, ThePointerRestingOnAnArrowScrollsUntilItLeaves)
+{
+    BWindow* window = OpenAt(BPoint(300, 200));
+    ASSERT_NE(nullptr, window);
+    float start = FirstItemTop();
+    float step = fMenu->ItemAt(1)->Frame().top - fMenu->ItemAt(0)->Frame().top;
+    // At the first item the top arrow has nothing to do.
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(window, TopArrow(window), 0));
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window));
+    EXPECT_EQ(start, FirstItemTop());
+
+    // On the bottom arrow it scrolls at once, and on while the pointer stays.
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(window, BottomArrow(window), 0));
+    EXPECT_LE(FirstItemTop(), start - step);
+    EXPECT_TRUE(WaitUntil(window, [&]() { return FirstItemTop() < start - 3 * step; }))
+        << "it stopped scrolling";
+    EXPECT_EQ(-1, MenuPrivate::HighlightedIndex(fMenu)) << "an arrow is no item";
+
+    // Off the arrow it stops, and the item that is under the pointer now is highlighted.
+    const BPoint middle(20, 300);
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(window, middle, 0));
+    float stopped = FirstItemTop();
+    snooze(300000);
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window));
+    EXPECT_EQ(stopped, FirstItemTop());
+    auto itemAtMiddle = [&]() {
+        for (int32 i = 0; i < kTallCount; i++) {
+            if (FrameInWindow(fMenu, i).Contains(middle))
+                return i;
+        }
+        return (int32)-1;
+    };
+    int32 index = itemAtMiddle();
+    EXPECT_EQ(index, MenuPrivate::HighlightedIndex(fMenu));
+    EXPECT_TRUE(ShowsHighlighted(window, fMenu, index));
+
+    // Resting there again, it reaches the last item, shown whole above the arrow, and stays.
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(window, BottomArrow(window), 0));
+    const BPrivate::ControlLook& look = BPrivate::ControlLook::Default();
+    float aboveArrow = window->Bounds().bottom - look.MenuBorder() - look.MenuScrollArrowHeight();
+    auto atTheEnd = [&]() { return FrameInWindow(fMenu, kTallCount - 1).bottom == aboveArrow; };
+    EXPECT_TRUE(WaitUntil(window, atTheEnd));
+    snooze(100000);
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window));
+    EXPECT_TRUE(atTheEnd());
+
+    // The top arrow brings the first item back, and a click on an arrow chooses nothing.
+    ASSERT_EQ(B_OK, WindowTesting::Click(window, TopArrow(window)));
+    EXPECT_TRUE(WaitUntil(window, [&]() { return FirstItemTop() == start; }));
+    EXPECT_TRUE(IsOpen());
+    EXPECT_TRUE(fRecorder->Received().empty());
+
+    // A click chooses the item where it is now.
+    index = itemAtMiddle();
+    ASSERT_EQ(B_OK, WindowTesting::Click(window, middle));
+    BMessage sent;
+    ASSERT_TRUE(fRecorder->WaitFor(kNumberedCommand, &sent));
+    int32 chosen = -1;
+    EXPECT_EQ(B_OK, sent.FindInt32("index", &chosen));
+    EXPECT_EQ(index, chosen);
+}
+
+TEST_F(MenuScrollTest, TheWheelScrollsTheMenuUnderThePointer)
+{
+    BWindow* window = OpenAt(BPoint(300, 200));
+    ASSERT_NE(nullptr, window);
+    float start = FirstItemTop();
+    float step = fMenu->ItemAt(1)->Frame().top - fMenu->ItemAt(0)->Frame().top;
+    BPoint middle(20, 300);
+    ASSERT_EQ(B_OK, WindowTesting::MouseMoved(window, middle, 0));
+    const struct
+    {
+        const char* what;
+        float notches;
+        float scrolled; // in items, from the start
+    } cases[] = {
+        {"towards the user: on", 1, 3},
+        {"on again", 2, 9},
+        {"back", -1, 6},
+        {"back past the start stops there", -10, 0},
+        {"on past the end stops there", 1000, -1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(B_OK, WindowTesting::Wheel(window, 0, c.notches)) << c.what;
+        ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(window)) << c.what;
+        if (c.scrolled >= 0) {
+            EXPECT_EQ(start - c.scrolled * step, FirstItemTop()) << c.what;
+        }
+    }
+    // At the end, the last item is shown whole above the bottom arrow, and under the pointer
+    // the item that is there now is highlighted.
+    const BPrivate::ControlLook& look = BPrivate::ControlLook::Default();
+    EXPECT_EQ(window->Bounds().bottom - look.MenuBorder() - look.MenuScrollArrowHeight(),
+              FrameInWindow(fMenu, kTallCount - 1).bottom);
+    int32 highlighted = MenuPrivate::HighlightedIndex(fMenu);
+    ASSERT_GE(highlighted, 0);
+    EXPECT_TRUE(ShowsHighlighted(window, fMenu, highlighted));
+    BPoint under = ItemInWindow(fMenu, highlighted);
+    EXPECT_LE(std::fabs(under.y - middle.y), step / 2);
+    CloseMenu();
 }
 
 // #pragma mark - A menu opened from a press

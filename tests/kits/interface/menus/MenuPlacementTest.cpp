@@ -1,5 +1,6 @@
 // Where a menu opens: at the point when it fits, moved or flipped to stay on the screen when
-// it does not, and its submenus beside it, on its left when there is no room on its right.
+// it does not, and its submenus beside it, on its left when there is no room on its right. A
+// menu taller than the screen opens as high as the screen, and scrolls.
 #include <MenuTracker.h>
 #include <Screen.h>
 
@@ -40,6 +41,10 @@ TEST(MenuPlacementTest, AMenuStaysOnTheScreen)
          BRect(800, 100, 923, 400), BRect(699, 300, 799, 500)},
         {"a submenu past the bottom: moved up, not flipped", BPoint(724, 700),
          BRect(600, 500, 723, 760), BRect(724, 567, 824, 767)},
+        {"taller than the screen: as high as the screen", BPoint(10, 150), popUp,
+         BRect(10, 0, 110, 767), 2000},
+        {"a submenu taller than the screen", BPoint(724, 300), BRect(600, 100, 723, 400),
+         BRect(724, 0, 824, 767), 2000},
     };
     for (const PlaceCase& c : cases) {
         BRect placed = MenuTracker::PlaceOnScreen(kScreen, c.leftTop, 100, c.height,
@@ -74,6 +79,56 @@ TEST_F(MenuEdgeTest, OpenedInTheScreensCornerTheMenuAndItsSubmenuStayOnIt)
     ASSERT_EQ(B_OK,
               WindowTesting::Click(submenuWindow, ItemPoint(fMenu->SubmenuAt(kMoreIndex), 0)));
     EXPECT_TRUE(fRecorder->WaitFor(kFirstCommand));
+}
+
+TEST_F(MenuEdgeTest, AMenuTallerThanTheScreenOpensWithinIt)
+{
+    UseNumberedMenu();
+    BRect screen = BScreen().Frame();
+    float width;
+    float height;
+    fMenu->GetPreferredSize(&width, &height);
+    ASSERT_GT(height, screen.Height()) << "the menu must not fit for this test";
+    const BPoint points[] = {BPoint(10, 10), BPoint(300, 400), BPoint(300, screen.bottom - 5)};
+    for (BPoint where : points) {
+        BWindow* window = OpenAt(where);
+        ASSERT_NE(nullptr, window);
+        BRect frame = window->Frame();
+        EXPECT_TRUE(screen.Contains(frame)) << where.x << ", " << where.y;
+        EXPECT_EQ(screen.Height(), frame.Height()) << where.x << ", " << where.y;
+        EXPECT_EQ(width, frame.Width());
+        CloseMenu();
+    }
+}
+
+TEST_F(MenuEdgeTest, ASubmenuTallerThanTheScreenOpensWithinItAndItsLastItemCanBeChosen)
+{
+    delete fMenu;
+    fMenu = new BPopUpMenu("with a long submenu", false, false);
+    fMenu->AddItem(new BMenuItem("Short", new BMessage(kOpenCommand)));
+    BMenu* longMenu = new BMenu("Long");
+    AddNumberedItems(longMenu, kTallCount, fRecorder);
+    fMenu->AddItem(longMenu);
+    BRect screen = BScreen().Frame();
+
+    BWindow* window = OpenAt(BPoint(300, 600));
+    ASSERT_NE(nullptr, window);
+    PressKeys(window, {B_DOWN_ARROW, B_DOWN_ARROW, B_RIGHT_ARROW});
+    BWindow* submenuWindow = WindowOf(longMenu);
+    ASSERT_NE(nullptr, submenuWindow);
+    BRect frame = submenuWindow->Frame();
+    EXPECT_TRUE(screen.Contains(frame));
+    EXPECT_EQ(screen.Height(), frame.Height());
+
+    PressKeys(window, {B_END});
+    ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(submenuWindow));
+    EXPECT_TRUE(submenuWindow->Bounds().Contains(ItemInWindow(longMenu, kTallCount - 1)));
+    PressKeys(window, {B_ENTER});
+    BMessage chosen;
+    ASSERT_TRUE(fRecorder->WaitFor(kNumberedCommand, &chosen));
+    int32 index = -1;
+    EXPECT_EQ(B_OK, chosen.FindInt32("index", &index));
+    EXPECT_EQ(kTallCount - 1, index);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "MenuTesting.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include <ControlLook.h>
 #include <InterfaceDefs.h>
 
 namespace {
@@ -78,6 +80,14 @@ BPopUpMenu* BuildSampleMenu(BHandler* target)
     menu->SetTargetForItems(target);
     more->SetTargetForItems(target);
     return menu;
+}
+
+void AddNumberedItems(BMenu* menu, int32 count, BHandler* target)
+{
+    for (int32 i = 0; i < count; i++) {
+        std::string label = "Item " + std::to_string(i);
+        AddItem(menu, label.c_str(), kNumberedCommand)->SetTarget(target);
+    }
 }
 
 // #pragma mark - MessageLog
@@ -228,6 +238,67 @@ BPoint MenuTest::ItemPoint(BMenu* menu, int32 index)
     return BPoint(floorf((frame.left + frame.right) / 2), floorf((frame.top + frame.bottom) / 2));
 }
 
+BPoint MenuTest::ItemInWindow(BMenu* menu, int32 index)
+{
+    BWindow* window = MenuPrivate::WindowOf(menu);
+    BPoint where = ItemPoint(menu, index);
+    if (window != NULL && window->Lock()) {
+        where = menu->ConvertToScreen(where) - window->Frame().LeftTop();
+        window->Unlock();
+    }
+    return where;
+}
+
+BRect MenuTest::FrameInWindow(BMenu* menu, int32 index)
+{
+    BRect frame = menu->ItemAt(index)->Frame();
+    frame.OffsetBy(ItemInWindow(menu, index) - ItemPoint(menu, index));
+    return frame;
+}
+
+void MenuTest::UseNumberedMenu(int32 count)
+{
+    delete fMenu;
+    fMenu = new BPopUpMenu("numbered menu", false, false);
+    AddNumberedItems(fMenu, count, fRecorder);
+}
+
+rgb_color MenuTest::Pixel(BWindow* window, BPoint where)
+{
+    rgb_color color = {};
+    EXPECT_EQ(B_OK, WindowTesting::ReadPixel(window, where, &color));
+    return color;
+}
+
+uint8 MenuTest::Darkest(BWindow* window, BRect area)
+{
+    uint8 darkest = 255;
+    for (float y = area.top; y <= area.bottom; y++) {
+        for (float x = area.left; x <= area.right; x++) {
+            rgb_color color = Pixel(window, BPoint(x, y));
+            darkest = std::min({darkest, color.red, color.green, color.blue});
+        }
+    }
+    return darkest;
+}
+
+::testing::AssertionResult MenuTest::ShowsHighlighted(BWindow* window, BMenu* menu, int32 index)
+{
+    BRect frame = FrameInWindow(menu, index);
+    if (!window->Bounds().Contains(frame))
+        return ::testing::AssertionFailure() << "item " << index << " is not all in the window";
+    rgb_color selection = ui_color(B_MENU_SELECTION_BACKGROUND_COLOR);
+    ::testing::AssertionResult background =
+        ColorIs(Pixel(window, frame.LeftTop()), selection.red, selection.green, selection.blue);
+    if (!background)
+        return background << " behind item " << index;
+    float left = frame.left + BPrivate::ControlLook::Default().MenuLabelLeft();
+    uint8 darkest = Darkest(window, BRect(left, frame.top, left + 20, frame.bottom));
+    if (darkest >= 60)
+        return ::testing::AssertionFailure() << "no label drawn on item " << index;
+    return ::testing::AssertionSuccess();
+}
+
 void MenuTest::PressKeys(BWindow* window, const std::vector<char>& keys)
 {
     for (char key : keys) {
@@ -250,6 +321,11 @@ void PrintTo(const BRect& rect, std::ostream* stream)
 {
     *stream << "BRect(" << rect.left << ", " << rect.top << ", " << rect.right << ", "
             << rect.bottom << ")";
+}
+
+void PrintTo(const BPoint& point, std::ostream* stream)
+{
+    *stream << "BPoint(" << point.x << ", " << point.y << ")";
 }
 
 ::testing::AssertionResult ColorIs(rgb_color actual, uint8 red, uint8 green, uint8 blue)

@@ -31,7 +31,9 @@ enum
     kFirstCommand = 'tfst',
     kSecondCommand = 'tsnd',
     kOffCommand = 'toff',
-    kQuitCommand = 'tqut'
+    kQuitCommand = 'tqut',
+    // Every item of a numbered menu; its "index" tells which.
+    kNumberedCommand = 'tnum'
 };
 
 // The sample menu, item by item:
@@ -52,6 +54,11 @@ extern const char* const kSubmenuName;
 
 // Every item, the submenu's too, targets the handler given.
 BPopUpMenu* BuildSampleMenu(BHandler* target);
+
+// Items "Item 0", "Item 1"... that send kNumberedCommand to target. kTallCount of them are
+// taller than the offscreen screen (768 high).
+const int32 kTallCount = 100;
+void AddNumberedItems(BMenu* menu, int32 count, BHandler* target);
 
 // The messages with the tests' codes that reached a handler, for the test to wait for.
 class MessageLog
@@ -137,7 +144,19 @@ public:
     BWindow* WindowOf(BMenu* menu);
     // The middle of an item, in its menu's (and window's) coordinates.
     static BPoint ItemPoint(BMenu* menu, int32 index);
+    // The middle of an item in the coordinates of its menu's open window, wherever the menu
+    // has scrolled it (outside the window when it is scrolled out of sight).
+    static BPoint ItemInWindow(BMenu* menu, int32 index);
+    static BRect FrameInWindow(BMenu* menu, int32 index);
+    // Puts a pop-up menu of count numbered items in the place of the sample menu.
+    void UseNumberedMenu(int32 count = kTallCount);
     bool IsOpen() const { return MenuPrivate::WindowOf(fMenu) != NULL; }
+    static rgb_color Pixel(BWindow* window, BPoint where);
+    // The darkest grey (the smallest of the three channels) in an area of the window.
+    static uint8 Darkest(BWindow* window, BRect area);
+    // Whether the menu's open window shows the item whole and highlighted (the selection
+    // colour behind a dark label), wherever the menu has scrolled it.
+    static ::testing::AssertionResult ShowsHighlighted(BWindow* window, BMenu* menu, int32 index);
     // Presses the keys in the menu's window, one by one.
     void PressKeys(BWindow* window, const std::vector<char>& keys);
     // Closes whatever is still open, with Escape.
@@ -149,6 +168,7 @@ public:
 
 // Rectangles as a test's message shows them.
 void PrintTo(const BRect& rect, std::ostream* stream);
+void PrintTo(const BPoint& point, std::ostream* stream);
 
 ::testing::AssertionResult ColorIs(rgb_color actual, uint8 red, uint8 green, uint8 blue);
 

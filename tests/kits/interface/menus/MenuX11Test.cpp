@@ -368,4 +368,39 @@ TEST_F(MenuX11Test, ACompositingManagerShowsWhatLiesBeneathATranslucentMenu)
     EXPECT_TRUE(blended) << "the screen shows " << std::hex << pixel;
 }
 
+TEST_F(MenuX11Test, AMenuTallerThanTheScreenOpensWithinItAndScrolls)
+{
+    InputLock input;
+    ASSERT_TRUE(input.IsLocked());
+    delete fMenu;
+    fMenu = new BPopUpMenu(kSampleName, false, false);
+    AddNumberedItems(fMenu, 200, fRecorder);
+    BPoint nearTheTop(kWhere.x + 30, 40);
+    ASSERT_TRUE(MoveTo(nearTheTop));
+    xcb_window_t window = Open();
+    ASSERT_NE((xcb_window_t)XCB_WINDOW_NONE, window);
+    BRect frame = ScreenFrame(window);
+    EXPECT_EQ(0, frame.top);
+    EXPECT_EQ(fScreen->height_in_pixels - 1, frame.bottom);
+
+    // The wheel scrolls the items under the pointer: a click there chooses one further on.
+    ASSERT_TRUE(RunXdotool({"click", "--repeat", "5", "5"}));
+    ASSERT_TRUE(ClickAt(nearTheTop));
+    BMessage sent;
+    ASSERT_TRUE(fRecorder->WaitFor(kNumberedCommand, &sent));
+    int32 index = -1;
+    EXPECT_EQ(B_OK, sent.FindInt32("index", &index));
+    EXPECT_GE(index, 10);
+    EXPECT_TRUE(WaitUntilClosed());
+
+    // And the keyboard reaches the last one.
+    fRecorder->Clear();
+    ASSERT_NE((xcb_window_t)XCB_WINDOW_NONE, Open());
+    ASSERT_TRUE(RunXdotool({"key", "End", "Return"}));
+    ASSERT_TRUE(fRecorder->WaitFor(kNumberedCommand, &sent));
+    EXPECT_EQ(B_OK, sent.FindInt32("index", &index));
+    EXPECT_EQ(199, index);
+    EXPECT_TRUE(WaitUntilClosed());
+}
+
 } // namespace
