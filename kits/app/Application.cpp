@@ -395,7 +395,7 @@ void BApplication::_ForwardToWindow(BMessage* message, BLooper* window)
         source.SetReplyTarget(nullptr);
     }
     // A window that quit meanwhile: deleting the message tells a waiting sender B_NO_REPLY.
-    if (LooperPrivate::Post(window, forwarded, false) != B_OK)
+    if (LooperPrivate::HandOff(window, forwarded) != B_OK)
         delete forwarded;
 }
 

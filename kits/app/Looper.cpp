@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -204,6 +205,20 @@ status_t LooperPrivate::Post(const BLooper* looper, BMessage* message, bool pref
     if (!state)
         return B_BAD_PORT_ID;
     return QueueMessage(*state, message, state->handlerToken, preferred, false);
+}
+
+status_t LooperPrivate::HandOff(const BLooper* looper, BMessage* message)
+{
+    if (message == NULL)
+        return B_BAD_VALUE;
+    std::shared_ptr<LooperState> state = StateOf(looper);
+    if (!state)
+        return B_BAD_PORT_ID;
+    status_t status = QueueMessage(*state, message, state->handlerToken, false, false);
+    if (status == B_OK &&
+        state->watchingProcessor.load(std::memory_order_relaxed) == sched_getcpu())
+        sched_yield();
+    return status;
 }
 
 status_t LooperPrivate::PostFirst(const BLooper* looper, BMessage* message)

@@ -1,6 +1,7 @@
 #include <MessageLoop.h>
 
 #include <chrono>
+#include <sched.h>
 
 #include <AppDefs.h>
 #include <BriefWatch.h>
@@ -175,13 +176,18 @@ bigtime_t MessageLoop::_WatchUntil()
 }
 
 // Watches for anything that would wake the loop, with the mutex released (BriefWatch.h). The
-// caller looks at the queue again under the mutex: the count only says when to look.
+// caller looks at the queue again under the mutex: the count only says when to look. A
+// thread that hands a message on from this processor lets the watch run at once
+// (LooperPrivate::HandOff); the processor noted is the one the watch began on, as the
+// thread seldom moves while it watches.
 void MessageLoop::_WatchQueue(std::unique_lock<std::mutex>& guard)
 {
     uint32 seen = fState->wakeUps.load(std::memory_order_relaxed);
+    fState->watchingProcessor.store(sched_getcpu(), std::memory_order_relaxed);
     guard.unlock();
     WatchBriefly([&] { return fState->wakeUps.load(std::memory_order_relaxed) != seen; },
                  fWatchUntil);
+    fState->watchingProcessor.store(-1, std::memory_order_relaxed);
     guard.lock();
 }
 

@@ -89,6 +89,9 @@ struct LooperState
     LoopEventSource* eventSource = NULL;
     int wakeFd = -1;
     bool waiting = false;
+    // The processor on which the looper's thread watches its queue for a moment before it
+    // sleeps (BriefWatch.h), -1 while it does not; read without the mutex.
+    std::atomic<int32> watchingProcessor{-1};
 
     // Looper lock; changed with mutex held as well, so that it can be read under either.
     std::vector<BHandler*> handlers;
@@ -129,6 +132,11 @@ public:
     static status_t Post(int64 looperToken, BMessage* message, int64 handlerToken, bool preferred);
     // The same for the looper itself, or its preferred handler, given by its address.
     static status_t Post(const BLooper* looper, BMessage* message, bool preferred);
+    // Post() for the looper itself, by a thread that hands message on and has nothing more
+    // to do for it. A looper's thread that watches its queue on this thread's processor
+    // sees the message only once this thread gives the processor away, which it would do
+    // only after a look at its own work (a system call or more): it gives it away at once.
+    static status_t HandOff(const BLooper* looper, BMessage* message);
     // Puts message for the looper itself at the head of its queue, before everything posted
     // earlier (B_READY_TO_RUN).
     static status_t PostFirst(const BLooper* looper, BMessage* message);
