@@ -27,6 +27,21 @@ struct KeyCase
 
 class MenuKeyboardTest : public MenuTest
 {
+protected:
+    // Opens the menu, types the case's keys and checks what they chose and whether the menu
+    // stays open; the menu is left as the keys left it.
+    void PlayKeys(const KeyCase& c)
+    {
+        fRecorder->Clear();
+        BWindow* window = OpenAt(BPoint(300, 200));
+        ASSERT_NE(nullptr, window) << c.what;
+        PressKeys(window, c.keys);
+        if (c.chosen != 0) {
+            EXPECT_TRUE(fRecorder->WaitFor(c.chosen)) << c.what;
+        }
+        EXPECT_EQ(c.chosen != 0 ? 1u : 0u, fRecorder->Received().size()) << c.what;
+        EXPECT_EQ(c.open, IsOpen()) << c.what;
+    }
 };
 
 TEST_F(MenuKeyboardTest, KeysMoveOverTheItemsThatCanBeChosenAndChooseOne)
@@ -54,15 +69,7 @@ TEST_F(MenuKeyboardTest, KeysMoveOverTheItemsThatCanBeChosenAndChooseOne)
         {"left leaves the pop-up menu open", {kDown, kLeft}, 0, true},
     };
     for (const KeyCase& c : cases) {
-        fRecorder->Clear();
-        BWindow* window = OpenAt(BPoint(300, 200));
-        ASSERT_NE(nullptr, window) << c.what;
-        PressKeys(window, c.keys);
-        if (c.chosen != 0) {
-            EXPECT_TRUE(fRecorder->WaitFor(c.chosen)) << c.what;
-        }
-        EXPECT_EQ(c.chosen != 0 ? 1u : 0u, fRecorder->Received().size()) << c.what;
-        EXPECT_EQ(c.open, IsOpen()) << c.what;
+        PlayKeys(c);
         CloseMenu();
         EXPECT_EQ(nullptr, WindowTesting::InputGrabWindow()) << c.what;
     }
@@ -90,15 +97,7 @@ TEST_F(MenuKeyboardTest, RightAndEnterOpenASubmenuLeftAndEscapeCloseIt)
     };
     BMenu* more = fMenu->SubmenuAt(kMoreIndex);
     for (const KeyCase& c : cases) {
-        fRecorder->Clear();
-        BWindow* window = OpenAt(BPoint(300, 200));
-        ASSERT_NE(nullptr, window) << c.what;
-        PressKeys(window, c.keys);
-        if (c.chosen != 0) {
-            EXPECT_TRUE(fRecorder->WaitFor(c.chosen)) << c.what;
-        }
-        EXPECT_EQ(c.chosen != 0 ? 1u : 0u, fRecorder->Received().size()) << c.what;
-        EXPECT_EQ(c.open, IsOpen()) << c.what;
+        PlayKeys(c);
         EXPECT_EQ(nullptr, MenuPrivate::WindowOf(more)) << c.what;
         CloseMenu();
     }
