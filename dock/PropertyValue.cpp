@@ -1,10 +1,11 @@
 #include "PropertyValue.h"
 
 #include <AppDefs.h>
-#include <ScriptingNotation.h>
 
 #include <cstdio>
 #include <cstring>
+
+#include "ScriptingNotation.h"
 
 namespace {
 

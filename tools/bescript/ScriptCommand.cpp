@@ -8,7 +8,8 @@
 #include <GraphicsDefs.h>
 #include <Point.h>
 #include <Rect.h>
-#include <ScriptingNotation.h>
+
+#include "ScriptingNotation.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <sstream>
 
-#include <ScriptingNotation.h>
+#include "ScriptingNotation.h"
 
 namespace BPrivate {
 

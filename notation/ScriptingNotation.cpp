@@ -1,4 +1,4 @@
-#include <ScriptingNotation.h>
+#include "ScriptingNotation.h"
 
 #include <cctype>
 #include <cerrno>
