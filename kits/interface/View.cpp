@@ -1241,8 +1241,10 @@ BView* BView::_ChildForSpecifier(BMessage* specifier, int32 what) const
             return ChildAt(index);
         return NULL;
     case B_REVERSE_INDEX_SPECIFIER:
+        // Counted from the end as the application counts its windows: index 1 is the last
+        // child, so that "-1" in a scripting tool names the same view everywhere.
         if (specifier->FindInt32("index", &index) == B_OK)
-            return ChildAt(CountChildren() - 1 - index);
+            return ChildAt(CountChildren() - index);
         return NULL;
     case B_NAME_SPECIFIER:
         if (specifier->FindString("name", &name) != B_OK)

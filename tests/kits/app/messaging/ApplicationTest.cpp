@@ -390,9 +390,12 @@ TEST_F(RunningApplicationTest, WindowSpecifierReachesTheWindowByNameAndByIndex)
         int32 form;
         const char* expected;
     } cases[] = {
-        {"Second", -1, B_NAME_SPECIFIER, "Second"},     {"First", -1, B_NAME_SPECIFIER, "First"},
-        {NULL, 0, B_INDEX_SPECIFIER, "First"},          {NULL, 1, B_INDEX_SPECIFIER, "Second"},
+        {"Second", -1, B_NAME_SPECIFIER, "Second"},
+        {"First", -1, B_NAME_SPECIFIER, "First"},
+        {NULL, 0, B_INDEX_SPECIFIER, "First"},
+        {NULL, 1, B_INDEX_SPECIFIER, "Second"},
         {NULL, 1, B_REVERSE_INDEX_SPECIFIER, "Second"},
+        {NULL, 2, B_REVERSE_INDEX_SPECIFIER, "First"},
     };
     for (const Case& testCase : cases) {
         BMessage request(B_GET_PROPERTY);

@@ -141,11 +141,11 @@ TEST_F(WindowScripting, ViewsByIndexAmongTopLevelAndByNameAnywhere)
         // By name, the window finds views at any depth, in their parent's coordinates.
         {"second", {ByName("second")}, BRect(20, 2, 30, 12)},
         {"first in box", {ByName("box"), ByName("first")}, BRect(1, 2, 11, 12)},
-        // From the end, index 0 is the last view.
-        {"last", {FromTheEnd(0)}, BRect(120, 5, 150, 25)},
-        {"one before the last", {FromTheEnd(1)}, BRect(5, 5, 105, 55)},
-        {"last in box", {ByName("box"), FromTheEnd(0)}, BRect(20, 2, 30, 12)},
-        {"first in the first", {ByIndex(0), FromTheEnd(1)}, BRect(1, 2, 11, 12)},
+        // From the end, index 1 is the last view, as for the application's windows.
+        {"last", {FromTheEnd(1)}, BRect(120, 5, 150, 25)},
+        {"one before the last", {FromTheEnd(2)}, BRect(5, 5, 105, 55)},
+        {"last in box", {ByName("box"), FromTheEnd(1)}, BRect(20, 2, 30, 12)},
+        {"first in the first", {ByIndex(0), FromTheEnd(2)}, BRect(1, 2, 11, 12)},
     };
     for (const auto& entry : cases) {
         BMessage request(B_GET_PROPERTY);
@@ -203,7 +203,8 @@ TEST_F(WindowScripting, UnknownViewsAndPropertiesAreErrors)
     EXPECT_EQ(reply.what, (uint32)B_MESSAGE_NOT_UNDERSTOOD);
     EXPECT_EQ(reply.FindInt32("error"), B_NAME_NOT_FOUND);
 
-    for (ViewSpecifier outside : {ByIndex(9), ByIndex(2), FromTheEnd(2), FromTheEnd(-1)}) {
+    for (ViewSpecifier outside :
+         {ByIndex(9), ByIndex(2), FromTheEnd(3), FromTheEnd(0), FromTheEnd(-1)}) {
         BMessage badIndex(B_GET_PROPERTY);
         badIndex.AddSpecifier("Frame");
         AddViewSpecifiers(&badIndex, {outside});
