@@ -625,6 +625,19 @@ bool FindRunning(Matches matches, RunningApplication* found)
     return false;
 }
 
+// Adds the team of every running application that matches to teams.
+template <typename Matches>
+void AddTeams(Matches matches, BList* teams)
+{
+    std::vector<RunningApplication> applications;
+    if (BPrivate::GetRunningApplications(&applications) != B_OK)
+        return;
+    for (const RunningApplication& application : applications) {
+        if (matches(application))
+            teams->AddItem(reinterpret_cast<void*>(static_cast<intptr_t>(application.team)));
+    }
+}
+
 auto WithSignature(const char* signature)
 {
     return [signature](const RunningApplication& application) {
@@ -693,26 +706,14 @@ team_id BRoster::TeamFor(entry_ref* executable) const
 
 void BRoster::GetAppList(BList* teams) const
 {
-    if (teams == NULL)
-        return;
-    std::vector<RunningApplication> applications;
-    if (BPrivate::GetRunningApplications(&applications) != B_OK)
-        return;
-    for (const RunningApplication& application : applications)
-        teams->AddItem(reinterpret_cast<void*>(static_cast<intptr_t>(application.team)));
+    if (teams != NULL)
+        AddTeams([](const RunningApplication&) { return true; }, teams);
 }
 
 void BRoster::GetAppList(const char* signature, BList* teams) const
 {
-    if (signature == NULL || teams == NULL)
-        return;
-    std::vector<RunningApplication> applications;
-    if (BPrivate::GetRunningApplications(&applications) != B_OK)
-        return;
-    for (const RunningApplication& application : applications) {
-        if (WithSignature(signature)(application))
-            teams->AddItem(reinterpret_cast<void*>(static_cast<intptr_t>(application.team)));
-    }
+    if (signature != NULL && teams != NULL)
+        AddTeams(WithSignature(signature), teams);
 }
 
 status_t BRoster::GetAppInfo(const char* signature, app_info* info) const
