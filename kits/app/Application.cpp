@@ -12,6 +12,7 @@
 #include <MessageLoop.h>
 #include <MessagePrivate.h>
 #include <QuitSignal.h>
+#include <Roster.h>
 #include <RosterPrivate.h>
 #include <SingleLaunch.h>
 #include <WindowList.h>
@@ -433,4 +434,13 @@ void BApplication::SetPulseRate(bigtime_t rate)
 const char* BApplication::Signature() const
 {
     return fSignature.String();
+}
+
+status_t BApplication::GetAppInfo(app_info* info) const
+{
+    if (info == NULL)
+        return B_BAD_VALUE;
+    if (fInitError != B_OK)
+        return B_NO_INIT;
+    return be_roster->GetRunningAppInfo(current_team(), info);
 }

@@ -19,22 +19,12 @@
 #include <MessagePrivate.h>
 #include <MessengerPrivate.h>
 #include <QuitSignal.h>
-#include <Roster.h>
 #include <RosterPrivate.h>
 
 using BPrivate::KeptLink;
 using BPrivate::LooperPrivate;
 
 namespace {
-
-team_id PeerTeam(int socket)
-{
-    ucred credentials;
-    socklen_t length = sizeof(credentials);
-    if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return -1;
-    return credentials.pid;
-}
 
 void SetNoReply(BMessage* reply)
 {
@@ -185,7 +175,7 @@ status_t BMessenger::_FindRemote(const char* signature, const BString& path, tea
         int socket = BPrivate::ConnectToSocket(path.String());
         if (socket < 0)
             return B_BAD_VALUE;
-        peer = PeerTeam(socket);
+        peer = BPrivate::SocketPeerTeam(socket);
         // The connection becomes the link, for this messenger's messages and later ones.
         KeptLink::Keep(path, socket, peer);
     }
@@ -394,7 +384,7 @@ int BMessenger::_Connect(const BString& path) const
 {
     int socket = BPrivate::ConnectToSocket(path.String());
     // Another application under the signature is not the target of this messenger.
-    if (socket >= 0 && PeerTeam(socket) != fTeam) {
+    if (socket >= 0 && BPrivate::SocketPeerTeam(socket) != fTeam) {
         close(socket);
         socket = -1;
     }

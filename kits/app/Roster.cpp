@@ -16,12 +16,15 @@
 #include <unistd.h>
 
 #include <ErrnoStatus.h>
+#include <List.h>
+#include <Mime.h>
+#include <SingleLaunch.h>
 
 namespace BPrivate {
 
 namespace {
 
-const size_t kMaxSignatureLength = 255;
+const size_t kMaxSignatureLength = B_MIME_TYPE_LENGTH - 1;
 const char* const kSocketSuffix = ".sock";
 const char* const kRecordSuffix = ".app";
 const char* const kLockFileName = ".lock";
@@ -123,19 +126,44 @@ BString EscapedName(const BString& lowerSignature)
     return name;
 }
 
-BString ExecutableName()
+// The executable's name and the folder it was started from.
+void DescribeExecutable(RunningApplication* application)
 {
+    application->executable = program_invocation_short_name;
+    application->directoryDevice = static_cast<dev_t>(-1);
+    application->directory = static_cast<ino_t>(-1);
     char path[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length > 0) {
-        path[length] = '\0';
-        const char* slash = strrchr(path, '/');
-        return BString(slash != NULL ? slash + 1 : path);
+    if (length <= 0)
+        return;
+    path[length] = '\0';
+    char* slash = strrchr(path, '/');
+    if (slash == NULL)
+        return;
+    application->executable = slash + 1;
+    *slash = '\0';
+    struct stat folder;
+    if (stat(slash == path ? "/" : path, &folder) == 0) {
+        application->directoryDevice = folder.st_dev;
+        application->directory = folder.st_ino;
     }
-    return BString(program_invocation_short_name);
 }
 
-// Parses a record: signature, executable, team, one per line.
+// A whole decimal number from minimum to maximum.
+bool ParseNumber(const char* text, long long minimum, long long maximum, long long* value)
+{
+    char* end = NULL;
+    errno = 0;
+    long long number = strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || number < minimum || number > maximum)
+        return false;
+    *value = number;
+    return true;
+}
+
+const int kRecordLines = 7;
+
+// Parses a record: the fields of RunningApplication, one per line.
 bool ReadRecord(const BString& path, RunningApplication* application)
 {
     int fd = open(path.String(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -148,9 +176,9 @@ bool ReadRecord(const BString& path, RunningApplication* application)
         return false;
     buffer[size] = '\0';
 
-    char* lines[3];
+    char* lines[kRecordLines];
     char* cursor = buffer;
-    for (int i = 0; i < 3; i++) {
+    for (int i = 0; i < kRecordLines; i++) {
         char* end = strchr(cursor, '\n');
         if (end == NULL)
             return false;
@@ -158,27 +186,49 @@ bool ReadRecord(const BString& path, RunningApplication* application)
         lines[i] = cursor;
         cursor = end + 1;
     }
-    char* numberEnd = NULL;
-    long team = strtol(lines[2], &numberEnd, 10);
-    if (numberEnd == lines[2] || *numberEnd != '\0' || team <= 0 || team > INT32_MAX)
+    long long team, thread, flags, device, directory;
+    if (!ParseNumber(lines[2], 1, INT32_MAX, &team) ||
+        !ParseNumber(lines[3], 1, INT32_MAX, &thread) ||
+        !ParseNumber(lines[4], 0, UINT32_MAX, &flags) ||
+        !ParseNumber(lines[5], -1, LLONG_MAX, &device) ||
+        !ParseNumber(lines[6], -1, LLONG_MAX, &directory)) {
         return false;
+    }
     if (!IsValidApplicationSignature(lines[0]))
         return false;
     application->signature = lines[0];
     application->executable = lines[1];
     application->team = static_cast<team_id>(team);
+    application->thread = static_cast<thread_id>(thread);
+    application->flags = static_cast<uint32>(flags);
+    application->directoryDevice = static_cast<dev_t>(device);
+    application->directory = static_cast<ino_t>(directory);
     return true;
 }
 
-status_t WriteRecord(const BString& directory, const BString& path, const char* signature)
+// A field of a folder's identity as the record holds it: -1 when unknown.
+long long FolderField(uint64 value)
+{
+    return value == static_cast<uint64>(-1) || value > LLONG_MAX ? -1
+                                                                 : static_cast<long long>(value);
+}
+
+status_t WriteRecord(const BString& directory, const BString& path,
+                     const RunningApplication& application)
 {
     BString temporary(directory);
     temporary << "/.record-" << static_cast<int32>(getpid());
     int fd = open(temporary.String(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return StatusForErrno(errno);
-    BString content(signature);
-    content << '\n' << ExecutableName() << '\n' << static_cast<int32>(getpid()) << '\n';
+    BString content(application.signature);
+    content << '\n'
+            << application.executable << '\n'
+            << application.team << '\n'
+            << application.thread << '\n'
+            << application.flags << '\n'
+            << static_cast<int64>(FolderField(application.directoryDevice)) << '\n'
+            << static_cast<int64>(FolderField(application.directory)) << '\n';
     ssize_t written = write(fd, content.String(), content.Length());
     status_t status = written == content.Length() ? B_OK
                       : written < 0               ? StatusForErrno(errno)
@@ -230,6 +280,14 @@ private:
     int fFile;
     status_t fStatus;
 };
+
+BString RecordPathBeside(const BString& socketPath)
+{
+    BString recordPath(socketPath);
+    recordPath.Truncate(recordPath.Length() - strlen(kSocketSuffix));
+    recordPath << kRecordSuffix;
+    return recordPath;
+}
 
 status_t FillSocketAddress(const char* path, sockaddr_un* address)
 {
@@ -400,10 +458,8 @@ status_t ApplicationRegistration::Register(const char* signature)
         return status;
     }
 
-    BString recordPath(socketPath);
-    recordPath.Truncate(recordPath.Length() - strlen(kSocketSuffix));
-    recordPath << kRecordSuffix;
-    status = WriteRecord(directory, recordPath, signature);
+    BString recordPath = RecordPathBeside(socketPath);
+    status = WriteRecord(directory, recordPath, DescribeThisApplication(signature));
     if (status != B_OK) {
         unlink(socketPath.String());
         close(fd);
@@ -470,6 +526,52 @@ void ApplicationRegistration::Unregister()
     fSocket = -1;
 }
 
+team_id SocketPeerTeam(int socket)
+{
+    ucred credentials;
+    socklen_t length = sizeof(credentials);
+    if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return -1;
+    return credentials.pid;
+}
+
+RunningApplication DescribeThisApplication(const char* signature)
+{
+    RunningApplication application;
+    application.signature = signature;
+    application.team = getpid();
+    application.thread = find_thread(NULL);
+    application.flags = ExecutableLaunchFlags();
+    DescribeExecutable(&application);
+    return application;
+}
+
+namespace {
+
+// True when the record at recordPath describes the application that holds its signature's
+// socket now. A record outlives a crash, and anyone who can write to the directory can add
+// one: only the file its signature names counts, and only while the team it names listens.
+bool DescribesListener(const BString& recordPath, const RunningApplication& application)
+{
+    BString socketPath;
+    if (GetApplicationSocketPath(application.signature.String(), &socketPath) != B_OK ||
+        RecordPathBeside(socketPath) != recordPath) {
+        return false;
+    }
+    int probe = ConnectToSocket(socketPath.String());
+    // One too busy to take the connection lives; its socket cannot say whose it is, and
+    // under the directory's lock only its own registration wrote the record beside it.
+    if (probe == B_TIMED_OUT)
+        return true;
+    if (probe < 0)
+        return false;
+    bool listening = SocketPeerTeam(probe) == application.team;
+    close(probe);
+    return listening;
+}
+
+} // namespace
+
 status_t GetRunningApplications(std::vector<RunningApplication>* applications)
 {
     if (applications == NULL)
@@ -492,39 +594,158 @@ status_t GetRunningApplications(std::vector<RunningApplication>* applications)
         BString recordPath(directory);
         recordPath << '/' << entry->d_name;
         RunningApplication application;
-        if (!ReadRecord(recordPath, &application))
-            continue;
-        BString socketPath;
-        if (GetApplicationSocketPath(application.signature.String(), &socketPath) != B_OK)
-            continue;
-        // Only an application that listens runs (a busy one too); a record may outlive a
-        // crash.
-        int probe = ConnectToSocket(socketPath.String());
-        if (probe < 0 && probe != B_TIMED_OUT)
-            continue;
-        if (probe >= 0)
-            close(probe);
-        applications->push_back(application);
+        if (ReadRecord(recordPath, &application) && DescribesListener(recordPath, application))
+            applications->push_back(application);
     }
     closedir(folder);
     return B_OK;
 }
 
-status_t FindApplicationByExecutable(const char* name, BString* signature)
+} // namespace BPrivate
+
+using BPrivate::RunningApplication;
+
+namespace {
+
+BRoster sRoster;
+
+// The running application that matches, if any.
+template <typename Matches>
+bool FindRunning(Matches matches, RunningApplication* found)
 {
-    if (name == NULL || signature == NULL)
-        return B_BAD_VALUE;
     std::vector<RunningApplication> applications;
-    status_t status = GetRunningApplications(&applications);
-    if (status != B_OK)
-        return status;
+    if (BPrivate::GetRunningApplications(&applications) != B_OK)
+        return false;
     for (const RunningApplication& application : applications) {
-        if (application.executable == name) {
-            *signature = application.signature;
-            return B_OK;
+        if (matches(application)) {
+            *found = application;
+            return true;
         }
     }
-    return B_NAME_NOT_FOUND;
+    return false;
 }
 
-} // namespace BPrivate
+// Adds the team of every running application that matches to teams.
+template <typename Matches>
+void AddTeams(Matches matches, BList* teams)
+{
+    std::vector<RunningApplication> applications;
+    if (BPrivate::GetRunningApplications(&applications) != B_OK)
+        return;
+    for (const RunningApplication& application : applications) {
+        if (matches(application))
+            teams->AddItem(reinterpret_cast<void*>(static_cast<intptr_t>(application.team)));
+    }
+}
+
+auto WithSignature(const char* signature)
+{
+    return [signature](const RunningApplication& application) {
+        return application.signature.ICompare(signature) == 0;
+    };
+}
+
+auto WithExecutable(const entry_ref& executable)
+{
+    return [&executable](const RunningApplication& application) {
+        return application.directoryDevice == executable.device &&
+               application.directory == executable.directory && executable.name != NULL &&
+               application.executable == executable.name;
+    };
+}
+
+void FillAppInfo(const RunningApplication& application, app_info* info)
+{
+    info->thread = application.thread;
+    info->team = application.team;
+    info->port = -1;
+    info->flags = application.flags;
+    info->ref = entry_ref(application.directoryDevice, application.directory,
+                          application.executable.String());
+    snprintf(info->signature, sizeof(info->signature), "%s", application.signature.String());
+}
+
+} // namespace
+
+const BRoster* be_roster = &sRoster;
+
+app_info::app_info() : thread(-1), team(-1), port(-1), flags(0)
+{
+    signature[0] = '\0';
+}
+
+app_info::~app_info() = default;
+
+BRoster::BRoster() = default;
+
+BRoster::~BRoster() = default;
+
+bool BRoster::IsRunning(const char* signature) const
+{
+    return TeamFor(signature) >= 0;
+}
+
+bool BRoster::IsRunning(entry_ref* executable) const
+{
+    return TeamFor(executable) >= 0;
+}
+
+team_id BRoster::TeamFor(const char* signature) const
+{
+    app_info info;
+    status_t status = GetAppInfo(signature, &info);
+    return status == B_OK ? info.team : status;
+}
+
+team_id BRoster::TeamFor(entry_ref* executable) const
+{
+    app_info info;
+    status_t status = GetAppInfo(executable, &info);
+    return status == B_OK ? info.team : status;
+}
+
+void BRoster::GetAppList(BList* teams) const
+{
+    if (teams != NULL)
+        AddTeams([](const RunningApplication&) { return true; }, teams);
+}
+
+void BRoster::GetAppList(const char* signature, BList* teams) const
+{
+    if (signature != NULL && teams != NULL)
+        AddTeams(WithSignature(signature), teams);
+}
+
+status_t BRoster::GetAppInfo(const char* signature, app_info* info) const
+{
+    if (signature == NULL || info == NULL)
+        return B_BAD_VALUE;
+    RunningApplication application;
+    if (!FindRunning(WithSignature(signature), &application))
+        return B_ERROR;
+    FillAppInfo(application, info);
+    return B_OK;
+}
+
+status_t BRoster::GetAppInfo(entry_ref* executable, app_info* info) const
+{
+    if (executable == NULL || info == NULL)
+        return B_BAD_VALUE;
+    RunningApplication application;
+    if (!FindRunning(WithExecutable(*executable), &application))
+        return B_ERROR;
+    FillAppInfo(application, info);
+    return B_OK;
+}
+
+status_t BRoster::GetRunningAppInfo(team_id team, app_info* info) const
+{
+    if (info == NULL)
+        return B_BAD_VALUE;
+    RunningApplication application;
+    auto withTeam = [team](const RunningApplication& running) { return running.team == team; };
+    if (!FindRunning(withTeam, &application))
+        return B_BAD_TEAM_ID;
+    FillAppInfo(application, info);
+    return B_OK;
+}

@@ -1,7 +1,10 @@
 // bescript: sends one scripting request to a running application and prints its reply.
 // See ScriptCommand.h for the syntax.
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
+#include <List.h>
 #include <Message.h>
 #include <Messenger.h>
 #include <Roster.h>
@@ -18,6 +21,23 @@ enum
     kExitUnreachable = 3
 };
 
+// The signature of the running application whose executable is called name.
+status_t FindSignatureOfExecutable(const char* name, BString* signature)
+{
+    BList teams;
+    be_roster->GetAppList(&teams);
+    for (int32 i = 0; i < teams.CountItems(); i++) {
+        team_id team = static_cast<team_id>(reinterpret_cast<intptr_t>(teams.ItemAt(i)));
+        app_info info;
+        if (be_roster->GetRunningAppInfo(team, &info) == B_OK && info.ref.name != NULL &&
+            strcmp(info.ref.name, name) == 0) {
+            *signature = info.signature;
+            return B_OK;
+        }
+    }
+    return B_NAME_NOT_FOUND;
+}
+
 // A signature has its supertype and subtype; anything else is an executable's name.
 status_t FindSignature(const BString& application, BString* signature)
 {
@@ -25,7 +45,7 @@ status_t FindSignature(const BString& application, BString* signature)
         *signature = application;
         return B_OK;
     }
-    return BPrivate::FindApplicationByExecutable(application.String(), signature);
+    return FindSignatureOfExecutable(application.String(), signature);
 }
 
 int Judge(const ScriptCommand& command, const BMessage& reply)

@@ -17,6 +17,7 @@
 #include <SupportDefs.h>
 
 class BResources;
+struct app_info;
 class BWindow;
 
 namespace BPrivate {
@@ -78,6 +79,9 @@ public:
     void SetPulseRate(bigtime_t rate);
 
     const char* Signature() const;
+    // This application as the roster lists it (BRoster::GetRunningAppInfo); B_NO_INIT for
+    // one that did not start, B_BAD_VALUE for NULL.
+    status_t GetAppInfo(app_info* info) const;
 
     // The resources of the running executable (defined by the Storage Kit).
     static BResources* AppResources();

@@ -10,18 +10,43 @@
 // [a-z0-9._-] escaped as %XX, so that no signature names a path outside the directory;
 // a name too long for a socket address is replaced by a hash of the signature.
 //   <name>.sock  the application's listening socket (AF_UNIX, stream)
-//   <name>.app   its record: three lines, signature, executable name, team
+//   <name>.app   its record, one field a line: signature, executable name, team, thread,
+//                launch flags, then the device and the inode of the executable's folder
 #ifndef _ROSTER_PRIVATE_H
 #define _ROSTER_PRIVATE_H
 
+#include <sys/types.h>
 #include <sys/un.h>
+#include <vector>
 
+#include <OS.h>
 #include <String.h>
 #include <SupportDefs.h>
 
 namespace BPrivate {
 
-// True for "application/<subtype>" (any case) of at most B_MIME_TYPE_LENGTH bytes, without
+// What an application's record says.
+struct RunningApplication
+{
+    BString signature;
+    // The executable's file name, without its folder.
+    BString executable;
+    team_id team;
+    thread_id thread;
+    uint32 flags;
+    // The folder the executable was started from; -1 when it could not be read.
+    dev_t directoryDevice;
+    ino_t directory;
+};
+
+// The record this process writes when it registers under signature.
+RunningApplication DescribeThisApplication(const char* signature);
+
+// The applications whose socket answers now, each held by the team its record names, in no
+// particular order.
+status_t GetRunningApplications(std::vector<RunningApplication>* applications);
+
+// True for "application/<subtype>" (any case) shorter than B_MIME_TYPE_LENGTH, without
 // control characters.
 bool IsValidApplicationSignature(const char* signature);
 
@@ -41,6 +66,9 @@ int ConnectToSocket(const char* path);
 
 // True for the statuses of ConnectToSocket that say nobody listens at the path.
 bool IsNobodyListening(status_t status);
+
+// The team at the other end of a connected socket, -1 when unknown.
+team_id SocketPeerTeam(int socket);
 
 // A registration of this process under a signature: the listening socket and the record.
 class ApplicationRegistration

@@ -6,20 +6,10 @@
 #ifndef _SINGLE_LAUNCH_H
 #define _SINGLE_LAUNCH_H
 
+#include <Roster.h>
 #include <SupportDefs.h>
 
 namespace BPrivate {
-
-// The launch flags of the platform's <Roster.h>, as the resource holds them.
-enum
-{
-    B_SINGLE_LAUNCH = 0x0,
-    B_MULTIPLE_LAUNCH = 0x1,
-    B_EXCLUSIVE_LAUNCH = 0x2,
-    B_LAUNCH_MASK = 0x3,
-    B_BACKGROUND_APP = 0x4,
-    B_ARGV_ONLY = 0x8
-};
 
 // Asks the running application to bring its front window forward.
 enum

@@ -146,8 +146,9 @@ TEST(RosterDirectoryTest, ALockThatCannotBeTakenStopsTheRegistration)
 TEST(RosterNamesTest, SocketsStayInsideTheDirectoryAndFitTheAddress)
 {
     ScopedRosterDirectory roster;
-    std::string longSubtype(240, 'x');
-    std::string otherLongSubtype = std::string(239, 'x') + "y";
+    // The longest signatures there are, far longer than a socket address.
+    std::string longSubtype(228, 'x');
+    std::string otherLongSubtype = std::string(227, 'x') + "y";
     const char* signatures[] = {
         "application/x-vnd.Plain",
         "application/..",
@@ -209,7 +210,10 @@ TEST(RosterNamesTest, OnlyApplicationSignaturesAreAccepted)
             EXPECT_EQ(B_BAD_VALUE, error) << shown;
         }
     }
-    std::string tooLong = "application/" + std::string(250, 'a');
+    // As long as an app_info's signature can hold, and no longer.
+    std::string longest = "application/" + std::string(B_MIME_TYPE_LENGTH - 1 - 12, 'a');
+    EXPECT_TRUE(BPrivate::IsValidApplicationSignature(longest.c_str()));
+    std::string tooLong = longest + "a";
     EXPECT_FALSE(BPrivate::IsValidApplicationSignature(tooLong.c_str()));
 }
 
@@ -356,10 +360,11 @@ TEST(RosterLookupTest, RunningApplicationsAreFoundByExecutableName)
     EXPECT_STREQ("messaging_test_peer", applications[0].executable.String());
     EXPECT_EQ(peer.Pid(), applications[0].team);
 
-    BString signature;
-    EXPECT_EQ(B_OK, BPrivate::FindApplicationByExecutable("messaging_test_peer", &signature));
-    EXPECT_STREQ(kPeerSignature, signature.String());
-    EXPECT_EQ(B_NAME_NOT_FOUND, BPrivate::FindApplicationByExecutable("nothing", &signature));
+    app_info info;
+    ASSERT_EQ(B_OK, be_roster->GetRunningAppInfo(peer.Pid(), &info));
+    ASSERT_NE(nullptr, info.ref.name);
+    EXPECT_STREQ("messaging_test_peer", info.ref.name);
+    EXPECT_STREQ(kPeerSignature, info.signature);
 
     status_t result;
     BMessenger byTeam(NULL, peer.Pid(), &result);
@@ -373,40 +378,52 @@ TEST(RosterLookupTest, RunningApplicationsAreFoundByExecutableName)
     EXPECT_TRUE(applications.empty());
 }
 
-// A record that another program wrote beside a live application's socket: only one naming a
-// real team may be listed, since its team is what a messenger by team trusts.
-TEST(RosterLookupTest, OnlyARecordThatNamesATeamIsListed)
+// Records that another program wrote beside a live application's socket. Only the record
+// that its signature names, and only while it names the team that listens there, is listed:
+// its team is what a messenger by team and the roster's answers trust.
+TEST(RosterLookupTest, OnlyTheRecordOfTheListeningTeamIsListed)
 {
     ScopedRosterDirectory roster;
     PeerProcess peer;
     ASSERT_TRUE(peer.Start(kPeerSignature));
     ASSERT_TRUE(peer.WaitUntilReady());
+    BString socketPath;
+    ASSERT_EQ(B_OK, BPrivate::GetApplicationSocketPath(kPeerSignature, &socketPath));
+    std::string ownRecord(socketPath.String());
+    ownRecord.replace(ownRecord.size() - strlen(".sock"), std::string::npos, ".app");
+    std::string otherRecord = roster.Path() + "/impostor.app";
+    std::string peerTeam = std::to_string(peer.Pid());
 
     struct
     {
-        const char* team;
+        const std::string* path;
+        std::string team;
+        std::string thread;
         bool listed;
     } cases[] = {
-        {"1", true},    {"0", false},         {"-1", false},         {"", false},
-        {"12x", false}, {"2147483647", true}, {"2147483648", false},
+        {&ownRecord, peerTeam, peerTeam, true},      {&ownRecord, "1", peerTeam, false},
+        {&ownRecord, "0", peerTeam, false},          {&ownRecord, "-1", peerTeam, false},
+        {&ownRecord, "", peerTeam, false},           {&ownRecord, "12x", peerTeam, false},
+        {&ownRecord, "2147483647", peerTeam, false}, {&ownRecord, "2147483648", peerTeam, false},
+        {&ownRecord, peerTeam, "0", false},          {&ownRecord, peerTeam, "x", false},
+        {&otherRecord, peerTeam, peerTeam, false},   {&otherRecord, "1", "1", false},
     };
     for (const auto& testCase : cases) {
-        SCOPED_TRACE(std::string("team \"") + testCase.team + "\"");
-        std::string path = roster.Path() + "/impostor.app";
-        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        SCOPED_TRACE(*testCase.path + " team \"" + testCase.team + "\" thread \"" +
+                     testCase.thread + "\"");
+        unlink(ownRecord.c_str());
+        int fd = open(testCase.path->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_GE(fd, 0);
-        std::string record = std::string(kPeerSignature) + "\nimpostor\n" + testCase.team + "\n";
+        std::string record = std::string(kPeerSignature) + "\nimpostor\n" + testCase.team + "\n" +
+                             testCase.thread + "\n5\n-1\n-1\n";
         ASSERT_EQ(static_cast<ssize_t>(record.size()), write(fd, record.data(), record.size()));
         close(fd);
 
         std::vector<BPrivate::RunningApplication> applications;
         ASSERT_EQ(B_OK, BPrivate::GetRunningApplications(&applications));
-        bool impostorListed = false;
-        for (const BPrivate::RunningApplication& application : applications)
-            impostorListed |= application.executable == "impostor";
-        EXPECT_EQ(testCase.listed, impostorListed);
-        EXPECT_EQ(testCase.listed ? 2u : 1u, applications.size());
-        unlink(path.c_str());
+        EXPECT_EQ(testCase.listed ? 1u : 0u, applications.size());
+        EXPECT_EQ(testCase.listed, be_roster->IsRunning(kPeerSignature));
+        unlink(testCase.path->c_str());
     }
 }
 
