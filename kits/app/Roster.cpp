@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include <ErrnoStatus.h>
 #include <List.h>
 #include <Mime.h>
+#include <QuitSignal.h>
 #include <SingleLaunch.h>
 
 namespace BPrivate {
@@ -394,19 +396,24 @@ int ConnectToSocket(const char* path)
     if (fd < 0)
         return StatusForErrno(errno);
     // A full backlog makes a non-blocking connect fail with EAGAIN; the listener empties it
-    // quickly, so try again for a moment.
+    // quickly, so try again for a moment, unless the process is asked to quit meanwhile: the
+    // pause between attempts watches for the quit signal, as every other wait does.
     for (int attempt = 0;; attempt++) {
         if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0)
             return fd;
         int error = errno;
         if (error == EINTR)
             continue;
-        if (error == EAGAIN && attempt < 1000) {
-            usleep(1000);
-            continue;
+        if (error == EAGAIN && attempt < 1000 && !QuitSignalNoted()) {
+            pollfd quit = {QuitSignalDescriptor(), POLLIN, 0};
+            poll(&quit, 1, 1);
+            if (!QuitSignalNoted())
+                continue;
         }
         close(fd);
-        return error == EAGAIN ? B_TIMED_OUT : StatusForErrno(error);
+        if (error == EAGAIN)
+            return QuitSignalNoted() ? B_CANCELED : B_TIMED_OUT;
+        return StatusForErrno(error);
     }
 }
 

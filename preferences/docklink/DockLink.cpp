@@ -3,6 +3,7 @@
 #include "PWindow.h"
 
 #include <cstdio>
+#include <utility>
 
 #include <AppDefs.h>
 #include <Message.h>
@@ -14,25 +15,117 @@ bool PWindow::_SendToDock(BMessage* request, BMessage* reply)
 {
     request->AddSpecifier(kWindowProperty, kDock);
 
-    if (!fDockWaits.MaySend()) {
-        // Given up on for this occasion: it fails as a request that was never answered.
+    if (!fDockWaits.MaySend() || !_DockAnswers()) {
+        // Given up on for this occasion, or the dock is silent: it fails as a request that was
+        // never answered.
         reply->MakeEmpty();
         reply->what = B_NO_REPLY;
+        _NoteUnconfirmedWrite(*request, B_TIMED_OUT);
         return false;
     }
 
-    bigtime_t wait = fDockWaits.NextWait();
-    bigtime_t start = system_time();
-    // A new messenger each time, so that a dock restarted since the last request is found.
-    BMessenger dock(kDockSignature, -1, NULL);
-    status_t status = dock.SendMessage(request, reply, wait, wait);
-    fDockWaits.Count(system_time() - start, status);
+    status_t status = _Exchange(request, reply);
+    _NoteUnconfirmedWrite(*request, status);
 
     // A send that failed or timed out, and a reply without a code, count as failures.
     int32 error = B_ERROR;
     if (status != B_OK || reply->FindInt32(kError, &error) != B_OK)
         return false;
     return error == B_OK;
+}
+
+status_t PWindow::_Exchange(BMessage* request, BMessage* reply)
+{
+    bigtime_t wait = fDockWaits.NextWait();
+    bigtime_t start = system_time();
+    // A new messenger each time, so that a dock restarted since the last request is found.
+    BMessenger dock(kDockSignature, -1, NULL);
+    status_t status = dock.SendMessage(request, reply, wait, wait);
+    fDockWaits.Count(system_time() - start, status);
+    return status;
+}
+
+bool PWindow::_DockAnswers()
+{
+    if (!fDockWaits.DockSilent())
+        return true;
+    if (!fDockWaits.ProbeDue(system_time()))
+        return false;
+    // A read that changes nothing: whatever the dock answers, it reads its requests again.
+    BMessage probe(B_GET_PROPERTY);
+    probe.AddSpecifier(kAutoHide);
+    probe.AddSpecifier(kWindowProperty, kDock);
+    BMessage reply;
+    return _Exchange(&probe, &reply) == B_OK;
+}
+
+namespace {
+
+// The read of what a write changes, and a key naming it: the write's specifiers but the dock
+// window's, which is the last. False for a message that holds no such specifiers.
+bool ReadOfWrite(const BMessage& write, BMessage* read, std::string* key)
+{
+    type_code type;
+    int32 count = 0;
+    if (write.GetInfo("specifiers", &type, &count) != B_OK || count < 2)
+        return false;
+    *read = BMessage(B_GET_PROPERTY);
+    key->clear();
+    for (int32 index = 0; index < count - 1; index++) {
+        BMessage specifier;
+        const char* property = NULL;
+        if (write.FindMessage("specifiers", index, &specifier) != B_OK ||
+            specifier.FindString("property", &property) != B_OK)
+            return false;
+        int32 tab = -1;
+        *key += property;
+        if (specifier.FindInt32("index", &tab) == B_OK)
+            *key += "[" + std::to_string(tab) + "]";
+        *key += " ";
+        read->AddSpecifier(&specifier);
+    }
+    return true;
+}
+
+} // namespace
+
+void PWindow::_NoteUnconfirmedWrite(const BMessage& request, status_t status)
+{
+    // A write that got no answer may still reach the dock, or never: nobody knows what the
+    // dock holds. Any answer to a later write of the same property settles it.
+    if (request.what != B_SET_PROPERTY || (status != B_TIMED_OUT && status != B_OK))
+        return;
+    BMessage read;
+    std::string key;
+    if (!ReadOfWrite(request, &read, &key))
+        return;
+    if (status == B_TIMED_OUT)
+        fUnconfirmedWrites[key] = read;
+    else
+        fUnconfirmedWrites.erase(key);
+}
+
+void PWindow::_RereadUnconfirmedWrites()
+{
+    if (fUnconfirmedWrites.empty() || fDockWaits.DockSilent() || fDockWaits.Quitting())
+        return;
+    std::map<std::string, BMessage> unconfirmed = std::move(fUnconfirmedWrites);
+    fUnconfirmedWrites.clear();
+    for (auto& [key, read] : unconfirmed) {
+        // What the occasion can no longer ask, and what the dock did not answer, is asked
+        // again after the dock's next answer. Nothing is printed: the write's failure was.
+        if (!fDockWaits.MaySend() || fDockWaits.DockSilent()) {
+            fUnconfirmedWrites.emplace(key, read);
+            continue;
+        }
+        BMessage request(read);
+        request.AddSpecifier(kWindowProperty, kDock);
+        BMessage reply;
+        if (_Exchange(&request, &reply) == B_OK)
+            _ApplyReread(read, reply);
+        else
+            fUnconfirmedWrites.emplace(key, read);
+    }
 }
 
 bool PWindow::Put(BMessage* message)

@@ -11,6 +11,7 @@
 #include <Message.h>
 #include <RadioButton.h>
 #include <Slider.h>
+#include <TextControl.h>
 
 #include "DockProtocol.h"
 #include "PListItem.h"
@@ -121,6 +122,60 @@ void PWindow::_ApplyTabsSetting(const char* property, const BMessage& reply)
         if (reply.FindBool(kResponse, &flag) != B_OK)
             return;
         fSameColorCheck->SetValue(flag ? B_CONTROL_ON : B_CONTROL_OFF);
+    }
+}
+
+void PWindow::_ApplyReread(const BMessage& read, const BMessage& reply)
+{
+    int32 error = B_ERROR;
+    BMessage innermost;
+    const char* name = NULL;
+    if (reply.FindInt32(kError, &error) != B_OK || error != B_OK ||
+        read.FindMessage("specifiers", 0, &innermost) != B_OK ||
+        innermost.FindString("property", &name) != B_OK)
+        return;
+
+    BMessage tab;
+    int32 index = -1;
+    if (read.FindMessage("specifiers", 1, &tab) == B_OK) {
+        if (tab.FindInt32("index", &index) == B_OK)
+            _ApplyTabReread(name, index, reply);
+        return;
+    }
+    // The dock-wide controls tell properties apart by the address of their name.
+    for (const char* property : kDockProperties) {
+        if (strcmp(name, property) == 0)
+            _ApplyDockSetting(property, reply);
+    }
+}
+
+// Only what the window shows of that tab changes: its row's name, and the controls while it
+// is the selected one (the frame colour also while it stands for every tab).
+void PWindow::_ApplyTabReread(const char* property, int32 index, const BMessage& reply)
+{
+    bool selected = index == fTabList->CurrentSelection(0);
+    if (strcmp(property, kName) == 0) {
+        PListItem* row = dynamic_cast<PListItem*>(fTabList->ItemAt(index));
+        const char* name = NULL;
+        if (row == NULL || reply.FindString(kResponse, &name) != B_OK || name == NULL)
+            return;
+        row->SetName(name);
+        fTabList->InvalidateItem(index);
+        if (selected)
+            fTabNameControl->SetText(name);
+    } else if (strcmp(property, kFrameColor) == 0) {
+        rgb_color color;
+        if ((selected || fSameColorCheck->Value() == B_CONTROL_ON) &&
+            FindColor(reply, kResponse, &color) == B_OK)
+            fFrameColorControl->SetValue(ColorControlValue(color));
+    } else if (selected) {
+        BCheckBox* checkBox = strcmp(property, kDrawCpuUsageBars) == 0 ? fCpuBarsCheck
+                              : strcmp(property, kDoAlphaBlendedActiveHandles) == 0
+                                  ? fAlphaHandlesCheck
+                                  : NULL;
+        bool flag = false;
+        if (checkBox != NULL && reply.FindBool(kResponse, &flag) == B_OK)
+            checkBox->SetValue(flag ? B_CONTROL_ON : B_CONTROL_OFF);
     }
 }
 

@@ -4,7 +4,10 @@
 
 #include <Errors.h>
 
-WaitBudget::WaitBudget() : fInOccasion(false), fGivenUp(false), fQuitting(false), fLeft(0) {}
+WaitBudget::WaitBudget()
+    : fInOccasion(false), fGivenUp(false), fQuitting(false), fLeft(0), fSilent(false), fLastTry(0)
+{
+}
 
 void WaitBudget::Begin(bigtime_t budget)
 {
@@ -42,10 +45,27 @@ void WaitBudget::Count(bigtime_t waited, status_t status)
 {
     if (status == B_CANCELED)
         fQuitting = true;
+    // Any answer, even one that reports an error, shows that the dock reads its requests again.
+    // A probe that times out, however short its wait, keeps a silent dock silent.
+    if (status == B_OK)
+        fSilent = false;
+    else if (status == B_TIMED_OUT && (fSilent || waited >= kRequestWait))
+        fSilent = true;
+    fLastTry = system_time();
     if (!fInOccasion)
         return;
     // A dock that did not answer did not keep up: all of that wait counts.
     fLeft -= std::max<bigtime_t>(status == B_OK ? waited - kPromptAnswer : waited, 0);
     if (fLeft <= 0 || status == B_CANCELED)
         fGivenUp = true;
+}
+
+bool WaitBudget::DockSilent() const
+{
+    return fSilent;
+}
+
+bool WaitBudget::ProbeDue(bigtime_t now) const
+{
+    return fSilent && now - fLastTry >= kProbePause;
 }

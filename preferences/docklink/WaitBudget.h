@@ -12,6 +12,13 @@
 //   at once, without being sent. A request given up because the process is quitting does
 //   the same.
 // Whether a request timed out or was never sent, it fails the same way, with its usual line.
+//
+// A dock that let a whole kRequestWait pass unanswered is taken to be hung, beyond the
+// occasion: clicks queued meanwhile would otherwise wait kRequestWait each, and hold up a
+// close queued behind them and the window's drawing. So from then on the dock is silent:
+// requests fail at once, without being sent, until the dock answers again. Only a probe tells,
+// and one is sent at most every kProbePause, so that a hung dock costs one bounded wait now
+// and then, not one per request.
 #ifndef WAIT_BUDGET_H
 #define WAIT_BUDGET_H
 
@@ -32,6 +39,10 @@ const bigtime_t kPromptAnswer = 5000;
 const bigtime_t kLoadBudget = 900000;
 // One message the window handles (a click, a key): it waits for the dock once at most.
 const bigtime_t kEventBudget = kRequestWait;
+// How long a silent dock is left alone before it is probed again: long enough that a person
+// clicking away at a hung dock waits rarely, short enough that a dock that woke up is found
+// again by the click after next.
+const bigtime_t kProbePause = 1000000;
 
 class WaitBudget
 {
@@ -53,11 +64,19 @@ public:
     // Counts a request that waited that long and ended with that status of its send.
     void Count(bigtime_t waited, status_t status);
 
+    // True from a request that waited kRequestWait in vain until the next answer: requests
+    // are not to be sent, only probes.
+    bool DockSilent() const;
+    // True when the dock is silent and the last request to it ended kProbePause before now.
+    bool ProbeDue(bigtime_t now) const;
+
 private:
     bool fInOccasion;
     bool fGivenUp;
     bool fQuitting;
     bigtime_t fLeft;
+    bool fSilent;
+    bigtime_t fLastTry;
 };
 
 #endif // WAIT_BUDGET_H

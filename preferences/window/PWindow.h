@@ -4,7 +4,11 @@
 #ifndef P_WINDOW_H
 #define P_WINDOW_H
 
+#include <map>
+#include <string>
+
 #include <GraphicsDefs.h>
+#include <Message.h>
 #include <Rect.h>
 #include <String.h>
 #include <Window.h>
@@ -16,7 +20,6 @@ class BButton;
 class BCheckBox;
 class BColorControl;
 class BListView;
-class BMessage;
 class BRadioButton;
 class BScrollView;
 class BSlider;
@@ -59,6 +62,12 @@ private:
     BBox* _AddColorFrameBox(BView* page);
 
     bool _SendToDock(BMessage* request, BMessage* reply);
+    status_t _Exchange(BMessage* request, BMessage* reply);
+    bool _DockAnswers();
+    void _NoteUnconfirmedWrite(const BMessage& request, status_t status);
+    void _RereadUnconfirmedWrites();
+    void _ApplyReread(const BMessage& read, const BMessage& reply);
+    void _ApplyTabReread(const char* property, int32 index, const BMessage& reply);
     bool _FetchTabProperty(const char* property, int32 index, BMessage* reply);
     void _ApplyDockSetting(const char* property, const BMessage& reply);
     void _ApplyLocation(const BMessage& reply);
@@ -112,6 +121,10 @@ private:
 
     // How long the requests of the current occasion may still wait for the dock.
     WaitBudget fDockWaits;
+    // The writes that the dock may or may not hold (they timed out, or were never sent while
+    // it was silent), as the reads that tell what it holds, by their specifiers; read once
+    // it answers again, so that the controls show the dock's values.
+    std::map<std::string, BMessage> fUnconfirmedWrites;
 
     // The preferences tests' window, which reads the members above.
     friend class TestWindow;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <AppDefs.h>
+#include <CheckBox.h>
 #include <ListView.h>
 #include <Message.h>
 #include <Messenger.h>
@@ -120,6 +121,63 @@ TabsPagePoints PointsOfTheTabsPage()
     return points;
 }
 
+// Where a click lands on "Always on top" and on "Show Tooltips" of the Dock page.
+struct DockPagePoints
+{
+    BPoint alwaysOnTop;
+    BPoint toolTips;
+};
+
+DockPagePoints PointsOfTheDockPage()
+{
+    ::testing::internal::CaptureStdout();
+    TestWindow* layout = new TestWindow(BRect(0, 0, 400, 250));
+    ::testing::internal::GetCapturedStdout();
+    DockPagePoints points;
+    points.alwaysOnTop = WindowPoint(layout->fAlwaysOnTopCheck, BPoint(8, 8));
+    points.toolTips = WindowPoint(layout->fToolTipsCheck, BPoint(8, 8));
+    layout->Quit();
+    return points;
+}
+
+// A click posted to the program's window as its display delivers one, without waiting for the
+// window to take it: clicks queue up behind one that waits for the dock.
+status_t PostClick(BPoint where)
+{
+    for (uint32 what : {uint32(B_MOUSE_DOWN), uint32(B_MOUSE_UP)}) {
+        BMessage event(what);
+        event.AddPoint("where", where);
+        event.AddInt32("buttons", what == B_MOUSE_DOWN ? B_PRIMARY_MOUSE_BUTTON : 0);
+        event.AddInt32("modifiers", 0);
+        event.AddInt32("clicks", 1);
+        event.AddInt64("when", system_time());
+        status_t status = PreferencesProcess::PostToWindow(&event);
+        if (status != B_OK)
+            return status;
+    }
+    return B_OK;
+}
+
+// How many failed writes output reports, each with the dump of its reply.
+size_t FailedWrites(const std::string& output)
+{
+    const std::string line = "error putting settings\nBMessage:";
+    size_t count = 0;
+    for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1))
+        count++;
+    return count;
+}
+
+// How many failure lines of a write output holds, whatever follows them.
+size_t FailedLines(const std::string& output)
+{
+    size_t count = 0;
+    for (size_t at = output.find("error putting settings\n"); at != std::string::npos;
+         at = output.find("error putting settings\n", at + 1))
+        count++;
+    return count;
+}
+
 class BadDockTest : public ::testing::Test
 {
 protected:
@@ -159,6 +217,17 @@ protected:
         if (fProgram.WaitForExit(&ended) != 42)
             return -1;
         return ended - sent;
+    }
+
+    // Waits, a few seconds at most, until output reports that many failed writes.
+    bool WaitForFailedWrites(size_t count)
+    {
+        for (bigtime_t deadline = system_time() + 10000000; system_time() < deadline;
+             snooze(20000)) {
+            if (FailedWrites(fProgram.Output()) >= count)
+                return true;
+        }
+        return false;
     }
 
     RecordingDock fDock;
@@ -332,6 +401,85 @@ TEST_F(BadDockTest, AQuitWhileTheDeleteConfirmationIsOpenEndsTheProgramWithinASe
         fProgram.Stop();
         fDock.Stop();
     }
+}
+
+// Clicks queued while the dock is stopped: the first waits for the dock once, the rest fail
+// at once with their lines, so that a close queued behind them is taken soon.
+TEST_F(BadDockTest, ClicksQueuedAgainstAStoppedDockDoNotHoldUpAClose)
+{
+    const size_t kClicks = 20;
+    StartDock(DockState(3));
+    DockPagePoints points = PointsOfTheDockPage();
+    ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
+    ASSERT_TRUE(fProgram.WaitForFirstFrame());
+    ASSERT_TRUE(fDock.Signal(SIGSTOP));
+    // The window takes posted events as fast as it handles them, so the clicks and the close
+    // are timed together, as a person clicking away and then closing waits for them.
+    bigtime_t clicked = system_time();
+    for (size_t click = 0; click < kClicks; click++)
+        ASSERT_EQ(PostClick(points.alwaysOnTop), B_OK);
+    BMessage close(B_QUIT_REQUESTED);
+    ASSERT_EQ(PreferencesProcess::PostToWindow(&close), B_OK);
+    bigtime_t ended = 0;
+    EXPECT_EQ(fProgram.WaitForExit(&ended), 42);
+    // Each click waiting its turn would take ten seconds.
+    EXPECT_LT(ended - clicked, 3000000);
+    // Every click taken before the close printed its failure, each with its reply.
+    std::string output = fProgram.Output();
+    EXPECT_GE(FailedLines(output), 1u) << output;
+    EXPECT_EQ(FailedWrites(output), FailedLines(output)) << output;
+    ASSERT_TRUE(fDock.Signal(SIGCONT));
+}
+
+// Once the stopped dock wakes, a later click reaches it again, and a write that was left
+// unanswered (and took effect late) is read back, so that the window shows what the dock
+// holds.
+TEST_F(BadDockTest, AfterTheDockWakesClicksReachItAndTheWindowShowsWhatItHolds)
+{
+    StartDock(DockState(3));
+    DockPagePoints points = PointsOfTheDockPage();
+    ASSERT_TRUE(fProgram.Start(ProgramEnvironment()));
+    ASSERT_TRUE(fProgram.WaitForFirstFrame());
+    fDock.TakeRequests();
+
+    // Four clicks: the window ends where it began, but the first one's write, which timed
+    // out, reaches the dock when it wakes.
+    ASSERT_TRUE(fDock.Signal(SIGSTOP));
+    for (int click = 0; click < 4; click++)
+        ASSERT_EQ(PostClick(points.alwaysOnTop), B_OK);
+    ASSERT_TRUE(WaitForFailedWrites(4)) << fProgram.Output();
+    ASSERT_TRUE(fDock.Signal(SIGCONT));
+
+    // Clicks on another control until one reaches the dock again.
+    std::vector<std::string> requests;
+    bool reached = false;
+    for (bigtime_t deadline = system_time() + 10000000; !reached && system_time() < deadline;) {
+        ASSERT_EQ(PostClick(points.toolTips), B_OK);
+        snooze(200000);
+        for (const std::string& request : fDock.TakeRequests()) {
+            requests.push_back(request);
+            reached = reached || request.rfind("PSET ShowToolTips", 0) == 0;
+        }
+    }
+    ASSERT_TRUE(reached) << Join(requests);
+    snooze(200000);
+    for (const std::string& request : fDock.TakeRequests())
+        requests.push_back(request);
+    EXPECT_THAT(requests, ::testing::Contains("PGET AlwaysOnTop Window=Dock")) << Join(requests);
+
+    // What the dock holds: the last write that reached it, else its state's value.
+    const std::string kWrite = "PSET AlwaysOnTop Window=Dock data=bool:";
+    std::string held = "true";
+    for (const std::string& request : requests) {
+        if (request.rfind(kWrite, 0) == 0)
+            held = request.substr(kWrite.size());
+    }
+    // The box shows the dock's value now, so the next click turns it the other way.
+    ASSERT_EQ(PostClick(points.alwaysOnTop), B_OK);
+    EXPECT_THAT(fDock.WaitForRequests(1),
+                ElementsAreArray({kWrite + (held == "true" ? "false" : "true")}))
+        << Join(requests);
+    EXPECT_GT(QuitAndTime(kQuitRequest), 0);
 }
 
 } // namespace

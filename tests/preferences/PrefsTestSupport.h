@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,12 @@ public:
     // Waits (a few seconds at most) until that many requests have arrived since the last
     // TakeRequests(), requests about generated tabs included; gives them.
     std::vector<std::string> WaitForRequests(size_t count, int32* generated = nullptr);
+    // Sends the dock's process a signal: SIGSTOP hangs it with its requests unread, SIGCONT
+    // wakes it.
+    bool Signal(int signalNumber) const
+    {
+        return fProcess > 0 && kill(fProcess, signalNumber) == 0;
+    }
 
 private:
     status_t _Send(BMessage* message, BMessage* reply);

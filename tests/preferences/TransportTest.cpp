@@ -7,6 +7,7 @@
 
 #include "DockProtocol.h"
 #include "PrefsTestSupport.h"
+#include "WaitBudget.h"
 
 using ::testing::ElementsAre;
 
@@ -82,11 +83,23 @@ TEST_F(TransportTest, ADockThatNeverAnswersFailsTheRequestAfterTheBound)
     std::string output = PutAlwaysOnTop(&result);
     EXPECT_FALSE(result);
     EXPECT_EQ(output.rfind("error putting settings\n", 0), 0u) << output;
+    fDock.TakeRequests();
 
-    // The window carries on with the next request.
+    // The dock is taken to be hung: the next request fails at once, with its usual lines,
+    // and is not sent.
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(fWindow->Fetch(kDock, kShowToolTips, -1));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind(
+                  "error retrieving ShowToolTips settings\nBMessage: what = NONE", 0),
+              0u);
+
+    // After a pause, a probe finds the dock answering, and the window carries on.
+    snooze(kProbePause);
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(fWindow->Fetch(kDock, kShowToolTips, -1));
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_THAT(fDock.TakeRequests(),
+                ElementsAre("PGET AutoHide Window=Dock", "PGET ShowToolTips Window=Dock"));
 }
 
 TEST_F(TransportTest, EachRequestFindsTheDockAfresh)

@@ -61,7 +61,8 @@ status_t GetApplicationSocketPath(const char* signature, BString* path);
 // Connects to the socket at path (non-blocking afterwards, close-on-exec); returns the
 // descriptor or a negative status: B_BAD_PORT_ID when nobody listens on the socket,
 // B_ENTRY_NOT_FOUND when there is none, B_TIMED_OUT when its listener has let its backlog
-// fill for a second (it lives, but is busy), else the status of the system's error.
+// fill for a second (it lives, but is busy), B_CANCELED when a quit signal came while the
+// backlog was full (QuitSignal.h), else the status of the system's error.
 int ConnectToSocket(const char* path);
 
 // True for the statuses of ConnectToSocket that say nobody listens at the path.
