@@ -1,9 +1,12 @@
 // The program on a real X server as a person uses it from the keyboard and the shell: Ctrl
 // or Alt with W closes the window and with Q quits, either way ending the program; a second
 // start brings the running window forward (focused, and above the window that covered it)
-// and ends at once.
+// and ends at once. A window that nobody can see any more, because another program destroyed
+// it or the connection to the server was cut, ends the program, so that the next start opens a
+// window rather than "bringing forward" one that is not there.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -181,6 +184,33 @@ TEST_F(PreferencesX11LaunchTest, ASecondStartBringsTheWindowForward)
     ASSERT_NE(ours, stacking.end());
     ASSERT_NE(theirs, stacking.end());
     EXPECT_LT(ours, theirs) << "the running window stayed below the other one";
+}
+
+// Another program takes the window away: it destroys it (xdotool windowclose), or cuts the
+// program's connection to the server (xkill, as a server that goes away would).
+TEST_F(PreferencesX11LaunchTest, AWindowNobodyCanSeeAnyMoreEndsTheProgram)
+{
+    if (!HaveProgram("xkill"))
+        GTEST_SKIP() << "xkill is not installed";
+    for (const char* how : {"windowclose", "xkill"}) {
+        SCOPED_TRACE(how);
+        std::string window = Start();
+        ASSERT_FALSE(window.empty()) << "no preferences window on " << fDisplay;
+        if (strcmp(how, "xkill") == 0) {
+            std::string command =
+                "DISPLAY=" + fDisplay + " xkill -id " + window + " >/dev/null 2>&1";
+            ASSERT_EQ(system(command.c_str()), 0);
+        } else {
+            Xdotool(fDisplay, "windowclose " + window);
+        }
+        EXPECT_EQ(fProgram.WaitForExit(), 42) << "the program went on without its window";
+        fProgram.Stop();
+
+        // Its name is free again: a new start shows a window of its own.
+        std::string next = Start();
+        EXPECT_FALSE(next.empty()) << "the next start showed no window";
+        fProgram.Stop();
+    }
 }
 
 } // namespace

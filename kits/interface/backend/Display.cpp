@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include <Application.h>
 #include <ClipboardBacking.h>
 #include <Message.h>
 #include <Window.h>
@@ -163,6 +164,19 @@ void Display::FramePresented()
     do {
         written = write((int)fd, line, sizeof(line) - 1);
     } while (written < 0 && errno == EINTR);
+}
+
+void Display::ServerLost()
+{
+    // Without a screen nobody can see or reach the windows, and a program left running would
+    // keep its single-launch socket: the next start would only "bring forward" a window
+    // that is not there.
+    if (be_app != NULL)
+        be_app_messenger.SendMessage(B_QUIT_REQUESTED);
+    snooze(kLostServerGrace);
+    fprintf(stderr, "Still running %d s after the display was lost; ending.\n",
+            (int)(kLostServerGrace / 1000000));
+    _exit(1);
 }
 
 } // namespace BPrivate

@@ -150,6 +150,12 @@ public:
     // Called once a frame has reached the screen (on X: put, flushed and round-tripped).
     // The first call writes "first-frame\n" to the descriptor in BE_FIRST_FRAME_FD.
     static void FramePresented();
+
+    // Called on the display's thread once the window system went away (on X: the connection
+    // broke). The application is asked to quit, as a person would ask it; one that is still
+    // running kLostServerGrace later (it declined, or it hangs) is ended with status 1.
+    static void ServerLost();
+    static const bigtime_t kLostServerGrace = 5000000;
 };
 
 // Defined in backend/x11/: connects to the X server named by DISPLAY (NULL if it cannot).

@@ -322,8 +322,8 @@ void X11Display::_Run()
         free(event);
         event = next != NULL ? next : xcb_wait_for_event(fConnection);
     }
-    // The connection broke: the server went away. The windows stay, without a screen.
     fprintf(stderr, "The connection to the X server was lost.\n");
+    Display::ServerLost();
 }
 
 void X11Display::_Handle(xcb_generic_event_t* event)
@@ -408,6 +408,12 @@ void X11Display::_Handle(xcb_generic_event_t* event)
     }
     case XCB_CLIENT_MESSAGE:
         _HandleClientMessage((xcb_client_message_event_t*)event);
+        break;
+    case XCB_DESTROY_NOTIFY:
+        // Our own windows leave the table before they are destroyed, so this one was destroyed
+        // by another program (xdotool windowclose, a session tool): nobody can see or close it
+        // any more, so it is closed as its close button would close it.
+        _Post(((xcb_destroy_notify_event_t*)event)->window, new BMessage(B_QUIT_REQUESTED));
         break;
     case XCB_FOCUS_IN: {
         auto focus = (xcb_focus_in_event_t*)event;
