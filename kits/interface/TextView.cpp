@@ -128,7 +128,30 @@ void BTextView::Draw(BRect updateRect)
         float x = std::min(std::floor(start + _TextWidth(fSelectionStart)), fTextRect.right);
         look.DrawTextCaret(this, x, top, bottom, flags);
     }
+    _FillMargins(background);
     SetHighColor(textColor);
+}
+
+// A text scrolled sideways runs past the text rectangle; the view draws only inside its own
+// bounds, so painting the margins over again keeps the text, its selection and the caret
+// to the text rectangle.
+void BTextView::_FillMargins(rgb_color background)
+{
+    BRect bounds = Bounds();
+    BRect text = fTextRect & bounds;
+    SetHighColor(background);
+    if (!text.IsValid()) {
+        FillRect(bounds);
+        return;
+    }
+    if (text.left > bounds.left)
+        FillRect(BRect(bounds.left, bounds.top, text.left - 1, bounds.bottom));
+    if (text.right < bounds.right)
+        FillRect(BRect(text.right + 1, bounds.top, bounds.right, bounds.bottom));
+    if (text.top > bounds.top)
+        FillRect(BRect(text.left, bounds.top, text.right, text.top - 1));
+    if (text.bottom < bounds.bottom)
+        FillRect(BRect(text.left, text.bottom + 1, text.right, bounds.bottom));
 }
 
 void BTextView::MouseDown(BPoint where)

@@ -93,6 +93,7 @@ private:
     void _EndMouseSelection();
     bool _ClipboardText(BClipboard* clipboard, std::string* text) const;
     void _ScrollToCaret();
+    void _FillMargins(rgb_color background);
     uint32 _CurrentModifiers() const;
 
     std::string fText;
