@@ -41,17 +41,20 @@ const uint32 kMsgAutoScroll = '_TAS';
 const bigtime_t kAutoScrollInterval = 50000;
 
 // The view holds one line: a pasted text loses the line breaks at its end (text copied from
-// a terminal usually ends with one), and its other control characters become spaces.
+// a terminal usually ends with one), and its other control characters become spaces, a
+// CR LF line break one space like any other line break.
 std::string OneLine(const std::string& text)
 {
     size_t length = text.size();
     while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'))
         length--;
-    std::string line = text.substr(0, length);
-    for (char& byte : line) {
-        unsigned char value = (unsigned char)byte;
-        if (value < 0x20 || value == 0x7f)
-            byte = ' ';
+    std::string line;
+    line.reserve(length);
+    for (size_t i = 0; i < length; i++) {
+        unsigned char value = (unsigned char)text[i];
+        if (value == '\r' && i + 1 < length && text[i + 1] == '\n')
+            continue;
+        line += value < 0x20 || value == 0x7f ? ' ' : text[i];
     }
     return line;
 }
