@@ -6,6 +6,8 @@
 #include <ClipboardBacking.h>
 #include <ControlLook.h>
 #include <Message.h>
+#include <MessageRunner.h>
+#include <Messenger.h>
 #include <TypeConstants.h>
 #include <Window.h>
 #include <WindowPrivate.h>
@@ -33,18 +35,26 @@ bool IsWordByte(char byte)
 
 const char kTextField[] = "text/plain";
 
+// The tick of a drag selection held past the text's edge, and how often it comes: about
+// twenty characters a second, slow enough to stop where one wants.
+const uint32 kMsgAutoScroll = '_TAS';
+const bigtime_t kAutoScrollInterval = 50000;
+
 // The view holds one line: a pasted text loses the line breaks at its end (text copied from
-// a terminal usually ends with one), and its other control characters become spaces.
+// a terminal usually ends with one), and its other control characters become spaces, a
+// CR LF line break one space like any other line break.
 std::string OneLine(const std::string& text)
 {
     size_t length = text.size();
     while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'))
         length--;
-    std::string line = text.substr(0, length);
-    for (char& byte : line) {
-        unsigned char value = (unsigned char)byte;
-        if (value < 0x20 || value == 0x7f)
-            byte = ' ';
+    std::string line;
+    line.reserve(length);
+    for (size_t i = 0; i < length; i++) {
+        unsigned char value = (unsigned char)text[i];
+        if (value == '\r' && i + 1 < length && text[i + 1] == '\n')
+            continue;
+        line += value < 0x20 || value == 0x7f ? ' ' : text[i];
     }
     return line;
 }
@@ -55,7 +65,7 @@ BTextView::BTextView(BRect frame, const char* name, BRect textRect, uint32 resiz
                      uint32 flags)
     : BView(frame, name, resizingMode, flags), fTextRect(textRect), fSelectionStart(0),
       fSelectionEnd(0), fAnchor(0), fScrollOffset(0), fAlignment(B_ALIGN_LEFT), fEditable(true),
-      fTrackingMouse(false)
+      fTrackingMouse(false), fAutoScrollDirection(0), fAutoScrollRunner(NULL)
 {
 }
 
@@ -64,7 +74,8 @@ BTextView::BTextView(BMessage* archive)
       fTextRect(BPrivate::ArchivedRect(archive, "_trect", Bounds())), fSelectionStart(0),
       fSelectionEnd(0), fAnchor(0), fScrollOffset(0),
       fAlignment(alignment(BPrivate::ArchivedInt32(archive, "_align", B_ALIGN_LEFT))),
-      fEditable(!BPrivate::ArchivedBool(archive, "_nonedit")), fTrackingMouse(false)
+      fEditable(!BPrivate::ArchivedBool(archive, "_nonedit")), fTrackingMouse(false),
+      fAutoScrollDirection(0), fAutoScrollRunner(NULL)
 {
     int32 start = 0;
     int32 finish = 0;
@@ -74,7 +85,10 @@ BTextView::BTextView(BMessage* archive)
     }
 }
 
-BTextView::~BTextView() {}
+BTextView::~BTextView()
+{
+    delete fAutoScrollRunner;
+}
 
 status_t BTextView::Archive(BMessage* archive, bool deep) const
 {
@@ -128,7 +142,30 @@ void BTextView::Draw(BRect updateRect)
         float x = std::min(std::floor(start + _TextWidth(fSelectionStart)), fTextRect.right);
         look.DrawTextCaret(this, x, top, bottom, flags);
     }
+    _FillMargins(background);
     SetHighColor(textColor);
+}
+
+// A text scrolled sideways runs past the text rectangle; the view draws only inside its own
+// bounds, so painting the margins over again keeps the text, its selection and the caret
+// to the text rectangle.
+void BTextView::_FillMargins(rgb_color background)
+{
+    BRect bounds = Bounds();
+    BRect text = fTextRect & bounds;
+    SetHighColor(background);
+    if (!text.IsValid()) {
+        FillRect(bounds);
+        return;
+    }
+    if (text.left > bounds.left)
+        FillRect(BRect(bounds.left, bounds.top, text.left - 1, bounds.bottom));
+    if (text.right < bounds.right)
+        FillRect(BRect(text.right + 1, bounds.top, bounds.right, bounds.bottom));
+    if (text.top > bounds.top)
+        FillRect(BRect(text.left, bounds.top, text.right, text.top - 1));
+    if (text.bottom < bounds.bottom)
+        FillRect(BRect(text.left, text.bottom + 1, text.right, bounds.bottom));
 }
 
 void BTextView::MouseDown(BPoint where)
@@ -181,6 +218,12 @@ void BTextView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragged
         return;
     }
     _MoveCaret(OffsetAt(where), true);
+    if (where.x < fTextRect.left)
+        _SetAutoScroll(-1);
+    else if (where.x > fTextRect.right)
+        _SetAutoScroll(1);
+    else
+        _SetAutoScroll(0);
 }
 
 void BTextView::MouseUp(BPoint where)
@@ -249,6 +292,9 @@ void BTextView::MessageReceived(BMessage* message)
         return;
     case B_SELECT_ALL:
         SelectAll();
+        return;
+    case kMsgAutoScroll:
+        _AutoScrollStep();
         return;
     }
     BView::MessageReceived(message);
@@ -491,8 +537,7 @@ void BTextView::DeleteText(int32 fromOffset, int32 toOffset)
 void BTextView::_HandleEditingKey(char key, bool extend)
 {
     bool hasSelection = fSelectionStart != fSelectionEnd;
-    // The moving end of the selection is the one away from the anchor.
-    int32 caret = fAnchor == fSelectionStart ? fSelectionEnd : fSelectionStart;
+    int32 caret = _CaretOffset();
     switch (key) {
     case B_BACKSPACE:
         if (!fEditable)
@@ -622,7 +667,33 @@ void BTextView::_SelectWordAt(int32 offset)
 // this or any other program pastes.
 void BTextView::_EndMouseSelection()
 {
+    _SetAutoScroll(0);
     Copy(BPrivate::PrimarySelection());
+}
+
+// The pointer stops moving once it is past the field's edge, so the view scrolls on by
+// itself for as long as the button is held there.
+void BTextView::_SetAutoScroll(int32 direction)
+{
+    if (direction == fAutoScrollDirection)
+        return;
+    delete fAutoScrollRunner;
+    fAutoScrollRunner = NULL;
+    fAutoScrollDirection = direction;
+    if (direction == 0 || Window() == NULL)
+        return;
+    BMessage tick(kMsgAutoScroll);
+    fAutoScrollRunner = new BMessageRunner(BMessenger(this), &tick, kAutoScrollInterval);
+}
+
+void BTextView::_AutoScrollStep()
+{
+    if (!fTrackingMouse) {
+        _SetAutoScroll(0);
+        return;
+    }
+    int32 caret = _CaretOffset();
+    _MoveCaret(fAutoScrollDirection < 0 ? _PreviousOffset(caret) : _NextOffset(caret), true);
 }
 
 // Keeps the caret inside the text rectangle by sliding the text sideways.
@@ -634,13 +705,19 @@ void BTextView::_ScrollToCaret()
         fScrollOffset = 0;
         return;
     }
-    int32 caret = fAnchor == fSelectionStart ? fSelectionEnd : fSelectionStart;
+    int32 caret = _CaretOffset();
     float x = _TextWidth(caret);
     if (x - fScrollOffset > room)
         fScrollOffset = x - room;
     else if (x - fScrollOffset < 0)
         fScrollOffset = x;
     fScrollOffset = std::clamp(fScrollOffset, 0.0f, std::max(0.0f, width - room));
+}
+
+// The moving end of the selection: the one away from the anchor.
+int32 BTextView::_CaretOffset() const
+{
+    return fAnchor == fSelectionStart ? fSelectionEnd : fSelectionStart;
 }
 
 uint32 BTextView::_CurrentModifiers() const

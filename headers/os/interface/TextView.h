@@ -10,6 +10,7 @@
 #include <string>
 
 class BClipboard;
+class BMessageRunner;
 
 class BTextView : public BView
 {
@@ -93,6 +94,10 @@ private:
     void _EndMouseSelection();
     bool _ClipboardText(BClipboard* clipboard, std::string* text) const;
     void _ScrollToCaret();
+    int32 _CaretOffset() const;
+    void _FillMargins(rgb_color background);
+    void _SetAutoScroll(int32 direction);
+    void _AutoScrollStep();
     uint32 _CurrentModifiers() const;
 
     std::string fText;
@@ -104,6 +109,10 @@ private:
     alignment fAlignment;
     bool fEditable;
     bool fTrackingMouse;
+    // While a drag selection is held past the left (-1) or the right (1) end of the text
+    // rectangle, the runner's ticks extend it a character at a time.
+    int32 fAutoScrollDirection;
+    BMessageRunner* fAutoScrollRunner;
 };
 
 #endif // _TEXT_VIEW_H

@@ -7,7 +7,7 @@
 // metric-compatible with Helvetica and Arial, and Liberation Mono with Courier, which the
 // platform's fixed font also follows.
 #include "CairoFonts.h"
-#include "PlainMutex.h"
+#include <PlainMutex.h>
 
 #include <cstdio>
 #include <cstdlib>

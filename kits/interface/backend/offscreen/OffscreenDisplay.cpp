@@ -8,7 +8,7 @@
 
 #include "../Display.h"
 #include "../Painter.h"
-#include "../PlainMutex.h"
+#include <PlainMutex.h>
 
 namespace BPrivate {
 

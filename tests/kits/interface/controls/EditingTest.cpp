@@ -177,6 +177,7 @@ TEST_F(EditingTest, PastedTextBecomesOneLine)
         {"Mail\n", "Mail"}, // as copied from a terminal
         {"Mail\r\n\n", "Mail"},
         {"a\tb\nc", "a b c"},
+        {"first\r\nsecond\rthird", "first second third"}, // a CRLF is one line break
         {"\xc3\xa9t\xc3\xa9\n", "\xc3\xa9t\xc3\xa9"},
         {"\n", ""},
     };

@@ -229,6 +229,57 @@ TEST_F(TextControlTest, MouseSelectsByDragAndWordsByDoubleClick)
     EXPECT_EQ(CurrentFocus(), field);
 }
 
+// A drag selection held past the field's edge scrolls on by itself, a character at a time,
+// up to the end of the text (or back to its start), though the pointer no longer moves; it
+// stops when the pointer comes back over the text and when the button is let go.
+TEST_F(TextControlTest, ADragHeldPastTheEdgeScrollsOn)
+{
+    fName->SetText("alpha beta gamma delta epsilon zeta eta theta");
+    Show();
+    Focus(fName);
+    Key("\x01"); // Home
+    BTextView* field = fName->TextView();
+    BRect bounds = BoundsOf(field);
+    float y = AtOffset(0).y;
+    int32 length = (int32)TextOf(fName).size();
+    auto waitForSelection = [&](int32 wantedStart, int32 wantedFinish) {
+        int32 start = -1;
+        int32 finish = -1;
+        // Generous: the ticks take about a second to cross the whole text.
+        for (int i = 0; i < 400; i++) {
+            Selection(&start, &finish);
+            if (start == wantedStart && finish == wantedFinish)
+                return true;
+            snooze(50000);
+        }
+        ADD_FAILURE() << "the selection is " << start << " to " << finish << ", not " << wantedStart
+                      << " to " << wantedFinish;
+        return false;
+    };
+
+    Press(field, AtOffset(2));
+    Drag(field, AtOffset(5));
+    Drag(field, BPoint(bounds.right + 2, y));
+    ASSERT_TRUE(waitForSelection(2, length)) << "held past the right edge";
+    ASSERT_TRUE(fWindow->Lock());
+    EXPECT_LE(field->PointAt(length).x, field->TextRect().right + 1) << "the end is in view";
+    fWindow->Unlock();
+
+    Drag(field, BPoint(bounds.left, y));
+    ASSERT_TRUE(waitForSelection(0, 2)) << "held past the left edge";
+
+    // Back over the text the selection follows the pointer alone; let go, it stays.
+    Drag(field, AtOffset(4));
+    Release(field, AtOffset(4));
+    snooze(300000);
+    Idle();
+    int32 start;
+    int32 finish;
+    Selection(&start, &finish);
+    EXPECT_EQ(start, 2);
+    EXPECT_EQ(finish, 4);
+}
+
 // Text inserted by code at the caret goes before it: the caret, and the end that Shift and
 // the arrows move the selection from, come after the new text.
 TEST_F(TextControlTest, TextInsertedAtTheCaretGoesBeforeIt)

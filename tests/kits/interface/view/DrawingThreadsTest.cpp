@@ -16,14 +16,13 @@
 
 #include <Bitmap.h>
 #include <Font.h>
+#include <PlainMutex.h>
 #include <PngFile.h>
 #include <View.h>
 #include <Window.h>
 #include <WindowTesting.h>
 
 #include "TemporaryFolder.h"
-
-#include "../../../../kits/interface/backend/PlainMutex.h"
 
 using BPrivate::WindowTesting;
 

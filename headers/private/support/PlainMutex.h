@@ -1,6 +1,7 @@
-// A mutex for the little state that the windows' threads truly share (the font cache, the
-// offscreen snapshot file). It is not recursive: code that locks it twice on one thread is
-// wrong, and rather than deadlock in silence a debug build stops there through debugger().
+// A mutex for the little state that threads truly share (the font cache, the offscreen
+// snapshot file, a clipboard's owner). It is not recursive: code that locks it twice on one
+// thread is wrong, and rather than deadlock in silence a debug build stops there through
+// debugger().
 #ifndef _BE_PLAIN_MUTEX_H
 #define _BE_PLAIN_MUTEX_H
 
