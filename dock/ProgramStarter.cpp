@@ -15,16 +15,6 @@
 
 const char* const ProgramStarter::kPreferencesProgram = "vantrel-preferences";
 
-namespace {
-
-const char* Describe(status_t status)
-{
-    const char* name = NameOfStatus(status);
-    return name != NULL ? name : "error";
-}
-
-} // namespace
-
 void ProgramStarter::StartApplication(const std::string& entryPath)
 {
     std::thread([entryPath]() {
@@ -35,7 +25,7 @@ void ProgramStarter::StartApplication(const std::string& entryPath)
         if (status != B_OK) {
             std::string what =
                 entry.Name().empty() ? entryPath : entry.Name() + " (" + entryPath + ")";
-            _Report(what, Describe(status));
+            _Report(what, DescribeStatus(status));
         }
     }).detach();
 }
@@ -50,7 +40,7 @@ void ProgramStarter::StartPreferences()
         }
         status_t status = ApplicationLauncher::Launch({program}, "");
         if (status != B_OK)
-            _Report(program, Describe(status));
+            _Report(program, DescribeStatus(status));
     }).detach();
 }
 

@@ -16,12 +16,6 @@
 
 namespace {
 
-const char* Describe(status_t status)
-{
-    const char* name = NameOfStatus(status);
-    return name != NULL ? name : "error";
-}
-
 // A damaged or foreign file is set aside rather than refused, so that the dock starts and
 // the old file is kept. One that exists and cannot be read is another matter: the dock
 // would replace it with the defaults at the first change, so it does not start. False when
@@ -43,7 +37,7 @@ bool LoadSettings(const SettingsStore& store, DockModel* model)
     fprintf(stderr,
             "vantrel-dock: cannot read the settings file %s (%s); not starting, so that it is "
             "not replaced by the defaults\n",
-            store.Path(), problem.Length() > 0 ? problem.String() : Describe(status));
+            store.Path(), problem.Length() > 0 ? problem.String() : DescribeStatus(status));
     return false;
 }
 
@@ -66,7 +60,7 @@ bool TakeSettings(SettingsStore* store, DockModel* model)
     }
     if (status != B_OK) {
         fprintf(stderr, "vantrel-dock: cannot lock the settings file %s (%s)\n", store->Path(),
-                problem.Length() > 0 ? problem.String() : Describe(status));
+                problem.Length() > 0 ? problem.String() : DescribeStatus(status));
         return false;
     }
     store->RemoveStaleTemporaries();
@@ -100,7 +94,7 @@ int main(int argc, char** argv)
         status_t status = log.Open(options.logPath.String());
         if (status != B_OK) {
             fprintf(stderr, "vantrel-dock: cannot open the log %s (%s)\n", options.logPath.String(),
-                    Describe(status));
+                    DescribeStatus(status));
             return 1;
         }
     }
@@ -111,7 +105,7 @@ int main(int argc, char** argv)
     DockApplication application(&log, &status);
     if (status != B_OK) {
         fprintf(stderr, "vantrel-dock: cannot register as %s (%s)\n", DockApplication::kSignature,
-                Describe(status));
+                DescribeStatus(status));
         return 1;
     }
 
