@@ -11,36 +11,42 @@
 #include "ApplicationLauncher.h"
 #include "DesktopEntry.h"
 #include "ProgramPath.h"
+#include "RequestLog.h"
 #include "StatusNames.h"
 
 const char* const ProgramStarter::kPreferencesProgram = "vantrel-preferences";
 
-void ProgramStarter::StartApplication(const std::string& entryPath)
+void ProgramStarter::StartApplication(const std::string& entryPath, RequestLog* log)
 {
-    std::thread([entryPath]() {
+    std::thread([entryPath, log]() {
         DesktopEntry entry;
+        std::string problem = "the entry cannot be read";
         status_t status = entry.SetTo(entryPath.c_str(), "");
         if (status == B_OK)
-            status = ApplicationLauncher::Launch(entry);
+            status = ApplicationLauncher::Launch(entry, &problem);
         if (status != B_OK) {
             std::string what =
                 entry.Name().empty() ? entryPath : entry.Name() + " (" + entryPath + ")";
-            _Report(what, DescribeStatus(status));
+            _Report(log, what, problem, status);
         }
     }).detach();
 }
 
-void ProgramStarter::StartPreferences()
+void ProgramStarter::StartPreferences(RequestLog* log)
 {
-    std::thread([]() {
+    std::thread([log]() {
         std::string program = PreferencesProgram();
         if (program.empty()) {
-            _Report(kPreferencesProgram, "not beside the dock's program nor on PATH");
+            _Report(log, kPreferencesProgram,
+                    std::string(kPreferencesProgram) + " is neither beside the dock's program "
+                                                       "nor on PATH",
+                    B_ENTRY_NOT_FOUND);
             return;
         }
-        status_t status = ApplicationLauncher::Launch({program}, "");
+        std::string problem;
+        status_t status = ApplicationLauncher::Launch({program}, "", &problem);
         if (status != B_OK)
-            _Report(program, DescribeStatus(status));
+            _Report(log, program, problem, status);
     }).detach();
 }
 
@@ -63,7 +69,12 @@ std::string ProgramStarter::PreferencesProgram()
     return "";
 }
 
-void ProgramStarter::_Report(const std::string& what, const char* problem)
+void ProgramStarter::_Report(RequestLog* log, const std::string& what, const std::string& problem,
+                             status_t status)
 {
-    fprintf(stderr, "vantrel-dock: cannot start %s (%s)\n", what.c_str(), problem);
+    std::string line =
+        "cannot start " + what + ": " + problem + " (" + DescribeStatus(status) + ")";
+    // The log first: once standard error has it, those who wait for it may take the log away.
+    log->Note(line.c_str());
+    fprintf(stderr, "vantrel-dock: %s\n", line.c_str());
 }

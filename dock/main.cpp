@@ -89,9 +89,11 @@ int main(int argc, char** argv)
     if (options.presence == DockOptions::kHidden)
         setenv("BE_DISPLAY", "offscreen", 1);
 
-    RequestLog log;
+    // Never destroyed: a program's start runs on a thread of its own, and may still say how
+    // it failed as the dock ends.
+    static RequestLog* const log = new RequestLog;
     if (options.logPath.Length() > 0) {
-        status_t status = log.Open(options.logPath.String());
+        status_t status = log->Open(options.logPath.String());
         if (status != B_OK) {
             fprintf(stderr, "vantrel-dock: cannot open the log %s (%s)\n", options.logPath.String(),
                     DescribeStatus(status));
@@ -102,7 +104,7 @@ int main(int argc, char** argv)
     // Registering first: a second dock in the same roster stops here, before it touches the
     // settings file.
     status_t status = B_OK;
-    DockApplication application(&log, &status);
+    DockApplication application(log, &status);
     if (status != B_OK) {
         fprintf(stderr, "vantrel-dock: cannot register as %s (%s)\n", DockApplication::kSignature,
                 DescribeStatus(status));
@@ -115,7 +117,7 @@ int main(int argc, char** argv)
     if (!TakeSettings(&store, &model))
         return 1;
     ProcStatLoad cpuLoad;
-    DockWindow* window = new DockWindow(model, &store, &log, &options.faults, &cpuLoad);
+    DockWindow* window = new DockWindow(model, &store, log, &options.faults, &cpuLoad);
     bool show = options.presence == DockOptions::kShown ||
                 (options.presence == DockOptions::kShownOnAScreen &&
                  BPrivate::DesktopIntegration::ShowsOnAScreen());
