@@ -1,8 +1,8 @@
 // Starts what the dock's menu asks for, each start on a thread of its own: a program on a
 // folder that does not answer (a hung network mount) may keep exec() waiting, and the dock
 // must go on answering meanwhile. A start that fails is said on standard error and in the
-// request log, in one line that names the program and the cause; the dock carries on. The started
-// programs are detached (ApplicationLauncher), so none is left a zombie.
+// request log, in one line that names the program and the cause; the dock carries on. The
+// started programs are detached (ApplicationLauncher), so none is left a zombie.
 #ifndef PROGRAM_STARTER_H
 #define PROGRAM_STARTER_H
 
