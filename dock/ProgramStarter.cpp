@@ -1,8 +1,11 @@
 #include "ProgramStarter.h"
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -16,9 +19,17 @@
 
 const char* const ProgramStarter::kPreferencesProgram = "vantrel-preferences";
 
+namespace {
+
+std::mutex sStartsLock;
+std::condition_variable sStartEnded;
+int32 sStartsUnderWay = 0;
+
+} // namespace
+
 void ProgramStarter::StartApplication(const std::string& entryPath, RequestLog* log)
 {
-    std::thread([entryPath, log]() {
+    _StartOnItsOwnThread([entryPath, log]() {
         DesktopEntry entry;
         std::string problem = "the entry cannot be read";
         status_t status = entry.SetTo(entryPath.c_str(), "");
@@ -29,12 +40,12 @@ void ProgramStarter::StartApplication(const std::string& entryPath, RequestLog* 
                 entry.Name().empty() ? entryPath : entry.Name() + " (" + entryPath + ")";
             _Report(log, what, problem, status);
         }
-    }).detach();
+    });
 }
 
 void ProgramStarter::StartPreferences(RequestLog* log)
 {
-    std::thread([log]() {
+    _StartOnItsOwnThread([log]() {
         std::string program = PreferencesProgram();
         if (program.empty()) {
             _Report(log, kPreferencesProgram,
@@ -47,7 +58,7 @@ void ProgramStarter::StartPreferences(RequestLog* log)
         status_t status = ApplicationLauncher::Launch({program}, "", &problem);
         if (status != B_OK)
             _Report(log, program, problem, status);
-    }).detach();
+    });
 }
 
 std::string ProgramStarter::PreferencesProgram()
@@ -67,6 +78,27 @@ std::string ProgramStarter::PreferencesProgram()
     if (ProgramPath::Find(kPreferencesProgram, NULL, &found) == B_OK)
         return found;
     return "";
+}
+
+bool ProgramStarter::WaitForStarts(bigtime_t timeout)
+{
+    std::unique_lock<std::mutex> locker(sStartsLock);
+    return sStartEnded.wait_for(locker, std::chrono::microseconds(timeout),
+                                [] { return sStartsUnderWay == 0; });
+}
+
+void ProgramStarter::_StartOnItsOwnThread(std::function<void()> start)
+{
+    {
+        std::lock_guard<std::mutex> locker(sStartsLock);
+        sStartsUnderWay++;
+    }
+    std::thread([start]() {
+        start();
+        std::lock_guard<std::mutex> locker(sStartsLock);
+        sStartsUnderWay--;
+        sStartEnded.notify_all();
+    }).detach();
 }
 
 void ProgramStarter::_Report(RequestLog* log, const std::string& what, const std::string& problem,

@@ -6,6 +6,7 @@
 #ifndef PROGRAM_STARTER_H
 #define PROGRAM_STARTER_H
 
+#include <functional>
 #include <string>
 
 #include <SupportDefs.h>
@@ -28,7 +29,13 @@ public:
     // there is none.
     static std::string PreferencesProgram();
 
+    // Waits up to timeout for every start under way to end, failures said; false when some
+    // still run. For whoever is to destroy a log that starts may still write to.
+    static bool WaitForStarts(bigtime_t timeout);
+
 private:
+    // Runs the start on a thread of its own, counted among those under way.
+    static void _StartOnItsOwnThread(std::function<void()> start);
     static void _Report(RequestLog* log, const std::string& what, const std::string& problem,
                         status_t status);
 };
