@@ -10,14 +10,14 @@
 #include <fstream>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include <Message.h>
 #include <Messenger.h>
 #include <OS.h>
+
+#include "common/ProcessMemory.h"
 
 extern char** environ;
 
@@ -128,21 +128,9 @@ int main()
         fprintf(stderr, "bench_dock_idle: the dock did not take its tabs\n");
     }
 
-    kill(pid, SIGTERM);
-    int exitStatus = 0;
-    rusage usage = {};
-    pid_t reaped = 0;
-    for (int i = 0; i < 500 && reaped == 0; i++) {
-        reaped = wait4(pid, &exitStatus, WNOHANG, &usage);
-        if (reaped == 0)
-            snooze(10000);
-    }
-    if (reaped == 0) {
-        kill(pid, SIGKILL);
-        wait4(pid, &exitStatus, 0, &usage);
-    }
-    if (status == 0)
-        printf("figure dock_peak_rss: %.1f MiB\n", usage.ru_maxrss / 1024.0);
+    long peak = EndWatchingPeak(pid, SIGTERM, 5000000);
+    if (status == 0 && peak > 0)
+        printf("figure dock_peak_rss: %.1f MiB\n", peak / 1024.0);
     std::string cleanup = std::string("rm -rf '") + roster + "' '" + folder + "'";
     if (system(cleanup.c_str()) != 0)
         fprintf(stderr, "bench_dock_idle: could not remove %s\n", roster);

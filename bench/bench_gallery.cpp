@@ -12,8 +12,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include <WindowTesting.h>
 
 #include "GalleryWindow.h"
+#include "common/ProcessMemory.h"
 
 using BPrivate::WindowTesting;
 
@@ -156,24 +155,11 @@ bool RunOnce(const char* display, const std::string& roster, double* firstFrameM
     timespec end;
     clock_gettime(CLOCK_MONOTONIC, &end);
     close(pipeFds[0]);
-    kill(child, SIGTERM);
-    int status;
-    rusage usage;
-    pid_t reaped = -1;
-    for (int i = 0; i < 200; i++) {
-        reaped = wait4(child, &status, WNOHANG, &usage);
-        if (reaped != 0)
-            break;
-        usleep(10000);
-    }
-    if (reaped == 0) {
-        kill(child, SIGKILL);
-        reaped = wait4(child, &status, 0, &usage);
-    }
-    if (!framed || reaped != child)
+    long peak = EndWatchingPeak(child, SIGTERM, 2000000);
+    if (!framed || peak <= 0)
         return false;
     *firstFrameMs = Milliseconds(start, end);
-    *peakMiB = usage.ru_maxrss / 1024.0;
+    *peakMiB = peak / 1024.0;
     return true;
 }
 

@@ -16,9 +16,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include "common/ProcessMemory.h"
 
 extern char** environ;
 
@@ -81,13 +81,10 @@ bool MeasureOnce(const char* self, double* milliseconds, double* mebibytes)
     bigtime_t end = system_time();
     close(ends[0]);
 
-    kill(child, SIGKILL);
-    int status;
-    rusage usage = {};
-    wait4(child, &status, 0, &usage);
+    long peak = EndWatchingPeak(child, SIGKILL, 5000000);
     *milliseconds = (end - start) / 1000.0;
-    *mebibytes = usage.ru_maxrss / 1024.0;
-    return reported;
+    *mebibytes = peak / 1024.0;
+    return reported && peak > 0;
 }
 
 double Median(std::vector<double> values)

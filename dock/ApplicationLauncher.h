@@ -23,18 +23,29 @@ public:
     // Starts the entry's program in its Path folder (if it names one), in a terminal
     // (x-terminal-emulator -e) when the entry says Terminal=true. Returns when the program
     // has been executed: B_OK, or why it could not be (B_BAD_VALUE for an Exec line that
-    // does not parse, B_ENTRY_NOT_FOUND for a program or folder that is not there, ...).
-    static status_t Launch(const DesktopEntry& entry);
+    // does not parse, B_ENTRY_NOT_FOUND for a program or folder that is not there, ...),
+    // with a sentence for a person in *problem, when given, that names the program and
+    // what went wrong ("/opt/x is not an executable file").
+    static status_t Launch(const DesktopEntry& entry, std::string* problem = NULL);
 
     // The same for arguments already split; arguments[0] is looked for in PATH.
     static status_t Launch(const std::vector<std::string>& arguments,
-                           const std::string& workingDirectory);
+                           const std::string& workingDirectory, std::string* problem = NULL);
 
 private:
+    // What the program's child was doing when it failed, as it tells the dock.
+    enum ChildStep
+    {
+        kPreparing,
+        kEnteringFolder,
+        kExecuting
+    };
+
     [[noreturn]] static void _RunDetached(const char* program, char* const* argv,
                                           const char* workingDirectory, int nullInput,
                                           int errorPipe);
-    [[noreturn]] static void _ReportAndExit(int errorPipe);
+    [[noreturn]] static void _ReportAndExit(int errorPipe, ChildStep step);
+    static std::string _NotFound(const std::string& name);
 };
 
 #endif // APPLICATION_LAUNCHER_H

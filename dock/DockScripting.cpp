@@ -5,6 +5,7 @@
 #include <Message.h>
 
 #include "DockModel.h"
+#include "QuotedText.h"
 
 const char* const kTabCollection = "tab";
 const char* const kTabsCollection = "tabs";
@@ -18,39 +19,11 @@ status_t Refuse(ScriptTarget* target, status_t status, const BString& problem)
     return status;
 }
 
-// How much of a text from the request a failure reply quotes: enough to recognise it, and
-// never so much that a huge rejected value travels back whole.
-const int32 kQuotedLength = 64;
-
-// The length of the longest start of text that fits kQuotedLength bytes without splitting a
-// character.
-int32 QuotedPrefixLength(const char* text, int32 length)
-{
-    if (length <= kQuotedLength)
-        return length;
-    int32 cut = kQuotedLength;
-    // UTF-8 continuation bytes are 10xxxxxx.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
-        cut--;
-    return cut;
-}
-
-// What marks a quote as cut short: the whole length, so that the reader knows what came.
-BString CutMark(int32 length)
-{
-    BString mark("... (");
-    mark << length << " bytes)";
-    return mark;
-}
-
 BString Quoted(const char* name)
 {
-    int32 length = strlen(name);
-    int32 prefix = QuotedPrefixLength(name, length);
+    CutText cut = CutForQuote(name, strlen(name));
     BString text("\"");
-    text.Append(name, prefix) << "\"";
-    if (prefix < length)
-        text << CutMark(length);
+    text << cut.kept << "\"" << cut.mark;
     return text;
 }
 
@@ -60,11 +33,11 @@ BString DescribeValue(const PropertyValue& value)
     const BString* string = std::get_if<BString>(&value);
     if (string == NULL)
         return FormatValue(value);
-    int32 prefix = QuotedPrefixLength(string->String(), string->Length());
-    if (prefix == string->Length())
+    CutText cut = CutForQuote(*string);
+    if (!cut.WasCut())
         return FormatValue(value);
-    BString text = QuoteString(BString(string->String(), prefix).String());
-    text << CutMark(string->Length());
+    BString text = QuoteString(cut.kept.String());
+    text << cut.mark;
     return text;
 }
 

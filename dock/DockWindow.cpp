@@ -110,11 +110,11 @@ void DockWindow::MessageReceived(BMessage* message)
     case TabMenu::kMsgStartApplication: {
         const char* path = NULL;
         if (message->FindString("path", &path) == B_OK)
-            ProgramStarter::StartApplication(path);
+            ProgramStarter::StartApplication(path, fLog);
         break;
     }
     case TabMenu::kMsgOpenPreferences:
-        ProgramStarter::StartPreferences();
+        ProgramStarter::StartPreferences(fLog);
         break;
     case TabMenu::kMsgQuitDock:
         _QuitDock();

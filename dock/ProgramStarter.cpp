@@ -1,8 +1,11 @@
 #include "ProgramStarter.h"
 
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -11,47 +14,51 @@
 #include "ApplicationLauncher.h"
 #include "DesktopEntry.h"
 #include "ProgramPath.h"
+#include "RequestLog.h"
 #include "StatusNames.h"
 
 const char* const ProgramStarter::kPreferencesProgram = "vantrel-preferences";
 
 namespace {
 
-const char* Describe(status_t status)
-{
-    const char* name = NameOfStatus(status);
-    return name != NULL ? name : "error";
-}
+std::mutex sStartsLock;
+std::condition_variable sStartEnded;
+int32 sStartsUnderWay = 0;
 
 } // namespace
 
-void ProgramStarter::StartApplication(const std::string& entryPath)
+void ProgramStarter::StartApplication(const std::string& entryPath, RequestLog* log)
 {
-    std::thread([entryPath]() {
+    _StartOnItsOwnThread([entryPath, log]() {
         DesktopEntry entry;
+        std::string problem = "the entry cannot be read";
         status_t status = entry.SetTo(entryPath.c_str(), "");
         if (status == B_OK)
-            status = ApplicationLauncher::Launch(entry);
+            status = ApplicationLauncher::Launch(entry, &problem);
         if (status != B_OK) {
             std::string what =
                 entry.Name().empty() ? entryPath : entry.Name() + " (" + entryPath + ")";
-            _Report(what, Describe(status));
+            _Report(log, what, problem, status);
         }
-    }).detach();
+    });
 }
 
-void ProgramStarter::StartPreferences()
+void ProgramStarter::StartPreferences(RequestLog* log)
 {
-    std::thread([]() {
+    _StartOnItsOwnThread([log]() {
         std::string program = PreferencesProgram();
         if (program.empty()) {
-            _Report(kPreferencesProgram, "not beside the dock's program nor on PATH");
+            _Report(log, kPreferencesProgram,
+                    std::string(kPreferencesProgram) + " is neither beside the dock's program "
+                                                       "nor on PATH",
+                    B_ENTRY_NOT_FOUND);
             return;
         }
-        status_t status = ApplicationLauncher::Launch({program}, "");
+        std::string problem;
+        status_t status = ApplicationLauncher::Launch({program}, "", &problem);
         if (status != B_OK)
-            _Report(program, Describe(status));
-    }).detach();
+            _Report(log, program, problem, status);
+    });
 }
 
 std::string ProgramStarter::PreferencesProgram()
@@ -73,7 +80,33 @@ std::string ProgramStarter::PreferencesProgram()
     return "";
 }
 
-void ProgramStarter::_Report(const std::string& what, const char* problem)
+bool ProgramStarter::WaitForStarts(bigtime_t timeout)
 {
-    fprintf(stderr, "vantrel-dock: cannot start %s (%s)\n", what.c_str(), problem);
+    std::unique_lock<std::mutex> locker(sStartsLock);
+    return sStartEnded.wait_for(locker, std::chrono::microseconds(timeout),
+                                [] { return sStartsUnderWay == 0; });
+}
+
+void ProgramStarter::_StartOnItsOwnThread(std::function<void()> start)
+{
+    {
+        std::lock_guard<std::mutex> locker(sStartsLock);
+        sStartsUnderWay++;
+    }
+    std::thread([start]() {
+        start();
+        std::lock_guard<std::mutex> locker(sStartsLock);
+        sStartsUnderWay--;
+        sStartEnded.notify_all();
+    }).detach();
+}
+
+void ProgramStarter::_Report(RequestLog* log, const std::string& what, const std::string& problem,
+                             status_t status)
+{
+    std::string line =
+        "cannot start " + what + ": " + problem + " (" + DescribeStatus(status) + ")";
+    // The log first: once standard error has it, those who wait for it may take the log away.
+    log->Note(line.c_str());
+    fprintf(stderr, "vantrel-dock: %s\n", line.c_str());
 }

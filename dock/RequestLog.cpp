@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <Message.h>
 
 #include "PropertyValue.h"
+#include "QuotedText.h"
 #include "StatusNames.h"
 
 namespace {
@@ -32,7 +34,17 @@ BString FourCharacters(uint32 code)
     return text;
 }
 
-BString DescribeItem(const BMessage& message, const char* name, type_code type, int32 index)
+// A string in the notation, cut as failure replies cut the texts of a request they quote.
+BString QuoteCut(const char* string, int32 limit = kQuotedLength)
+{
+    CutText cut = CutForQuote(string, strlen(string), limit);
+    BString text = QuoteString(cut.kept.String());
+    text << cut.mark;
+    return text;
+}
+
+BString DescribeItem(const BMessage& message, const char* name, type_code type, int32 index,
+                     int32 quoteLimit)
 {
     const void* data = NULL;
     ssize_t size = 0;
@@ -52,7 +64,7 @@ BString DescribeItem(const BMessage& message, const char* name, type_code type, 
         return text;
     }
     case B_STRING_TYPE:
-        return QuoteString(static_cast<const char*>(data));
+        return QuoteCut(static_cast<const char*>(data), quoteLimit);
     case B_RGB_COLOR_TYPE:
         if (size != 4)
             return "?";
@@ -68,7 +80,9 @@ BString DescribeItem(const BMessage& message, const char* name, type_code type, 
     }
 }
 
-BString DescribeField(const BMessage& message, const char* name)
+// Strings are cut at quoteLimit bytes: a request's at what a reply quotes, as anyone may
+// send anything; a reply's only by the line's own limit, as the dock wrote them.
+BString DescribeField(const BMessage& message, const char* name, int32 quoteLimit)
 {
     type_code type;
     int32 count = 0;
@@ -78,7 +92,7 @@ BString DescribeField(const BMessage& message, const char* name)
     for (int32 i = 0; i < count; i++) {
         if (i > 0)
             text << ",";
-        text << DescribeItem(message, name, type, i);
+        text << DescribeItem(message, name, type, i, quoteLimit);
     }
     return text;
 }
@@ -88,7 +102,9 @@ BString DescribeSpecifier(const BMessage& specifier)
     const char* property = NULL;
     if (specifier.FindString("property", &property) != B_OK)
         property = "?";
-    BString text(property);
+    CutText cutProperty = CutForQuote(property, strlen(property));
+    BString text(cutProperty.kept);
+    text << cutProperty.mark;
     int32 index = 0, range = 0;
     const char* name = NULL;
     switch (specifier.what) {
@@ -109,7 +125,7 @@ BString DescribeSpecifier(const BMessage& specifier)
     case B_NAME_SPECIFIER:
         if (specifier.FindString("name", &name) != B_OK)
             name = "?";
-        text << " " << QuoteString(name);
+        text << " " << QuoteCut(name);
         break;
     default:
         text << " <form " << static_cast<int32>(specifier.what) << ">";
@@ -119,7 +135,11 @@ BString DescribeSpecifier(const BMessage& specifier)
 
 } // namespace
 
-RequestLog::RequestLog() : fFile(-1), fOpen(false) {}
+RequestLog::RequestLog(off_t sizeLimit)
+    : fFile(-1), fSize(0), fSizeLimit(sizeLimit), fLostLines(0), fLostStatus(B_OK),
+      fLineBroken(false), fOpen(false)
+{
+}
 
 RequestLog::~RequestLog()
 {
@@ -134,10 +154,16 @@ status_t RequestLog::Open(const char* path)
     int file = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (file < 0)
         return errno == EACCES ? B_PERMISSION_DENIED : B_IO_ERROR;
+    struct stat info;
+    off_t size = fstat(file, &info) == 0 ? info.st_size : 0;
     std::lock_guard<std::mutex> locker(fLock);
     if (fFile >= 0)
         close(fFile);
     fFile = file;
+    fPath = path;
+    fSize = size;
+    fLostLines = 0;
+    fLineBroken = false;
     fOpen.store(true);
     return B_OK;
 }
@@ -175,7 +201,7 @@ BString RequestLog::DescribeRequest(const BMessage& request)
         }
     }
     if (request.GetInfo("data", &type, &count) == B_OK)
-        text << " to " << DescribeField(request, "data");
+        text << " to " << DescribeField(request, "data", kQuotedLength);
     return text;
 }
 
@@ -185,22 +211,96 @@ BString RequestLog::DescribeReply(const BMessage& reply)
     char* name = NULL;
     type_code type;
     for (int32 i = 0; reply.GetInfo(B_ANY_TYPE, i, &name, &type) == B_OK; i++)
-        text << " " << name << "=" << DescribeField(reply, name);
+        text << " " << name << "=" << DescribeField(reply, name, kLongestLine);
     return text;
 }
 
 void RequestLog::_WriteLine(const char* kind, const BString& text)
 {
-    BString line(kind);
-    line << " ";
+    CutText cut = CutForQuote(text, kLongestLine);
     // A line per entry, whatever the text holds.
-    for (int32 i = 0; i < text.Length(); i++)
-        line << (text[i] == '\n' ? ' ' : text[i]);
-    line << "\n";
+    cut.kept.ReplaceAll('\n', ' ');
+    BString line(kind);
+    line << " " << cut.kept << cut.mark << "\n";
     std::lock_guard<std::mutex> locker(fLock);
     if (fFile < 0)
         return;
+    if (fSize > 0 && fSize + line.Length() > fSizeLimit)
+        _StartAgain();
+    if (fFile < 0)
+        return;
+    if (fLostLines > 0) {
+        BString lost("note ");
+        lost << fLostLines << (fLostLines == 1 ? " line" : " lines")
+             << " could not be written here (" << DescribeStatus(fLostStatus) << ")\n";
+        if (!_Append(lost)) {
+            fLostLines++;
+            return;
+        }
+        fLostLines = 0;
+    }
+    if (!_Append(line))
+        fLostLines++;
+}
+
+void RequestLog::_StartAgain()
+{
+    BString kept(fPath);
+    kept << ".1";
+    BString note("note the log passed ");
+    note << static_cast<int64>(fSizeLimit) << " bytes: ";
+    if (rename(fPath.String(), kept.String()) == 0) {
+        int file = open(fPath.String(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        if (file < 0) {
+            // Said at the end of the lines that were kept, where a reader looks last.
+            note << "it stops, as " << fPath << " cannot be made again ("
+                 << DescribeStatus(StatusFromErrno(errno)) << ")\n";
+            _Append(note);
+            close(fFile);
+            fFile = -1;
+            fOpen.store(false);
+            return;
+        }
+        close(fFile);
+        fFile = file;
+        fSize = 0;
+        fLineBroken = false;
+        note << "the lines before are in " << kept << "\n";
+    } else {
+        status_t status = StatusFromErrno(errno);
+        if (ftruncate(fFile, 0) != 0)
+            return;
+        fSize = 0;
+        fLineBroken = false;
+        note << "it starts again, as the lines before cannot be kept in " << kept << " ("
+             << DescribeStatus(status) << ")\n";
+    }
+    _Append(note);
+}
+
+bool RequestLog::_Append(const BString& text)
+{
+    BString whole;
+    if (fLineBroken)
+        whole << "\n";
+    whole << text;
     // One write per line, so that lines of two threads never mix in an O_APPEND file.
-    ssize_t written = write(fFile, line.String(), line.Length());
-    (void)written;
+    ssize_t written;
+    do {
+        written = write(fFile, whole.String(), whole.Length());
+    } while (written < 0 && errno == EINTR);
+    if (written == whole.Length()) {
+        fSize += written;
+        fLineBroken = false;
+        return true;
+    }
+    if (written > 0) {
+        fSize += written;
+        fLineBroken = true;
+        // What a file system says of the rest of the line.
+        fLostStatus = B_DEVICE_FULL;
+    } else {
+        fLostStatus = StatusFromErrno(errno);
+    }
+    return false;
 }

@@ -11,11 +11,20 @@
 //
 // Specifiers appear in the order they were added, innermost first. Safe to use from several
 // threads; a closed log (no --log) does nothing.
+//
+// A client cannot fill the disk through the log: a line quotes at most kQuotedLength bytes
+// of a string (QuotedText.h) and is cut at kLongestLine bytes, and when the file would pass
+// its size limit it is renamed FILE.1 (replacing the one before) and a new FILE begins, as
+// rotated logs do, so the newest lines are at the end of FILE and the ones just before at
+// the end of FILE.1. Where FILE.1 cannot be made (the folder is gone, say), the file starts
+// again from empty. A log that cannot be written never holds up the dock: the lines are
+// lost, and the first line written again says how many.
 #ifndef REQUEST_LOG_H
 #define REQUEST_LOG_H
 
 #include <atomic>
 #include <mutex>
+#include <sys/types.h>
 
 #include <String.h>
 
@@ -24,7 +33,10 @@ class BMessage;
 class RequestLog
 {
 public:
-    RequestLog();
+    static const off_t kDefaultSizeLimit = 16 << 20;
+    static const int32 kLongestLine = 1024;
+
+    explicit RequestLog(off_t sizeLimit = kDefaultSizeLimit);
     ~RequestLog();
 
     // Opens the file for appending, creating it if need be.
@@ -41,9 +53,21 @@ public:
 
 private:
     void _WriteLine(const char* kind, const BString& text);
+    // The rest hold fLock.
+    void _StartAgain();
+    // Writes the text at the end of the file; false when not all of it could be.
+    bool _Append(const BString& text);
 
     std::mutex fLock;
     int fFile;
+    BString fPath;
+    off_t fSize;
+    const off_t fSizeLimit;
+    // Lines not written since the last that was, and why the last of them was not.
+    int32 fLostLines;
+    status_t fLostStatus;
+    // The file ends within a line, after a write that was cut short.
+    bool fLineBroken;
     std::atomic<bool> fOpen;
 };
 

@@ -89,6 +89,12 @@ const char* NameOfStatus(status_t status)
     return NULL;
 }
 
+const char* DescribeStatus(status_t status)
+{
+    const char* name = NameOfStatus(status);
+    return name != NULL ? name : "error";
+}
+
 status_t StatusFromErrno(int error)
 {
     for (const ErrnoStatus& entry : kErrnoStatuses) {

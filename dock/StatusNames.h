@@ -8,6 +8,8 @@
 
 // "B_BAD_INDEX" and so on; NULL for a code without a name here.
 const char* NameOfStatus(status_t status);
+// The same for a message to a person: "error" for a code without a name.
+const char* DescribeStatus(status_t status);
 
 // Reads a status written as a name ("B_BAD_VALUE"), a decimal int32 ("-2147483643") or
 // hexadecimal ("0x80000005"). B_BAD_VALUE when the text is none of these.

@@ -16,12 +16,6 @@
 
 namespace {
 
-const char* Describe(status_t status)
-{
-    const char* name = NameOfStatus(status);
-    return name != NULL ? name : "error";
-}
-
 // A damaged or foreign file is set aside rather than refused, so that the dock starts and
 // the old file is kept. One that exists and cannot be read is another matter: the dock
 // would replace it with the defaults at the first change, so it does not start. False when
@@ -43,7 +37,7 @@ bool LoadSettings(const SettingsStore& store, DockModel* model)
     fprintf(stderr,
             "vantrel-dock: cannot read the settings file %s (%s); not starting, so that it is "
             "not replaced by the defaults\n",
-            store.Path(), problem.Length() > 0 ? problem.String() : Describe(status));
+            store.Path(), problem.Length() > 0 ? problem.String() : DescribeStatus(status));
     return false;
 }
 
@@ -66,7 +60,7 @@ bool TakeSettings(SettingsStore* store, DockModel* model)
     }
     if (status != B_OK) {
         fprintf(stderr, "vantrel-dock: cannot lock the settings file %s (%s)\n", store->Path(),
-                problem.Length() > 0 ? problem.String() : Describe(status));
+                problem.Length() > 0 ? problem.String() : DescribeStatus(status));
         return false;
     }
     store->RemoveStaleTemporaries();
@@ -95,12 +89,14 @@ int main(int argc, char** argv)
     if (options.presence == DockOptions::kHidden)
         setenv("BE_DISPLAY", "offscreen", 1);
 
-    RequestLog log;
+    // Never destroyed: a program's start runs on a thread of its own, and may still say how
+    // it failed as the dock ends.
+    static RequestLog* const log = new RequestLog;
     if (options.logPath.Length() > 0) {
-        status_t status = log.Open(options.logPath.String());
+        status_t status = log->Open(options.logPath.String());
         if (status != B_OK) {
             fprintf(stderr, "vantrel-dock: cannot open the log %s (%s)\n", options.logPath.String(),
-                    Describe(status));
+                    DescribeStatus(status));
             return 1;
         }
     }
@@ -108,10 +104,10 @@ int main(int argc, char** argv)
     // Registering first: a second dock in the same roster stops here, before it touches the
     // settings file.
     status_t status = B_OK;
-    DockApplication application(&log, &status);
+    DockApplication application(log, &status);
     if (status != B_OK) {
         fprintf(stderr, "vantrel-dock: cannot register as %s (%s)\n", DockApplication::kSignature,
-                Describe(status));
+                DescribeStatus(status));
         return 1;
     }
 
@@ -121,7 +117,7 @@ int main(int argc, char** argv)
     if (!TakeSettings(&store, &model))
         return 1;
     ProcStatLoad cpuLoad;
-    DockWindow* window = new DockWindow(model, &store, &log, &options.faults, &cpuLoad);
+    DockWindow* window = new DockWindow(model, &store, log, &options.faults, &cpuLoad);
     bool show = options.presence == DockOptions::kShown ||
                 (options.presence == DockOptions::kShownOnAScreen &&
                  BPrivate::DesktopIntegration::ShowsOnAScreen());

@@ -166,16 +166,45 @@ TEST_F(ApplicationLauncherTest, SaysWhyAProgramCouldNotStart)
                               "ELF but not really";
     ASSERT_EQ(chmod(garbage.c_str(), 0755), 0);
 
-    EXPECT_EQ(ApplicationLauncher::Launch(Entry("no-such-program-anywhere")), B_ENTRY_NOT_FOUND);
-    EXPECT_EQ(ApplicationLauncher::Launch(Entry("/nonexistent/program")), B_ENTRY_NOT_FOUND);
-    EXPECT_EQ(ApplicationLauncher::Launch(Entry(notExecutable)), B_ENTRY_NOT_FOUND);
-    EXPECT_EQ(ApplicationLauncher::Launch(Entry("program \"open")), B_BAD_VALUE);
-    EXPECT_EQ(ApplicationLauncher::Launch(Entry("%U")), B_BAD_VALUE);
-    // Found, but refused by the kernel or failing in the child: the child reports it.
-    EXPECT_EQ(ApplicationLauncher::Launch(Entry(garbage)), B_NOT_ALLOWED);
-    EXPECT_EQ(ApplicationLauncher::Launch({kReporter}, fFolder + "/missing-folder"),
-              B_ENTRY_NOT_FOUND);
-    EXPECT_EQ(ApplicationLauncher::Launch({}, ""), B_BAD_VALUE);
+    const struct
+    {
+        std::string exec;
+        std::string more;
+        status_t status;
+        std::string problem;
+    } cases[] = {
+        {"no-such-program-anywhere", "", B_ENTRY_NOT_FOUND,
+         "no-such-program-anywhere is not on PATH"},
+        {"/nonexistent/program", "", B_ENTRY_NOT_FOUND, "/nonexistent/program is not there"},
+        {notExecutable, "", B_ENTRY_NOT_FOUND, notExecutable + " is not an executable file"},
+        {"program \"open", "", B_BAD_VALUE,
+         "its Exec line names no program or does not parse: program \"open"},
+        {"%U", "", B_BAD_VALUE, "its Exec line names no program or does not parse: %U"},
+        {"", "", B_BAD_VALUE, "the entry names no program (its Exec line is empty)"},
+        // Found, but refused by the kernel or failing in the child: the child reports it.
+        {garbage, "", B_NOT_ALLOWED, garbage + " cannot be executed"},
+        {kReporter, "Path=" + fFolder + "/missing-folder\n", B_ENTRY_NOT_FOUND,
+         kReporter + " cannot run in the folder " + fFolder + "/missing-folder"},
+        {"top", "Terminal=true\n", B_ENTRY_NOT_FOUND, "x-terminal-emulator is not on PATH"},
+    };
+    // A PATH with nothing in it, where no terminal emulator is installed either.
+    std::string path = getenv("PATH") != NULL ? getenv("PATH") : "";
+    setenv("PATH", (fFolder + "/empty").c_str(), 1);
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.exec);
+        DesktopEntry entry;
+        ASSERT_EQ(entry.SetToText("[Desktop Entry]\nType=Application\nName=Test\nExec=" +
+                                      testCase.exec + "\n" + testCase.more,
+                                  ""),
+                  B_OK);
+        std::string problem;
+        EXPECT_EQ(ApplicationLauncher::Launch(entry, &problem), testCase.status);
+        EXPECT_EQ(problem, testCase.problem);
+    }
+    setenv("PATH", path.c_str(), 1);
+    std::string problem;
+    EXPECT_EQ(ApplicationLauncher::Launch({}, "", &problem), B_BAD_VALUE);
+    EXPECT_EQ(problem, "no program was named");
     EXPECT_EQ(waitpid(-1, NULL, WNOHANG), -1) << "a failed launch left a child";
 }
 

@@ -5,11 +5,13 @@
 // the dock answering while a menu is open; and no menu at all for the invisible peer.
 #include "DockWindowFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -210,8 +212,9 @@ protected:
     }
 
     // Opens a tab's menu and chooses the item with that label, in a submenu when one is
-    // named.
-    void Choose(const char* label, const char* submenuLabel = nullptr)
+    // named; beforeTheClick runs while the item is shown, just before the click on it.
+    void Choose(const char* label, const char* submenuLabel = nullptr,
+                const std::function<void()>& beforeTheClick = {})
     {
         ASSERT_NE(ClickTab(0), nullptr);
         BPopUpMenu* menu = LastMenu();
@@ -224,6 +227,8 @@ protected:
         }
         BMenuItem* item = level->FindItem(label);
         ASSERT_NE(item, nullptr) << label;
+        if (beforeTheClick)
+            beforeTheClick();
         ClickItem(level, level->IndexOf(item));
         EXPECT_TRUE(WaitUntil([&] { return MenuPrivate::WindowOf(menu) == nullptr; }));
     }
@@ -328,27 +333,87 @@ TEST_F(DockMenuTest, ChoosingAnApplicationStartsItWithoutItsFieldCodes)
               "argument [--verbose]\nargument [two words]\n");
 }
 
-// A program that is not there, or cannot be executed: said on standard error, and the dock
-// goes on answering and opening its menu.
-TEST_F(DockMenuTest, AStartThatFailsIsSaidAndTheDockCarriesOn)
+// Each way a start fails, changed or not after the menu showed the entry: said on standard
+// error and in the request log, in one line that names the program and the cause, and the
+// dock goes on answering and opening its menu.
+TEST_F(DockMenuTest, AStartThatFailsIsSaidAndLoggedAndTheDockCarriesOn)
 {
     std::string applications = OwnApplications();
-    std::string notAProgram = fFolder.File("not-a-program");
-    WriteFile(notAProgram, "text");
-    chmod(notAProgram.c_str(), 0755);
-    WriteEntry(applications, "missing.desktop", "Missing", "/nonexistent/program --flag");
-    WriteEntry(applications, "text.desktop", "Text", notAProgram);
+    std::string text = fFolder.File("text");
+    WriteFile(text, "text");
+    std::string executableText = fFolder.File("executable-text");
+    WriteFile(executableText, "text");
+    chmod(executableText.c_str(), 0755);
+    const std::string log = fFolder.File("log");
+    ASSERT_EQ(fLog.Open(log.c_str()), B_OK);
+    const struct
+    {
+        const char* name;
+        std::string exec;
+        std::string more;
+        // What becomes of the entry while the menu shows it.
+        std::function<void(const std::string& entry)> change;
+        std::string problem;
+    } cases[] = {
+        {"Missing",
+         "/nonexistent/program --flag",
+         "",
+         {},
+         "/nonexistent/program is not there (B_ENTRY_NOT_FOUND)"},
+        {"Nowhere",
+         "no-such-program-anywhere",
+         "",
+         {},
+         "no-such-program-anywhere is not on PATH (B_ENTRY_NOT_FOUND)"},
+        {"Text", text, "", {}, text + " is not an executable file (B_ENTRY_NOT_FOUND)"},
+        {"Executable text",
+         executableText,
+         "",
+         {},
+         executableText + " cannot be executed (B_NOT_ALLOWED)"},
+        {"Elsewhere",
+         REPORT_LAUNCH,
+         "Path=/nonexistent/folder\n",
+         {},
+         std::string(REPORT_LAUNCH) +
+             " cannot run in the folder /nonexistent/folder (B_ENTRY_NOT_FOUND)"},
+        {"Emptied", REPORT_LAUNCH, "",
+         [](const std::string& entry) {
+             WriteFile(entry, "[Desktop Entry]\nType=Application\nName=Emptied\nExec=\n");
+         },
+         "the entry names no program (its Exec line is empty) (B_BAD_VALUE)"},
+        {"Removed", REPORT_LAUNCH, "", [](const std::string& entry) { unlink(entry.c_str()); },
+         "the entry cannot be read (B_ENTRY_NOT_FOUND)"},
+    };
+    for (const auto& testCase : cases) {
+        std::string file = testCase.name;
+        file.erase(std::remove(file.begin(), file.end(), ' '), file.end());
+        WriteEntry(applications, file + ".desktop", testCase.name, testCase.exec, testCase.more);
+    }
     Open(true);
     CapturedErrors errors(fFolder.File("errors"));
-    Choose("Missing", "Other");
-    Choose("Text", "Other");
-    EXPECT_TRUE(WaitUntil([&] {
-        std::string said = errors.Text();
-        return said.find("vantrel-dock: cannot start Missing (" + applications +
-                         "/missing.desktop) (B_ENTRY_NOT_FOUND)") != std::string::npos &&
-               said.find("vantrel-dock: cannot start Text") != std::string::npos;
-    })) << errors.Text();
-    EXPECT_EQ(Send(GetDock("AutoHide")), B_OK);
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::string file = testCase.name;
+        file.erase(std::remove(file.begin(), file.end(), ' '), file.end());
+        std::string entry = applications + "/" + file + ".desktop";
+        Choose(testCase.name, "Other", [&] {
+            if (testCase.change)
+                testCase.change(entry);
+        });
+        // A removed entry has no name to give.
+        std::string what =
+            testCase.change && testCase.problem.find("cannot be read") != std::string::npos
+                ? entry
+                : std::string(testCase.name) + " (" + entry + ")";
+        std::string line = "cannot start " + what + ": " + testCase.problem + "\n";
+        EXPECT_TRUE(WaitUntil([&] {
+            return ReadFile(log).find("note " + line) != std::string::npos &&
+                   errors.Text().find("vantrel-dock: " + line) != std::string::npos;
+        })) << ReadFile(log)
+            << errors.Text();
+        EXPECT_EQ(Send(GetDock("AutoHide")), B_OK);
+    }
     EXPECT_NE(ClickTab(0), nullptr);
 }
 
@@ -364,14 +429,19 @@ TEST_F(DockMenuTest, PreferencesStartsThePreferencesProgram)
     Choose("Preferences\xe2\x80\xa6");
     EXPECT_TRUE(WaitUntil([&] { return ReadFile(marker) == "started\n"; })) << ReadFile(marker);
 
-    // None to be found: said, and nothing else happens.
+    // None to be found: said, and logged, and nothing else happens.
     setenv("PATH", fFolder.File("nothing").c_str(), 1);
+    const std::string log = fFolder.File("log");
+    ASSERT_EQ(fLog.Open(log.c_str()), B_OK);
     CapturedErrors errors(fFolder.File("errors"));
     Choose("Preferences\xe2\x80\xa6");
+    const std::string line = "cannot start vantrel-preferences: vantrel-preferences is neither "
+                             "beside the dock's program nor on PATH (B_ENTRY_NOT_FOUND)\n";
     EXPECT_TRUE(WaitUntil([&] {
-        return errors.Text().find("vantrel-dock: cannot start vantrel-preferences") !=
-               std::string::npos;
-    })) << errors.Text();
+        return errors.Text().find("vantrel-dock: " + line) != std::string::npos &&
+               ReadFile(log).find("note " + line) != std::string::npos;
+    })) << errors.Text()
+        << ReadFile(log);
 }
 
 // Translucent only when the setting asks for it and a compositing manager blends it; the

@@ -19,6 +19,8 @@
 #include "DockProcess.h"
 #include "DockRequests.h"
 #include "ProcessSignal.h"
+#include "QuotedText.h"
+#include "RequestLog.h"
 #include "SettingsStore.h"
 #include "UnreadableFiles.h"
 
@@ -58,6 +60,51 @@ protected:
         for (int32 i = 0; i < count; i++)
             names.push_back(Send(GetTab("Name", i)).FindString("response"));
         return names;
+    }
+
+    // Makes the dock start on a small file system of its own at folder, in a mount
+    // namespace of its own, so that nothing outside sees it; false where that cannot be
+    // done (it takes root and a system that allows it).
+    bool UseSmallFileSystem(const std::string& folder)
+    {
+        if (mkdir(folder.c_str(), 0700) != 0)
+            return false;
+        const std::string mount = "mount -t tmpfs -o size=64k tmpfs \"$0\"";
+        std::vector<std::string> launcher = {"/usr/bin/unshare", "--mount", "--propagation",
+                                             "private",          "/bin/sh", "-c"};
+        std::vector<std::string> probe(launcher.begin() + 1, launcher.end());
+        probe.push_back(mount);
+        probe.push_back(folder);
+        if (access(launcher[0].c_str(), X_OK) != 0 ||
+            RunProgram(launcher[0].c_str(), probe).exitStatus != 0) {
+            return false;
+        }
+        launcher.push_back(mount + " && exec \"$@\"");
+        launcher.push_back(folder);
+        fDock.SetLauncher(launcher);
+        return true;
+    }
+
+    // A path as the running dock sees it, seen from here through its own view of the files.
+    std::string SeenInsideTheDock(const std::string& path)
+    {
+        return "/proc/" + std::to_string(fDock.Pid()) + "/root" + path;
+    }
+
+    // Writes a file that takes all the room left where it is; false when it cannot be made.
+    static bool FillFileSystem(const std::string& path)
+    {
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0600);
+        if (fd < 0)
+            return false;
+        char block[4096] = {};
+        while (write(fd, block, sizeof(block)) > 0) {
+        }
+        // The last few bytes, that no whole block fits.
+        while (write(fd, block, 1) > 0) {
+        }
+        close(fd);
+        return true;
     }
 
     TemporaryFolder fFolder;
@@ -357,33 +404,13 @@ TEST_F(FailedSaveTest, TheFileSizeLimit)
 
 TEST_F(FailedSaveTest, AFullFileSystem)
 {
-    // A small file system of the dock's own, in a mount namespace of its own, so that
-    // nothing outside sees it; that takes root and a system that allows it.
     std::string folder = fFolder.File("small");
-    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-    const std::string mount = "mount -t tmpfs -o size=64k tmpfs \"$0\"";
-    std::vector<std::string> launcher = {"/usr/bin/unshare", "--mount", "--propagation",
-                                         "private",          "/bin/sh", "-c"};
-    std::vector<std::string> probe(launcher.begin() + 1, launcher.end());
-    probe.push_back(mount);
-    probe.push_back(folder);
-    if (access(launcher[0].c_str(), X_OK) != 0 ||
-        RunProgram(launcher[0].c_str(), probe).exitStatus != 0) {
+    if (!UseSmallFileSystem(folder))
         GTEST_SKIP() << "cannot mount a small file system here";
-    }
-    launcher.push_back(mount + " && exec \"$@\"");
-    launcher.push_back(folder);
-    fDock.SetLauncher(launcher);
     StartDock({"--settings", folder + "/settings"});
-    // Seen from here through the dock's own view of the files.
-    std::string inside = "/proc/" + std::to_string(fDock.Pid()) + "/root" + folder;
+    std::string inside = SeenInsideTheDock(folder);
     std::string filler = inside + "/filler";
-    int fd = open(filler.c_str(), O_WRONLY | O_CREAT, 0600);
-    ASSERT_GE(fd, 0) << strerror(errno);
-    char block[4096] = {};
-    while (write(fd, block, sizeof(block)) > 0) {
-    }
-    close(fd);
+    ASSERT_TRUE(FillFileSystem(filler)) << strerror(errno);
     ExpectSavesFailUntilMended(
         B_DEVICE_FULL, [&] { unlink(filler.c_str()); }, inside + "/settings");
 }
@@ -551,22 +578,27 @@ TEST_F(DockProcessTest, ASecondDockOnTheSameFileRefusesWhileTheFirstHoldsIt)
           BString("left")}});
 }
 
-TEST_F(DockProcessTest, FailureRepliesQuoteLittleOfAHugeValue)
+// Requests that each name an 8 MB text, and the status each is refused with.
+std::vector<std::pair<BMessage, status_t>> RequestsWithAHugeText()
 {
-    StartDock();
     BString huge;
     huge.SetTo('x', 8 << 20);
     BMessage otherWindow(B_GET_PROPERTY);
     otherWindow.AddSpecifier("AutoHide");
     otherWindow.AddSpecifier("Window", huge.String());
-    const std::pair<BMessage, status_t> cases[] = {
+    return {
         {SetTab("Name", 0, huge), B_BAD_VALUE},
         {SetDock("DockLocation", huge), B_BAD_VALUE},
         {GetDock(huge.String()), B_NAME_NOT_FOUND},
         {GetTab(huge.String(), 0), B_NAME_NOT_FOUND},
         {otherWindow, B_NAME_NOT_FOUND},
     };
-    for (const auto& [request, status] : cases) {
+}
+
+TEST_F(DockProcessTest, FailureRepliesQuoteLittleOfAHugeValue)
+{
+    StartDock();
+    for (const auto& [request, status] : RequestsWithAHugeText()) {
         // Megabytes each way take a while under the sanitizers.
         BMessage reply = Send(request, 30000000);
         EXPECT_EQ(reply.FindInt32("error"), status);
@@ -590,6 +622,97 @@ TEST_F(DockProcessTest, ASecondDockLeavesTheFirstAlone)
     EXPECT_NE(second.errors.find("already running as process"), std::string::npos) << second.errors;
     EXPECT_EQ(ReadFile(fDock.SettingsPath()), settings);
     Run({{"the first still answers", GetDock("DockLocation"), B_OK, BString("left")}});
+}
+
+// Each line quotes a little of each text, and a line of a request with very many parts is
+// cut, so that what a client sends does not fill the log's disk.
+TEST_F(DockProcessTest, TheLogQuotesLittleOfAHugeRequest)
+{
+    std::string log = fFolder.File("log");
+    StartDock({"--log", log});
+    std::vector<std::pair<BMessage, status_t>> requests = RequestsWithAHugeText();
+    BMessage manyParts(B_GET_PROPERTY);
+    manyParts.AddSpecifier("Name");
+    for (int i = 0; i < 100000; i++)
+        manyParts.AddSpecifier("tab", i);
+    requests.push_back({manyParts, B_BAD_SCRIPT_SYNTAX});
+    for (const auto& [request, status] : requests)
+        EXPECT_EQ(Send(request, 30000000).FindInt32("error"), status);
+    ASSERT_EQ(fDock.Stop(SIGTERM), 0);
+
+    std::string text = ReadFile(log);
+    EXPECT_LT(text.size(), 16384u);
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    // and the note of the quit at the end.
+    ASSERT_EQ(lines.size(), 2 * requests.size() + 1) << text;
+    for (size_t i = 0; i < requests.size(); i++) {
+        const std::string& request = lines[2 * i];
+        EXPECT_EQ(request.rfind("request ", 0), 0u) << request;
+        EXPECT_LE(request.size(), RequestLog::kLongestLine + 32u);
+        EXPECT_LE(lines[2 * i + 1].size(), RequestLog::kLongestLine + 32u);
+        bool last = i == requests.size() - 1;
+        EXPECT_NE(request.find(last ? "tab 50 of tab 51 of tab" : "... (8388608 bytes)"),
+                  std::string::npos)
+            << request;
+        // Never more of the text than a failure reply quotes.
+        EXPECT_EQ(request.find(std::string(kQuotedLength + 1, 'x')), std::string::npos) << request;
+    }
+    EXPECT_NE(lines[2 * requests.size() - 2].find("... ("), std::string::npos)
+        << "the line of very many parts was not cut";
+}
+
+// The dock answers as ever on a full disk; the lines that could not be written are counted in
+// the first line written once there is room again, and no line is left half written.
+TEST_F(DockProcessTest, TheLogOnAFullDiskHoldsNothingUp)
+{
+    std::string folder = fFolder.File("small");
+    if (!UseSmallFileSystem(folder))
+        GTEST_SKIP() << "cannot mount a small file system here";
+    StartDock({"--log", folder + "/log"});
+    std::string log = SeenInsideTheDock(folder + "/log");
+    std::string filler = SeenInsideTheDock(folder + "/filler");
+    Send(GetDock("AutoHide"));
+    ASSERT_TRUE(FillFileSystem(filler)) << strerror(errno);
+    // More than the log's last page of the file system holds.
+    for (int i = 0; i < 100; i++) {
+        Run({{"answers on a full disk", SetTab("Name", 0, BString("Full ") << i), B_OK,
+              std::nullopt}});
+    }
+    ASSERT_EQ(unlink(filler.c_str()), 0);
+    Run({{"and after", GetTab("Name", 0), B_OK, BString("Full 99")}});
+
+    std::string text = ReadFile(log);
+    EXPECT_NE(text.find(" could not be written here (B_DEVICE_FULL)\nrequest get Name of tab 0"),
+              std::string::npos)
+        << text;
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        std::string line = text.substr(start, end - start);
+        // A line cut short by the full disk ends there, and the next starts a line of its own.
+        int kinds = 0;
+        for (const char* kind : {"request ", "reply '", "note "}) {
+            size_t at = line.find(kind);
+            EXPECT_TRUE(at == 0 || at == std::string::npos) << line;
+            kinds += at == 0;
+        }
+        EXPECT_EQ(kinds, 1) << line;
+    }
+}
+
+TEST_F(DockProcessTest, TheLogsFolderRemovedHoldsNothingUp)
+{
+    std::string folder = fFolder.File("logs");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    StartDock({"--log", folder + "/log"});
+    ASSERT_EQ(unlink((folder + "/log").c_str()), 0);
+    ASSERT_EQ(rmdir(folder.c_str()), 0);
+    for (int i = 0; i < 20; i++)
+        Run({{"answers", SetTab("Name", 1, BString("Gone ") << i), B_OK, std::nullopt}});
+    EXPECT_EQ(fDock.Stop(SIGTERM), 0);
 }
 
 } // namespace

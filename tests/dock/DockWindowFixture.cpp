@@ -8,6 +8,7 @@
 
 #include "DockModel.h"
 #include "DockWindow.h"
+#include "ProgramStarter.h"
 
 using BPrivate::WindowTesting;
 
@@ -24,6 +25,8 @@ void DockWindowFixture::TearDown()
 {
     if (fWindow != nullptr && fWindow->Lock())
         fWindow->Quit();
+    // The programs the window started may still write to the log, which goes with the test.
+    EXPECT_TRUE(ProgramStarter::WaitForStarts(10000000)) << "a start did not end";
     BPrivate::DisplayTesting::SetScreenSize(1024, 768);
     BPrivate::DisplayTesting::SetCompositingManager(false);
 }
