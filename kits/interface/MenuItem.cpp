@@ -1,5 +1,6 @@
 #include <MenuItem.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -45,6 +46,8 @@ void BMenuItem::_Init(const char* label, BMessage* message)
     fLabel = label != NULL ? label : "";
     fMenu = NULL;
     fTrigger = 0;
+    fMenuTrigger = 0;
+    fTriggerOffset = -1;
     fEnabled = true;
     fMarked = false;
     fSelected = false;
@@ -115,7 +118,14 @@ bool BMenuItem::IsMarked() const
 
 void BMenuItem::SetTrigger(char trigger)
 {
+    if (trigger == fTrigger)
+        return;
     fTrigger = trigger;
+    if (fMenu != NULL) {
+        // The other items may get other letters now.
+        fMenu->fTriggersValid = false;
+        fMenu->Invalidate();
+    }
 }
 
 char BMenuItem::Trigger() const
@@ -216,9 +226,32 @@ void BMenuItem::DrawContent()
         std::vector<char> truncated(fLabel.Length() + sizeof(kEllipsis));
         TruncateLabel(maxWidth, truncated.data());
         look.DrawMenuItemText(fMenu, truncated.data(), where, _LookFlags());
+        _DrawTrigger(truncated.data(), where);
         return;
     }
     look.DrawMenuItemText(fMenu, Label(), where, _LookFlags());
+    _DrawTrigger(Label(), where);
+}
+
+void BMenuItem::_DrawTrigger(const char* label, BPoint where)
+{
+    // A disabled item does not answer its trigger: nothing to show.
+    if (!fMenu->_AreTriggersShown() || !IsEnabled())
+        return;
+    fMenu->_UpdateTriggers();
+    int32 offset = fTriggerOffset;
+    // A label cut short keeps its start; the trigger may be in the part cut off.
+    bool truncated = label != Label();
+    int32 shown = (int32)strlen(label) - (truncated ? (int32)strlen(kEllipsis) : 0);
+    if (offset < 0 || offset >= shown)
+        return;
+    BString before(label, offset);
+    const char letter[] = {label[offset], '\0'};
+    float left = where.x + fMenu->StringWidth(before.String());
+    float width = fMenu->StringWidth(letter);
+    BPrivate::ControlLook::Default().DrawMenuTrigger(
+        fMenu, BRect(floorf(left), where.y + 1, ceilf(left + width) - 1, where.y + 1),
+        _LookFlags());
 }
 
 void BMenuItem::Draw()

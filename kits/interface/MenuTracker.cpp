@@ -57,7 +57,8 @@ bool IsIgnoredInput(uint32 what)
 
 MenuTracker::MenuTracker(BPopUpMenu* menu, const Options& options)
     : fMenu(menu), fOptions(options), fPointer(kOpen), fMovedSincePress(false), fPointerSeen(false),
-      fArrowLevel(-1), fArrow(0), fArrowTicks(0), fClosed(false), fChoice(NULL)
+      fArrowLevel(-1), fArrow(0), fArrowTicks(0), fKeyboardDriven(false), fClosed(false),
+      fChoice(NULL)
 {
 }
 
@@ -189,9 +190,11 @@ bool MenuTracker::HandleMessage(BMessage* message)
 
     if (message->what == B_KEY_DOWN) {
         const char* bytes = NULL;
+        int32 modifiers = 0;
+        message->FindInt32("modifiers", &modifiers);
         if (message->FindString("bytes", &bytes) == B_OK && bytes != NULL && bytes[0] != '\0' &&
             bytes[1] == '\0')
-            _KeyDown(bytes[0]);
+            _KeyDown(bytes[0], (uint32)modifiers);
         return true;
     }
     BPoint where;
@@ -199,6 +202,9 @@ bool MenuTracker::HandleMessage(BMessage* message)
         return true;
     // The root window's coordinates, whether the pointer is over it or not.
     BPoint screenPoint = where + fLevels[0].frame.LeftTop();
+    // The mouse takes over from the keyboard once it moves or clicks.
+    if (message->what == B_MOUSE_DOWN || !fPointerSeen || screenPoint != fLastPointer)
+        _ShowTriggers(false);
     fLastPointer = screenPoint;
     fPointerSeen = true;
     int32 buttons = 0;
@@ -267,8 +273,9 @@ void MenuTracker::_MouseUp(BPoint screenPoint)
     }
 }
 
-void MenuTracker::_KeyDown(char key)
+void MenuTracker::_KeyDown(char key, uint32 modifiers)
 {
+    _ShowTriggers(true);
     int32 last = (int32)fLevels.size() - 1;
     BMenu* menu = fLevels[last].menu;
     int32 current = menu->_Highlighted();
@@ -292,12 +299,7 @@ void MenuTracker::_KeyDown(char key)
         break;
     case B_ENTER:
     case B_SPACE:
-        if (item == NULL || !item->_IsSelectable())
-            break;
-        if (item->Submenu() != NULL)
-            _OpenSubmenu(last, item, true);
-        else
-            _Finish(item);
+        _Enter(last, item);
         break;
     case B_LEFT_ARROW:
         // The pop-up menu itself stays: Left only leaves a submenu.
@@ -310,6 +312,40 @@ void MenuTracker::_KeyDown(char key)
         else
             _Finish(NULL);
         break;
+    default: {
+        // Typed with the Command or Control key, a letter is a shortcut, not a trigger.
+        if ((modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) != 0)
+            break;
+        int32 triggered = menu->_ItemWithTrigger(key);
+        if (triggered < 0)
+            break;
+        _Highlight(last, triggered, true);
+        _Enter(last, menu->ItemAt(triggered));
+        break;
+    }
+    }
+}
+
+void MenuTracker::_Enter(int32 level, BMenuItem* item)
+{
+    if (item == NULL || !item->_IsSelectable())
+        return;
+    if (item->Submenu() != NULL)
+        _OpenSubmenu(level, item, true);
+    else
+        _Finish(item);
+}
+
+void MenuTracker::_ShowTriggers(bool shown)
+{
+    if (shown == fKeyboardDriven)
+        return;
+    fKeyboardDriven = shown;
+    for (Level& level : fLevels) {
+        if (level.window->Lock()) {
+            level.menu->_SetTriggersShown(shown);
+            level.window->Unlock();
+        }
     }
 }
 
@@ -435,6 +471,8 @@ int32 MenuTracker::_ArrowAt(int32 level, BPoint screenPoint) const
 MenuWindow* MenuTracker::_OpenLevel(BMenu* menu, BRect frame)
 {
     menu->_SetHighlighted(-1);
+    // A submenu the keyboard opens shows its triggers at once.
+    menu->_SetTriggersShown(fKeyboardDriven);
     MenuWindow* window = new MenuWindow(menu, frame, MenuPrivate::IsTranslucent(fMenu));
     if (fLevels.empty())
         window->SetTracker(shared_from_this());
@@ -473,6 +511,7 @@ void MenuTracker::_CloseLevelsAfter(int32 level)
         // Quit() waits here until the submenu's thread has ended.
         if (closing.window->Lock()) {
             closing.menu->_SetHighlighted(-1);
+            closing.menu->_SetTriggersShown(false);
             closing.window->DetachMenu();
             closing.window->Quit();
         }
@@ -504,6 +543,7 @@ void MenuTracker::_Finish(BMenuItem* item)
     fLevels.clear();
     WindowPrivate::ReleaseInput(root);
     fMenu->_SetHighlighted(-1);
+    fMenu->_SetTriggersShown(false);
     root->DetachMenu();
 
     if (item != NULL && (fOptions.deliversMessage || fOptions.async))

@@ -105,7 +105,14 @@ private:
     void _MouseMoved(BPoint screenPoint, uint32 buttons);
     void _MouseDown(BPoint screenPoint);
     void _MouseUp(BPoint screenPoint);
-    void _KeyDown(char key);
+    // A key typed in the innermost menu: a move, a choice, a level closed, or an item's
+    // trigger.
+    void _KeyDown(char key, uint32 modifiers);
+    // What Enter does to an item of level: opens its submenu, or chooses it.
+    void _Enter(int32 level, BMenuItem* item);
+    // The keyboard (shown) or the mouse drives the menu: the open levels underline their
+    // triggers only for the keyboard.
+    void _ShowTriggers(bool shown);
     void _Wheel(float delta);
     // The pointer rests on the arrow (-1 the top one, 1 the bottom one, 0 none) of level:
     // that level scrolls at once and then on, step by step, until it leaves the arrow.
@@ -137,6 +144,7 @@ private:
     int32 fArrow;
     int32 fArrowTicks;
     std::unique_ptr<BMessageRunner> fScrollRunner;
+    bool fKeyboardDriven;
 
     std::mutex fLock;
     std::condition_variable fClosedCondition;

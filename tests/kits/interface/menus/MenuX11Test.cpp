@@ -1,7 +1,7 @@
 // Menus on a real X server, with xdotool's input: the menu opens at the point above the
 // other windows, a click picks, a click outside closes, the pointer and the keyboard are let
-// go once it closes, the keyboard works, a press dragged through a submenu chooses on
-// release; translucent where a compositing manager runs, opaque where none does.
+// go once it closes, the keyboard and the items' letters work, a press dragged through a
+// submenu chooses on release; translucent where a compositing manager runs, opaque where none does.
 #include "DisplayTools.h"
 #include "MenuTesting.h"
 #include "X11TestSupport.h"
@@ -182,6 +182,19 @@ TEST_F(MenuX11Test, TheKeyboardChoosesToo)
     ASSERT_TRUE(MoveTo(kWhere + BPoint(300, 300)));
     ASSERT_NE((xcb_window_t)XCB_WINDOW_NONE, Open());
     ASSERT_TRUE(RunXdotool({"key", "Down", "Down", "Down", "Right", "Down", "Return"}));
+    EXPECT_TRUE(fRecorder->WaitFor(kSecondCommand));
+    EXPECT_TRUE(WaitUntilClosed());
+    EXPECT_TRUE(WaitFor([this]() { return !PointerHeldByAnother(); }));
+}
+
+TEST_F(MenuX11Test, TypingTheLettersOfItemsChoosesThem)
+{
+    InputLock input;
+    ASSERT_TRUE(input.IsLocked());
+    ASSERT_TRUE(MoveTo(kWhere + BPoint(300, 300)));
+    ASSERT_NE((xcb_window_t)XCB_WINDOW_NONE, Open());
+    // The submenu's letter opens it, and its item's letter, typed in upper case, chooses.
+    ASSERT_TRUE(RunXdotool({"key", "m", "shift+s"}));
     EXPECT_TRUE(fRecorder->WaitFor(kSecondCommand));
     EXPECT_TRUE(WaitUntilClosed());
     EXPECT_TRUE(WaitFor([this]() { return !PointerHeldByAnother(); }));
