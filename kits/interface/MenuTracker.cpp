@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <AppDefs.h>
+#include <ControlLook.h>
 #include <InterfaceDefs.h>
 #include <Menu.h>
 #include <MenuItem.h>
@@ -138,6 +139,8 @@ bool MenuTracker::IsOpen()
 BRect MenuTracker::PlaceOnScreen(BRect screen, BPoint leftTop, float width, float height,
                                  const BRect* avoid)
 {
+    if (avoid != NULL && height > screen.Height())
+        return _PlaceScrollingSubmenu(screen, leftTop, width, avoid);
     // A menu taller than the screen scrolls in a window as high as the screen.
     height = std::min(height, screen.Height());
     BRect frame(leftTop.x, leftTop.y, leftTop.x + width, leftTop.y + height);
@@ -158,6 +161,24 @@ BRect MenuTracker::PlaceOnScreen(BRect screen, BPoint leftTop, float width, floa
     }
     if (frame.top < screen.top)
         frame.OffsetTo(frame.left, screen.top);
+    return frame;
+}
+
+BRect MenuTracker::_PlaceScrollingSubmenu(BRect screen, BPoint leftTop, float width,
+                                          const BRect* avoid)
+{
+    // Its first item lies below the top scroll arrow: the window starts that much higher, so
+    // that the item lines up with the superitem as in a submenu that fits, and reaches down
+    // to the screen's bottom. Lower than half the screen it would show too few items at a
+    // time: it is moved up until it shows that many.
+    float top = leftTop.y - ControlLook::Default().MenuScrollArrowHeight();
+    float lowestTop = screen.bottom - floorf(screen.Height() / 2);
+    top = std::clamp(top, screen.top, lowestTop);
+    BRect frame(leftTop.x, top, leftTop.x + width, screen.bottom);
+    if (frame.right > screen.right)
+        frame.OffsetTo(avoid->left - width - 1, frame.top);
+    if (frame.left < screen.left)
+        frame.OffsetTo(screen.left, frame.top);
     return frame;
 }
 

@@ -71,7 +71,8 @@ public:
     // Where a menu of that size goes on the screen, given where it would like its left top:
     // moved to stay on it, no taller than it, and for a pop-up menu that does not fit below the
     // point, flipped above it. For a submenu, avoid is its superitem's menu: one that does not fit
-    // at its right goes to its left.
+    // at its right goes to its left; one taller than the screen scrolls, its first item lined up
+    // with leftTop below its top scroll arrow.
     static BRect PlaceOnScreen(BRect screen, BPoint leftTop, float width, float height,
                                const BRect* avoid);
 
@@ -89,6 +90,11 @@ private:
         kPressInside,  // a button went down over the open menu
         kOpen          // no button is down; the menu stays open until a click
     };
+
+    // A submenu taller than the screen: from its superitem (or higher, to show half a screen
+    // of items) down to the screen's bottom.
+    static BRect _PlaceScrollingSubmenu(BRect screen, BPoint leftTop, float width,
+                                        const BRect* avoid);
 
     MenuWindow* _OpenLevel(BMenu* menu, BRect frame);
     void _OpenSubmenu(int32 parent, BMenuItem* item, bool highlightFirst);
