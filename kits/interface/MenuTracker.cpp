@@ -186,6 +186,31 @@ BRect MenuTracker::_PlaceScrollingSubmenu(BRect screen, BPoint leftTop, float wi
 
 bool MenuTracker::HandleMessage(BMessage* message)
 {
+    _HoldLevels();
+    bool handled = _HandleMessage(message);
+    _ReleaseLevels();
+    return handled;
+}
+
+void MenuTracker::_HoldLevels()
+{
+    // The pop-up menu's window is locked already: its thread is the one handling the input.
+    for (size_t level = 1; level < fLevels.size(); level++)
+        fLevels[level].held = fLevels[level].window->Lock();
+}
+
+void MenuTracker::_ReleaseLevels()
+{
+    // The levels closed meanwhile are gone with their locks; those opened were never held.
+    for (Level& level : fLevels) {
+        if (level.held)
+            level.window->Unlock();
+        level.held = false;
+    }
+}
+
+bool MenuTracker::_HandleMessage(BMessage* message)
+{
     if (message->what == kMsgMenuCancel) {
         _Finish(NULL);
         return true;
@@ -497,7 +522,7 @@ MenuWindow* MenuTracker::_OpenLevel(BMenu* menu, BRect frame)
     MenuWindow* window = new MenuWindow(menu, frame, MenuPrivate::IsTranslucent(fMenu));
     if (fLevels.empty())
         window->SetTracker(shared_from_this());
-    fLevels.push_back({menu, window, frame});
+    fLevels.push_back({menu, window, frame, false});
     window->Show();
     return window;
 }

@@ -4,8 +4,12 @@
 //
 // Threads: Open() and Wait() run on the thread that called BPopUpMenu::Go(); everything else
 // runs on the pop-up menu's window thread, which gets all the input (the display sends it
-// there while the menu holds the pointer and the keyboard). It changes the submenus with
-// their windows locked; their threads only draw.
+// there while the menu holds the pointer and the keyboard). The submenus' threads only draw.
+// Other threads may change an open menu's items with the window that shows it locked (a
+// submenu not open with the window of the menu it hangs from): the tracking holds every open
+// level's window while it handles an input, so it reads no item nor layout that another
+// thread is changing. A thread that locks more than one of these windows locks them from the
+// pop-up menu's down, as the tracking does.
 #ifndef _MENU_TRACKER_H
 #define _MENU_TRACKER_H
 
@@ -82,6 +86,8 @@ private:
         BMenu* menu;
         MenuWindow* window;
         BRect frame; // on the screen
+        // Locked by the tracking for the input it handles (see _HoldLevels).
+        bool held;
     };
 
     enum PointerState
@@ -95,6 +101,12 @@ private:
     // of items) down to the screen's bottom.
     static BRect _PlaceScrollingSubmenu(BRect screen, BPoint leftTop, float width,
                                         const BRect* avoid);
+
+    // Lock and unlock the windows of the submenus open around the handling of an input; a
+    // level closed meanwhile lets go of its lock as its window quits.
+    void _HoldLevels();
+    void _ReleaseLevels();
+    bool _HandleMessage(BMessage* message);
 
     MenuWindow* _OpenLevel(BMenu* menu, BRect frame);
     void _OpenSubmenu(int32 parent, BMenuItem* item, bool highlightFirst);
