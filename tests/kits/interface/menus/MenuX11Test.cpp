@@ -227,6 +227,42 @@ TEST_F(MenuX11Test, APressDraggedIntoASubmenuChoosesOnRelease)
     EXPECT_TRUE(WaitFor([this]() { return !PointerHeldByAnother(); }));
 }
 
+// The menu opens with its submenu's item under the pressed pointer, which does not move: the
+// menu learns where the pointer is once it holds it, as it must when the pointer moved onto
+// an item before the menu held it (those moves went to the window pressed).
+TEST_F(MenuX11Test, APressThatOpensTheMenuOverASubmenusItemOpensTheSubmenu)
+{
+    InputLock input;
+    ASSERT_TRUE(input.IsLocked());
+    // Laid out before it opens, to know where the item will be.
+    fMenu->GetPreferredSize(NULL, NULL);
+    BRect more = fMenu->ItemAt(kMoreIndex)->Frame();
+    OpenerWindow::Options options;
+    options.offset =
+        BPoint(-floorf((more.left + more.right) / 2), -floorf((more.top + more.bottom) / 2));
+    fOpener = new OpenerWindow(fMenu, options, BPoint(800, 400));
+    fOpener->Show();
+    xcb_window_t opener = WaitForWindow("opener");
+    ASSERT_NE((xcb_window_t)XCB_WINDOW_NONE, opener);
+    Raise(opener);
+    ASSERT_TRUE(MoveTo(ScreenFrame(opener).LeftTop() + fOpener->OpenerPoint()));
+    ASSERT_TRUE(RunXdotool({"mousedown", "1"}));
+    ASSERT_NE((xcb_window_t)XCB_WINDOW_NONE, WaitForWindow(kSampleName));
+
+    BMenu* submenu = fMenu->SubmenuAt(kMoreIndex);
+    if (WaitForWindow(kSubmenuName) == XCB_WINDOW_NONE) {
+        RunXdotool({"mouseup", "1"});
+        FAIL() << "the submenu did not open under the pointer";
+    }
+    EXPECT_EQ(kMoreIndex, MenuPrivate::HighlightedIndex(fMenu));
+    // And the press goes on into it.
+    ASSERT_TRUE(MoveTo(OnScreen(submenu, 1)));
+    ASSERT_TRUE(WaitFor([submenu]() { return MenuPrivate::HighlightedIndex(submenu) == 1; }));
+    ASSERT_TRUE(RunXdotool({"mouseup", "1"}));
+    EXPECT_TRUE(fRecorder->WaitFor(kSecondCommand));
+    EXPECT_TRUE(WaitUntilClosed());
+}
+
 TEST_F(MenuX11Test, AMenuThatCannotHaveThePointerDoesNotOpen)
 {
     // Another program holds the pointer, as a screen locker would: a menu that opened anyway
