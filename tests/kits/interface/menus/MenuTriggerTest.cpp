@@ -2,6 +2,8 @@
 // would, opening a submenu; the letters are the ones set or chosen from the labels, distinct
 // within a menu; disabled items and disabled triggers do not answer; the letter is underlined
 // only while the keyboard drives the menu.
+#include <string>
+
 #include <ControlLook.h>
 
 #include "MenuTesting.h"
