@@ -202,16 +202,33 @@ void BMenuItem::TruncateLabel(float maxWidth, char* newLabel)
     strcpy(newLabel, Label());
     if (fMenu == NULL || fMenu->StringWidth(newLabel) <= maxWidth)
         return;
-    // Drop whole characters (never half a UTF-8 sequence) until the rest and the ellipsis fit.
-    size_t length = strlen(newLabel);
-    while (length > 0) {
-        do {
-            length--;
-        } while (length > 0 && (newLabel[length] & 0xC0) == 0x80);
-        strcpy(newLabel + length, kEllipsis);
-        if (fMenu->StringWidth(newLabel) <= maxWidth)
-            return;
+    // The longest start of whole characters (never half a UTF-8 sequence) that fits with the
+    // ellipsis, found by halving: a label of thousands of characters is measured a dozen
+    // times, not once per character dropped.
+    std::vector<size_t> ends;
+    for (size_t i = 1; i < fLabel.Length(); i++) {
+        if ((newLabel[i] & 0xC0) != 0x80)
+            ends.push_back(i);
     }
+    auto fits = [&](size_t length) {
+        strcpy(newLabel + length, kEllipsis);
+        return fMenu->StringWidth(newLabel) <= maxWidth;
+    };
+    size_t fitting = 0;
+    size_t low = 0;
+    size_t high = ends.size();
+    while (low < high) {
+        size_t middle = (low + high) / 2;
+        memcpy(newLabel, Label(), ends[middle]);
+        if (fits(ends[middle])) {
+            fitting = ends[middle];
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    memcpy(newLabel, Label(), fitting);
+    strcpy(newLabel + fitting, kEllipsis);
 }
 
 void BMenuItem::DrawContent()
