@@ -103,6 +103,12 @@ void ControlLook::DrawMenuItemText(BView* view, const char* text, BPoint where, 
     view->DrawString(text, where);
 }
 
+void ControlLook::DrawMenuTrigger(BView* view, BRect frame, uint32 flags) const
+{
+    view->SetHighColor(MenuItemTextColor(flags));
+    view->FillRect(frame);
+}
+
 void ControlLook::DrawMenuMark(BView* view, BRect frame, uint32 flags) const
 {
     float left = std::floor((frame.left + frame.right) / 2) - 3;

@@ -14,6 +14,50 @@
 #include <MenuWindow.h>
 #include <Window.h>
 
+namespace {
+
+char LowerCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? (char)(c - 'A' + 'a') : c;
+}
+
+// Only plain ASCII letters and digits are chosen as triggers: a key types them alone.
+bool IsTriggerCandidate(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Where a trigger stands in a label, in either case; -1 when it is not in it.
+int32 TriggerOffset(const char* label, char trigger)
+{
+    for (int32 i = 0; label[i] != '\0'; i++) {
+        if (LowerCase(label[i]) == LowerCase(trigger))
+            return i;
+    }
+    return -1;
+}
+
+// The first letter of a word that no other item has yet, else any such letter of the label;
+// -1 when every one is taken.
+int32 ChooseTriggerOffset(const char* label, const bool taken[256])
+{
+    auto isFree = [&](int32 i) {
+        return IsTriggerCandidate(label[i]) && !taken[(uint8)LowerCase(label[i])];
+    };
+    for (int32 i = 0; label[i] != '\0'; i++) {
+        bool startsWord = i == 0 || !IsTriggerCandidate(label[i - 1]);
+        if (startsWord && isFree(i))
+            return i;
+    }
+    for (int32 i = 0; label[i] != '\0'; i++) {
+        if (isFree(i))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
 BMenu::BMenu(const char* name, menu_layout layout)
     : BView(BRect(0, 0, 0, 0), name, B_FOLLOW_LEFT | B_FOLLOW_TOP, B_WILL_DRAW)
 {
@@ -53,6 +97,8 @@ void BMenu::_Init(menu_layout layout)
     fRadioMode = false;
     fLabelFromMarked = false;
     fTriggersEnabled = true;
+    fTriggersShown = false;
+    fTriggersValid = false;
     fResizeToFit = true;
     fLayoutValid = false;
     fTranslucent = false;
@@ -389,7 +435,11 @@ bool BMenu::IsRadioMode() const
 
 void BMenu::SetTriggersEnabled(bool enabled)
 {
+    if (enabled == fTriggersEnabled)
+        return;
     fTriggersEnabled = enabled;
+    if (fTriggersShown)
+        Invalidate();
 }
 
 bool BMenu::AreTriggersEnabled() const
@@ -453,6 +503,8 @@ BPoint BMenu::ScreenLocation()
 void BMenu::InvalidateLayout()
 {
     fLayoutValid = false;
+    // The labels may have changed too.
+    fTriggersValid = false;
     Invalidate();
 }
 
@@ -627,6 +679,54 @@ BMessenger BMenu::_DefaultTarget() const
     if (root->fOpener.IsValid())
         return root->fOpener;
     return be_app_messenger;
+}
+
+// #pragma mark - Triggers
+
+void BMenu::_UpdateTriggers()
+{
+    if (fTriggersValid)
+        return;
+    bool taken[256] = {};
+    for (BMenuItem* item : fItems) {
+        item->fMenuTrigger = item->fTrigger;
+        item->fTriggerOffset =
+            item->fTrigger != 0 ? TriggerOffset(item->Label(), item->fTrigger) : -1;
+        if (item->fTrigger != 0)
+            taken[(uint8)LowerCase(item->fTrigger)] = true;
+    }
+    for (BMenuItem* item : fItems) {
+        if (item->fTrigger != 0)
+            continue;
+        item->fTriggerOffset = ChooseTriggerOffset(item->Label(), taken);
+        item->fMenuTrigger = item->fTriggerOffset >= 0 ? item->Label()[item->fTriggerOffset] : 0;
+        if (item->fMenuTrigger != 0)
+            taken[(uint8)LowerCase(item->fMenuTrigger)] = true;
+    }
+    fTriggersValid = true;
+}
+
+int32 BMenu::_ItemWithTrigger(char key)
+{
+    if (!fTriggersEnabled || key == 0)
+        return -1;
+    _UpdateTriggers();
+    for (int32 i = 0; i < CountItems(); i++) {
+        BMenuItem* item = fItems[i];
+        if (item->fMenuTrigger != 0 && LowerCase(item->fMenuTrigger) == LowerCase(key) &&
+            item->_IsSelectable())
+            return i;
+    }
+    return -1;
+}
+
+void BMenu::_SetTriggersShown(bool shown)
+{
+    if (shown == fTriggersShown)
+        return;
+    fTriggersShown = shown;
+    if (fTriggersEnabled)
+        Invalidate();
 }
 
 // #pragma mark - Scrolling

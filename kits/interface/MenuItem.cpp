@@ -1,5 +1,6 @@
 #include <MenuItem.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -45,6 +46,8 @@ void BMenuItem::_Init(const char* label, BMessage* message)
     fLabel = label != NULL ? label : "";
     fMenu = NULL;
     fTrigger = 0;
+    fMenuTrigger = 0;
+    fTriggerOffset = -1;
     fEnabled = true;
     fMarked = false;
     fSelected = false;
@@ -115,7 +118,14 @@ bool BMenuItem::IsMarked() const
 
 void BMenuItem::SetTrigger(char trigger)
 {
+    if (trigger == fTrigger)
+        return;
     fTrigger = trigger;
+    if (fMenu != NULL) {
+        // The other items may get other letters now.
+        fMenu->fTriggersValid = false;
+        fMenu->Invalidate();
+    }
 }
 
 char BMenuItem::Trigger() const
@@ -192,16 +202,33 @@ void BMenuItem::TruncateLabel(float maxWidth, char* newLabel)
     strcpy(newLabel, Label());
     if (fMenu == NULL || fMenu->StringWidth(newLabel) <= maxWidth)
         return;
-    // Drop whole characters (never half a UTF-8 sequence) until the rest and the ellipsis fit.
-    size_t length = strlen(newLabel);
-    while (length > 0) {
-        do {
-            length--;
-        } while (length > 0 && (newLabel[length] & 0xC0) == 0x80);
-        strcpy(newLabel + length, kEllipsis);
-        if (fMenu->StringWidth(newLabel) <= maxWidth)
-            return;
+    // The longest start of whole characters (never half a UTF-8 sequence) that fits with the
+    // ellipsis, found by halving: a label of thousands of characters is measured a dozen
+    // times, not once per character dropped.
+    std::vector<size_t> ends;
+    for (size_t i = 1; i < fLabel.Length(); i++) {
+        if ((newLabel[i] & 0xC0) != 0x80)
+            ends.push_back(i);
     }
+    auto fits = [&](size_t length) {
+        strcpy(newLabel + length, kEllipsis);
+        return fMenu->StringWidth(newLabel) <= maxWidth;
+    };
+    size_t fitting = 0;
+    size_t low = 0;
+    size_t high = ends.size();
+    while (low < high) {
+        size_t middle = (low + high) / 2;
+        memcpy(newLabel, Label(), ends[middle]);
+        if (fits(ends[middle])) {
+            fitting = ends[middle];
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    memcpy(newLabel, Label(), fitting);
+    strcpy(newLabel + fitting, kEllipsis);
 }
 
 void BMenuItem::DrawContent()
@@ -216,9 +243,32 @@ void BMenuItem::DrawContent()
         std::vector<char> truncated(fLabel.Length() + sizeof(kEllipsis));
         TruncateLabel(maxWidth, truncated.data());
         look.DrawMenuItemText(fMenu, truncated.data(), where, _LookFlags());
+        _DrawTrigger(truncated.data(), where);
         return;
     }
     look.DrawMenuItemText(fMenu, Label(), where, _LookFlags());
+    _DrawTrigger(Label(), where);
+}
+
+void BMenuItem::_DrawTrigger(const char* label, BPoint where)
+{
+    // A disabled item does not answer its trigger: nothing to show.
+    if (!fMenu->_AreTriggersShown() || !IsEnabled())
+        return;
+    fMenu->_UpdateTriggers();
+    int32 offset = fTriggerOffset;
+    // A label cut short keeps its start; the trigger may be in the part cut off.
+    bool truncated = label != Label();
+    int32 shown = (int32)strlen(label) - (truncated ? (int32)strlen(kEllipsis) : 0);
+    if (offset < 0 || offset >= shown)
+        return;
+    BString before(label, offset);
+    const char letter[] = {label[offset], '\0'};
+    float left = where.x + fMenu->StringWidth(before.String());
+    float width = fMenu->StringWidth(letter);
+    BPrivate::ControlLook::Default().DrawMenuTrigger(
+        fMenu, BRect(floorf(left), where.y + 1, ceilf(left + width) - 1, where.y + 1),
+        _LookFlags());
 }
 
 void BMenuItem::Draw()

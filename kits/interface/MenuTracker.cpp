@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <AppDefs.h>
+#include <ControlLook.h>
 #include <InterfaceDefs.h>
 #include <Menu.h>
 #include <MenuItem.h>
@@ -57,7 +58,8 @@ bool IsIgnoredInput(uint32 what)
 
 MenuTracker::MenuTracker(BPopUpMenu* menu, const Options& options)
     : fMenu(menu), fOptions(options), fPointer(kOpen), fMovedSincePress(false), fPointerSeen(false),
-      fArrowLevel(-1), fArrow(0), fArrowTicks(0), fClosed(false), fChoice(NULL)
+      fArrowLevel(-1), fArrow(0), fArrowTicks(0), fKeyboardDriven(false), fClosed(false),
+      fChoice(NULL)
 {
 }
 
@@ -137,6 +139,8 @@ bool MenuTracker::IsOpen()
 BRect MenuTracker::PlaceOnScreen(BRect screen, BPoint leftTop, float width, float height,
                                  const BRect* avoid)
 {
+    if (avoid != NULL && height > screen.Height())
+        return _PlaceScrollingSubmenu(screen, leftTop, width, avoid);
     // A menu taller than the screen scrolls in a window as high as the screen.
     height = std::min(height, screen.Height());
     BRect frame(leftTop.x, leftTop.y, leftTop.x + width, leftTop.y + height);
@@ -160,9 +164,52 @@ BRect MenuTracker::PlaceOnScreen(BRect screen, BPoint leftTop, float width, floa
     return frame;
 }
 
+BRect MenuTracker::_PlaceScrollingSubmenu(BRect screen, BPoint leftTop, float width,
+                                          const BRect* avoid)
+{
+    // Its first item lies below the top scroll arrow: the window starts that much higher, so
+    // that the item lines up with the superitem as in a submenu that fits, and reaches down
+    // to the screen's bottom. Lower than half the screen it would show too few items at a
+    // time: it is moved up until it shows that many.
+    float top = leftTop.y - ControlLook::Default().MenuScrollArrowHeight();
+    float lowestTop = screen.bottom - floorf(screen.Height() / 2);
+    top = std::clamp(top, screen.top, lowestTop);
+    BRect frame(leftTop.x, top, leftTop.x + width, screen.bottom);
+    if (frame.right > screen.right)
+        frame.OffsetTo(avoid->left - width - 1, frame.top);
+    if (frame.left < screen.left)
+        frame.OffsetTo(screen.left, frame.top);
+    return frame;
+}
+
 // #pragma mark - On the menu's thread
 
 bool MenuTracker::HandleMessage(BMessage* message)
+{
+    _HoldLevels();
+    bool handled = _HandleMessage(message);
+    _ReleaseLevels();
+    return handled;
+}
+
+void MenuTracker::_HoldLevels()
+{
+    // The pop-up menu's window is locked already: its thread is the one handling the input.
+    for (size_t level = 1; level < fLevels.size(); level++)
+        fLevels[level].held = fLevels[level].window->Lock();
+}
+
+void MenuTracker::_ReleaseLevels()
+{
+    // The levels closed meanwhile are gone with their locks; those opened were never held.
+    for (Level& level : fLevels) {
+        if (level.held)
+            level.window->Unlock();
+        level.held = false;
+    }
+}
+
+bool MenuTracker::_HandleMessage(BMessage* message)
 {
     if (message->what == kMsgMenuCancel) {
         _Finish(NULL);
@@ -189,9 +236,11 @@ bool MenuTracker::HandleMessage(BMessage* message)
 
     if (message->what == B_KEY_DOWN) {
         const char* bytes = NULL;
+        int32 modifiers = 0;
+        message->FindInt32("modifiers", &modifiers);
         if (message->FindString("bytes", &bytes) == B_OK && bytes != NULL && bytes[0] != '\0' &&
             bytes[1] == '\0')
-            _KeyDown(bytes[0]);
+            _KeyDown(bytes[0], (uint32)modifiers);
         return true;
     }
     BPoint where;
@@ -199,6 +248,9 @@ bool MenuTracker::HandleMessage(BMessage* message)
         return true;
     // The root window's coordinates, whether the pointer is over it or not.
     BPoint screenPoint = where + fLevels[0].frame.LeftTop();
+    // The mouse takes over from the keyboard once it moves or clicks.
+    if (message->what == B_MOUSE_DOWN || !fPointerSeen || screenPoint != fLastPointer)
+        _ShowTriggers(false);
     fLastPointer = screenPoint;
     fPointerSeen = true;
     int32 buttons = 0;
@@ -267,8 +319,9 @@ void MenuTracker::_MouseUp(BPoint screenPoint)
     }
 }
 
-void MenuTracker::_KeyDown(char key)
+void MenuTracker::_KeyDown(char key, uint32 modifiers)
 {
+    _ShowTriggers(true);
     int32 last = (int32)fLevels.size() - 1;
     BMenu* menu = fLevels[last].menu;
     int32 current = menu->_Highlighted();
@@ -292,12 +345,7 @@ void MenuTracker::_KeyDown(char key)
         break;
     case B_ENTER:
     case B_SPACE:
-        if (item == NULL || !item->_IsSelectable())
-            break;
-        if (item->Submenu() != NULL)
-            _OpenSubmenu(last, item, true);
-        else
-            _Finish(item);
+        _Enter(last, item);
         break;
     case B_LEFT_ARROW:
         // The pop-up menu itself stays: Left only leaves a submenu.
@@ -310,6 +358,40 @@ void MenuTracker::_KeyDown(char key)
         else
             _Finish(NULL);
         break;
+    default: {
+        // Typed with the Command or Control key, a letter is a shortcut, not a trigger.
+        if ((modifiers & (B_COMMAND_KEY | B_CONTROL_KEY | B_OPTION_KEY)) != 0)
+            break;
+        int32 triggered = menu->_ItemWithTrigger(key);
+        if (triggered < 0)
+            break;
+        _Highlight(last, triggered, true);
+        _Enter(last, menu->ItemAt(triggered));
+        break;
+    }
+    }
+}
+
+void MenuTracker::_Enter(int32 level, BMenuItem* item)
+{
+    if (item == NULL || !item->_IsSelectable())
+        return;
+    if (item->Submenu() != NULL)
+        _OpenSubmenu(level, item, true);
+    else
+        _Finish(item);
+}
+
+void MenuTracker::_ShowTriggers(bool shown)
+{
+    if (shown == fKeyboardDriven)
+        return;
+    fKeyboardDriven = shown;
+    for (Level& level : fLevels) {
+        if (level.window->Lock()) {
+            level.menu->_SetTriggersShown(shown);
+            level.window->Unlock();
+        }
     }
 }
 
@@ -435,10 +517,12 @@ int32 MenuTracker::_ArrowAt(int32 level, BPoint screenPoint) const
 MenuWindow* MenuTracker::_OpenLevel(BMenu* menu, BRect frame)
 {
     menu->_SetHighlighted(-1);
+    // A submenu the keyboard opens shows its triggers at once.
+    menu->_SetTriggersShown(fKeyboardDriven);
     MenuWindow* window = new MenuWindow(menu, frame, MenuPrivate::IsTranslucent(fMenu));
     if (fLevels.empty())
         window->SetTracker(shared_from_this());
-    fLevels.push_back({menu, window, frame});
+    fLevels.push_back({menu, window, frame, false});
     window->Show();
     return window;
 }
@@ -473,6 +557,7 @@ void MenuTracker::_CloseLevelsAfter(int32 level)
         // Quit() waits here until the submenu's thread has ended.
         if (closing.window->Lock()) {
             closing.menu->_SetHighlighted(-1);
+            closing.menu->_SetTriggersShown(false);
             closing.window->DetachMenu();
             closing.window->Quit();
         }
@@ -504,6 +589,7 @@ void MenuTracker::_Finish(BMenuItem* item)
     fLevels.clear();
     WindowPrivate::ReleaseInput(root);
     fMenu->_SetHighlighted(-1);
+    fMenu->_SetTriggersShown(false);
     root->DetachMenu();
 
     if (item != NULL && (fOptions.deliversMessage || fOptions.async))

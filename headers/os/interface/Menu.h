@@ -85,6 +85,8 @@ public:
     // mode also stops the label from following the marked item.
     virtual void SetRadioMode(bool radioMode);
     bool IsRadioMode() const;
+    // With triggers enabled (the default) the items' triggers choose them from the keyboard,
+    // and are underlined while the keyboard drives the open menu.
     virtual void SetTriggersEnabled(bool enabled);
     bool AreTriggersEnabled() const;
     // The superitem's label follows the marked item; this puts the menu in radio mode.
@@ -135,6 +137,17 @@ private:
     // The default target of the items without one: the window that opened the menu.
     BMessenger _DefaultTarget() const;
 
+    // Gives each item its trigger: the one set first, then letters of the labels that are
+    // left, worked out again once the items or their labels have changed.
+    void _UpdateTriggers();
+    // The item that can be chosen whose trigger is key in either case; -1 for none, and while
+    // triggers are disabled.
+    int32 _ItemWithTrigger(char key);
+    // The open menu underlines its triggers only while the keyboard drives it, so that a menu
+    // used with the mouse looks as it always has.
+    void _SetTriggersShown(bool shown);
+    bool _AreTriggersShown() const { return fTriggersEnabled && fTriggersShown; }
+
     // A column menu in a menu's window shorter than its items (the screen limits the window)
     // scrolls them between an arrow at its top and one at its bottom. The offset runs from 0
     // (the first item just below the top arrow) to the range (the last just above the bottom
@@ -177,6 +190,8 @@ private:
     bool fRadioMode;
     bool fLabelFromMarked;
     bool fTriggersEnabled;
+    bool fTriggersShown;
+    bool fTriggersValid;
     bool fResizeToFit;
     bool fLayoutValid;
     bool fTranslucent;

@@ -45,6 +45,9 @@ public:
     // In a menu in radio mode, marking one item unmarks the others.
     virtual void SetMarked(bool marked);
     bool IsMarked() const;
+    // While its menu is open, typing the trigger (in either case) chooses the item as Enter
+    // would. An item without one set gets one from its label, a letter no other item of the
+    // menu has, the first of a word where it can. Trigger() is the one set, 0 for none.
     virtual void SetTrigger(char trigger);
     char Trigger() const;
     virtual void SetShortcut(char shortcut, uint32 modifiers);
@@ -95,6 +98,8 @@ private:
     void _SetFrame(BRect frame) { fFrame = frame; }
     void _SetSelected(bool selected);
     bool _IsSelectable() const;
+    // Underlines the trigger in the label drawn at where (label as drawn, maybe cut short).
+    void _DrawTrigger(const char* label, BPoint where);
 
     BString fLabel;
     BMenu* fSubmenu;
@@ -103,6 +108,10 @@ private:
     uint32 fModifiers;
     char fShortcut;
     char fTrigger;
+    // The trigger the menu gave the item (the one set or one of its own, 0 for none) and its
+    // place in the label (-1 when it is not in it); the menu works them out.
+    char fMenuTrigger;
+    int32 fTriggerOffset;
     bool fEnabled;
     bool fMarked;
     bool fSelected;

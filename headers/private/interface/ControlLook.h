@@ -173,6 +173,8 @@ public:
     // An item's label or shortcut with its baseline at where: black, or grey when disabled.
     void DrawMenuItemText(BView* view, const char* text, BPoint where, uint32 flags) const;
     rgb_color MenuItemTextColor(uint32 flags) const;
+    // The line under the letter of an item's trigger, frame one pixel high below the baseline.
+    void DrawMenuTrigger(BView* view, BRect frame, uint32 flags) const;
     // The tick of a marked item, centred in frame (the margin at the left of the label).
     void DrawMenuMark(BView* view, BRect frame, uint32 flags) const;
     // The arrow of an item that opens a submenu, centred in frame.

@@ -4,8 +4,12 @@
 //
 // Threads: Open() and Wait() run on the thread that called BPopUpMenu::Go(); everything else
 // runs on the pop-up menu's window thread, which gets all the input (the display sends it
-// there while the menu holds the pointer and the keyboard). It changes the submenus with
-// their windows locked; their threads only draw.
+// there while the menu holds the pointer and the keyboard). The submenus' threads only draw.
+// Other threads may change an open menu's items with the window that shows it locked (a
+// submenu not open with the window of the menu it hangs from): the tracking holds every open
+// level's window while it handles an input, so it reads no item nor layout that another
+// thread is changing. A thread that locks more than one of these windows locks them from the
+// pop-up menu's down, as the tracking does.
 #ifndef _MENU_TRACKER_H
 #define _MENU_TRACKER_H
 
@@ -71,7 +75,8 @@ public:
     // Where a menu of that size goes on the screen, given where it would like its left top:
     // moved to stay on it, no taller than it, and for a pop-up menu that does not fit below the
     // point, flipped above it. For a submenu, avoid is its superitem's menu: one that does not fit
-    // at its right goes to its left.
+    // at its right goes to its left; one taller than the screen scrolls, its first item lined up
+    // with leftTop below its top scroll arrow.
     static BRect PlaceOnScreen(BRect screen, BPoint leftTop, float width, float height,
                                const BRect* avoid);
 
@@ -81,6 +86,8 @@ private:
         BMenu* menu;
         MenuWindow* window;
         BRect frame; // on the screen
+        // Locked by the tracking for the input it handles (see _HoldLevels).
+        bool held;
     };
 
     enum PointerState
@@ -89,6 +96,17 @@ private:
         kPressInside,  // a button went down over the open menu
         kOpen          // no button is down; the menu stays open until a click
     };
+
+    // A submenu taller than the screen: from its superitem (or higher, to show half a screen
+    // of items) down to the screen's bottom.
+    static BRect _PlaceScrollingSubmenu(BRect screen, BPoint leftTop, float width,
+                                        const BRect* avoid);
+
+    // Lock and unlock the windows of the submenus open around the handling of an input; a
+    // level closed meanwhile lets go of its lock as its window quits.
+    void _HoldLevels();
+    void _ReleaseLevels();
+    bool _HandleMessage(BMessage* message);
 
     MenuWindow* _OpenLevel(BMenu* menu, BRect frame);
     void _OpenSubmenu(int32 parent, BMenuItem* item, bool highlightFirst);
@@ -105,7 +123,14 @@ private:
     void _MouseMoved(BPoint screenPoint, uint32 buttons);
     void _MouseDown(BPoint screenPoint);
     void _MouseUp(BPoint screenPoint);
-    void _KeyDown(char key);
+    // A key typed in the innermost menu: a move, a choice, a level closed, or an item's
+    // trigger.
+    void _KeyDown(char key, uint32 modifiers);
+    // What Enter does to an item of level: opens its submenu, or chooses it.
+    void _Enter(int32 level, BMenuItem* item);
+    // The keyboard (shown) or the mouse drives the menu: the open levels underline their
+    // triggers only for the keyboard.
+    void _ShowTriggers(bool shown);
     void _Wheel(float delta);
     // The pointer rests on the arrow (-1 the top one, 1 the bottom one, 0 none) of level:
     // that level scrolls at once and then on, step by step, until it leaves the arrow.
@@ -137,6 +162,7 @@ private:
     int32 fArrow;
     int32 fArrowTicks;
     std::unique_ptr<BMessageRunner> fScrollRunner;
+    bool fKeyboardDriven;
 
     std::mutex fLock;
     std::condition_variable fClosedCondition;

@@ -1,8 +1,11 @@
 #include "X11MenuWindow.h"
 
+#include "InputTables.h"
 #include "X11Desktop.h"
 #include "X11Display.h"
 
+#include <AppDefs.h>
+#include <Message.h>
 #include <OS.h>
 
 #include <cstdlib>
@@ -65,6 +68,7 @@ status_t X11MenuWindow::GrabInput()
     });
     if (!fHoldsPointer)
         return B_BUSY;
+    _TellWherePointerIs();
     // Without the keyboard the menu still works with the mouse.
     fHoldsKeyboard = Grab([this]() {
         xcb_grab_keyboard_reply_t* reply =
@@ -78,6 +82,27 @@ status_t X11MenuWindow::GrabInput()
     });
     xcb_flush(fConnection);
     return B_OK;
+}
+
+void X11MenuWindow::_TellWherePointerIs()
+{
+    // The window was on the screen a moment before it held the pointer. What the pointer did
+    // meanwhile went to the window that had it (the one pressed to open the menu, during a
+    // press), and a grab that starts reports no place: without this, a pointer dragged onto
+    // an item while the menu was being shown would show nothing until it moved again.
+    xcb_query_pointer_reply_t* pointer =
+        xcb_query_pointer_reply(fConnection, xcb_query_pointer(fConnection, ID()), NULL);
+    if (pointer == NULL)
+        return;
+    if (pointer->same_screen) {
+        BMessage* message = new BMessage(B_MOUSE_MOVED);
+        message->AddInt64("when", system_time());
+        message->AddPoint("where", BPoint(pointer->win_x, pointer->win_y));
+        message->AddInt32("modifiers", (int32)ModifiersForX11State(pointer->mask));
+        message->AddInt32("buttons", (int32)MouseButtonsForX11State(pointer->mask));
+        PostToWindow(message);
+    }
+    free(pointer);
 }
 
 void X11MenuWindow::ReleaseInput()

@@ -21,6 +21,8 @@ public:
 
 private:
     void _SetPopUpProperties();
+    // Hands the window the pointer's place and buttons as the grab starts.
+    void _TellWherePointerIs();
 
     X11Display* fDisplay;
     xcb_connection_t* fConnection;

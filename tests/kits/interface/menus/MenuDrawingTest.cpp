@@ -3,6 +3,8 @@
 // and the shortcut, all sized from the menu's font; a menu taller than the screen between its
 // scroll arrows.
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include <ControlLook.h>
 #include <DisplayTesting.h>
@@ -308,6 +310,58 @@ TEST_F(MenuDrawingTest, ALabelCutShortEndsInAnEllipsis)
     EXPECT_LT(Darkest(window, BRect(labelRight - 15, frame.top, labelRight, frame.bottom)), 120);
     EXPECT_GT(Darkest(window, BRect(labelRight + 1, frame.top, frame.right - 1, frame.bottom)),
               200);
+    delete menu;
+}
+
+// Cut short to the longest start of whole characters that fits with the ellipsis.
+TEST_F(MenuDrawingTest, ALabelIsCutShortAfterTheLastWholeCharacterThatFits)
+{
+    class CutItem : public BMenuItem
+    {
+    public:
+        explicit CutItem(const char* label) : BMenuItem(label, NULL) {}
+        std::string Cut(float maxWidth)
+        {
+            std::vector<char> buffer(strlen(Label()) + 4);
+            TruncateLabel(maxWidth, buffer.data());
+            return buffer.data();
+        }
+    };
+    const std::string ellipsis = "\xe2\x80\xa6";
+    const std::string accented = "\xc3\x89t\xc3\xa9 \xc3\xa0 \xc3\x89t\xc3\xa9";
+    const struct
+    {
+        const char* what;
+        std::string label;
+        float maxWidth;
+    } cases[] = {
+        {"plain letters", "A much longer application name", 80},
+        {"two-byte characters", accented + accented + accented, 60},
+        {"thousands of characters", std::string(10000, 'L'), 200},
+        {"no room even for one", "Wide", 1},
+    };
+    BMenu* menu = new BMenu("cut");
+    for (const auto& c : cases) {
+        CutItem* item = new CutItem(c.label.c_str());
+        menu->AddItem(item);
+        std::string cut = item->Cut(c.maxWidth);
+        ASSERT_GE(cut.size(), ellipsis.size()) << c.what;
+        std::string start = cut.substr(0, cut.size() - ellipsis.size());
+        EXPECT_EQ(ellipsis, cut.substr(start.size())) << c.what;
+        EXPECT_EQ(0u, c.label.compare(0, start.size(), start)) << c.what << ": " << cut;
+        bool wholeCharacters =
+            start.size() == c.label.size() || (c.label[start.size()] & 0xC0) != 0x80;
+        EXPECT_TRUE(wholeCharacters) << c.what << ": " << cut;
+        if (start.empty())
+            continue;
+        EXPECT_LE(menu->StringWidth(cut.c_str()), c.maxWidth) << c.what;
+        // One more character would not fit.
+        size_t next = start.size() + 1;
+        while (next < c.label.size() && (c.label[next] & 0xC0) == 0x80)
+            next++;
+        std::string longer = c.label.substr(0, next) + ellipsis;
+        EXPECT_GT(menu->StringWidth(longer.c_str()), c.maxWidth) << c.what;
+    }
     delete menu;
 }
 

@@ -1,6 +1,9 @@
 // Where a menu opens: at the point when it fits, moved or flipped to stay on the screen when
-// it does not, and its submenus beside it, on its left when there is no room on its right. A
-// menu taller than the screen opens as high as the screen, and scrolls.
+// it does not, and its submenus beside it, on its left when there is no room on its right,
+// their first item level with their superitem. A menu taller than the screen opens as high as
+// the screen (a submenu from its superitem down), and scrolls.
+#include <cmath>
+
 #include <MenuTracker.h>
 #include <Screen.h>
 
@@ -43,8 +46,14 @@ TEST(MenuPlacementTest, AMenuStaysOnTheScreen)
          BRect(600, 500, 723, 760), BRect(724, 567, 824, 767)},
         {"taller than the screen: as high as the screen", BPoint(10, 150), popUp,
          BRect(10, 0, 110, 767), 2000},
-        {"a submenu taller than the screen", BPoint(724, 300), BRect(600, 100, 723, 400),
+        {"a submenu taller than the screen: an arrow's height above, down to the bottom",
+         BPoint(724, 300), BRect(600, 100, 723, 400), BRect(724, 288, 824, 767), 2000},
+        {"one near the bottom: moved up to show half the screen", BPoint(724, 700),
+         BRect(600, 100, 723, 760), BRect(724, 384, 824, 767), 2000},
+        {"one at the very top: on the screen", BPoint(724, 4), BRect(600, 3, 723, 400),
          BRect(724, 0, 824, 767), 2000},
+        {"one past the right: on the left of its menu", BPoint(924, 300), BRect(800, 100, 923, 400),
+         BRect(699, 288, 799, 767), 2000},
     };
     for (const PlaceCase& c : cases) {
         BRect placed = MenuTracker::PlaceOnScreen(kScreen, c.leftTop, 100, c.height,
@@ -101,24 +110,95 @@ TEST_F(MenuEdgeTest, AMenuTallerThanTheScreenOpensWithinIt)
     }
 }
 
-TEST_F(MenuEdgeTest, ASubmenuTallerThanTheScreenOpensWithinItAndItsLastItemCanBeChosen)
+// A menu with a submenu that fits and one taller than the screen.
+class SubmenuPlacementTest : public MenuTest
 {
-    delete fMenu;
-    fMenu = new BPopUpMenu("with a long submenu", false, false);
-    fMenu->AddItem(new BMenuItem("Short", new BMessage(kOpenCommand)));
-    BMenu* longMenu = new BMenu("Long");
-    AddNumberedItems(longMenu, kTallCount, fRecorder);
-    fMenu->AddItem(longMenu);
+protected:
+    void SetUp() override
+    {
+        MenuTest::SetUp();
+        delete fMenu;
+        fMenu = new BPopUpMenu("with submenus", false, false);
+        fMenu->AddItem(new BMenuItem("Plain", new BMessage(kOpenCommand)));
+        fShortMenu = new BMenu("Short");
+        AddNumberedItems(fShortMenu, 3, fRecorder);
+        fMenu->AddItem(fShortMenu);
+        fLongMenu = new BMenu("Long");
+        AddNumberedItems(fLongMenu, kTallCount, fRecorder);
+        fMenu->AddItem(fLongMenu);
+    }
+
+    // Where the submenu's first item and its superitem lie on the screen, the submenu opened
+    // by the pointer resting on its superitem.
+    void OpenByPointer(BWindow* window, int32 superitem, BRect* first, BRect* super)
+    {
+        BMenu* submenu = fMenu->SubmenuAt(superitem);
+        ASSERT_EQ(B_OK, WindowTesting::MouseMoved(window, ItemPoint(fMenu, superitem), 0));
+        BWindow* submenuWindow = WindowOf(submenu);
+        ASSERT_NE(nullptr, submenuWindow);
+        *super = FrameInWindow(fMenu, superitem).OffsetByCopy(window->Frame().LeftTop());
+        *first = FrameInWindow(submenu, 0).OffsetByCopy(submenuWindow->Frame().LeftTop());
+        EXPECT_TRUE(BScreen().Frame().Contains(submenuWindow->Frame()));
+        EXPECT_TRUE(submenuWindow->Bounds().Contains(FrameInWindow(submenu, 0)))
+            << "the first item is in sight";
+    }
+
+    BMenu* fShortMenu = NULL;
+    BMenu* fLongMenu = NULL;
+};
+
+TEST_F(SubmenuPlacementTest, EverySubmenuLinesItsFirstItemUpWithItsSuperitem)
+{
+    const struct
+    {
+        const char* what;
+        int32 superitem;
+    } cases[] = {
+        {"a submenu that fits", 1},
+        {"one that scrolls", 2},
+    };
+    for (const auto& c : cases) {
+        BWindow* window = OpenAt(BPoint(300, 100));
+        ASSERT_NE(nullptr, window) << c.what;
+        BRect first;
+        BRect super;
+        OpenByPointer(window, c.superitem, &first, &super);
+        EXPECT_EQ(super.top, first.top) << c.what;
+        EXPECT_GT(first.left, super.right) << c.what << ": beside the menu";
+        CloseMenu();
+    }
+}
+
+TEST_F(SubmenuPlacementTest, ASubmenuThatScrollsFromLowDownShowsHalfTheScreen)
+{
+    BRect screen = BScreen().Frame();
+    BWindow* window = OpenAt(BPoint(300, screen.bottom - 100));
+    ASSERT_NE(nullptr, window);
+    BRect first;
+    BRect super;
+    OpenByPointer(window, 2, &first, &super);
+    BWindow* submenuWindow = MenuPrivate::WindowOf(fLongMenu);
+    ASSERT_NE(nullptr, submenuWindow);
+    BRect frame = submenuWindow->Frame();
+    EXPECT_EQ(screen.bottom, frame.bottom);
+    EXPECT_GE(frame.Height(), floorf(screen.Height() / 2));
+    EXPECT_LT(first.top, super.top) << "moved up to show the items";
+    CloseMenu();
+}
+
+TEST_F(SubmenuPlacementTest, ASubmenuTallerThanTheScreenOpensWithinItAndItsLastItemCanBeChosen)
+{
+    BMenu* longMenu = fLongMenu;
     BRect screen = BScreen().Frame();
 
     BWindow* window = OpenAt(BPoint(300, 600));
     ASSERT_NE(nullptr, window);
-    PressKeys(window, {B_DOWN_ARROW, B_DOWN_ARROW, B_RIGHT_ARROW});
+    PressKeys(window, {B_UP_ARROW, B_RIGHT_ARROW});
     BWindow* submenuWindow = WindowOf(longMenu);
     ASSERT_NE(nullptr, submenuWindow);
     BRect frame = submenuWindow->Frame();
     EXPECT_TRUE(screen.Contains(frame));
-    EXPECT_EQ(screen.Height(), frame.Height());
+    EXPECT_EQ(screen.bottom, frame.bottom);
 
     PressKeys(window, {B_END});
     ASSERT_EQ(B_OK, WindowTesting::WaitForIdle(submenuWindow));

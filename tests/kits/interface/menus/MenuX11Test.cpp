@@ -1,7 +1,7 @@
 // Menus on a real X server, with xdotool's input: the menu opens at the point above the
 // other windows, a click picks, a click outside closes, the pointer and the keyboard are let
-// go once it closes, the keyboard works, a press dragged through a submenu chooses on
-// release; translucent where a compositing manager runs, opaque where none does.
+// go once it closes, the keyboard and the items' letters work, a press dragged through a
+// submenu chooses on release; translucent where a compositing manager runs, opaque where none does.
 #include "DisplayTools.h"
 #include "MenuTesting.h"
 #include "X11TestSupport.h"
@@ -187,6 +187,19 @@ TEST_F(MenuX11Test, TheKeyboardChoosesToo)
     EXPECT_TRUE(WaitFor([this]() { return !PointerHeldByAnother(); }));
 }
 
+TEST_F(MenuX11Test, TypingTheLettersOfItemsChoosesThem)
+{
+    InputLock input;
+    ASSERT_TRUE(input.IsLocked());
+    ASSERT_TRUE(MoveTo(kWhere + BPoint(300, 300)));
+    ASSERT_NE((xcb_window_t)XCB_WINDOW_NONE, Open());
+    // The submenu's letter opens it, and its item's letter, typed in upper case, chooses.
+    ASSERT_TRUE(RunXdotool({"key", "m", "shift+s"}));
+    EXPECT_TRUE(fRecorder->WaitFor(kSecondCommand));
+    EXPECT_TRUE(WaitUntilClosed());
+    EXPECT_TRUE(WaitFor([this]() { return !PointerHeldByAnother(); }));
+}
+
 TEST_F(MenuX11Test, APressDraggedIntoASubmenuChoosesOnRelease)
 {
     InputLock input;
@@ -212,6 +225,42 @@ TEST_F(MenuX11Test, APressDraggedIntoASubmenuChoosesOnRelease)
     EXPECT_TRUE(fRecorder->WaitFor(kSecondCommand));
     EXPECT_TRUE(WaitUntilClosed());
     EXPECT_TRUE(WaitFor([this]() { return !PointerHeldByAnother(); }));
+}
+
+// The menu opens with its submenu's item under the pressed pointer, which does not move: the
+// menu learns where the pointer is once it holds it, as it must when the pointer moved onto
+// an item before the menu held it (those moves went to the window pressed).
+TEST_F(MenuX11Test, APressThatOpensTheMenuOverASubmenusItemOpensTheSubmenu)
+{
+    InputLock input;
+    ASSERT_TRUE(input.IsLocked());
+    // Laid out before it opens, to know where the item will be.
+    fMenu->GetPreferredSize(NULL, NULL);
+    BRect more = fMenu->ItemAt(kMoreIndex)->Frame();
+    OpenerWindow::Options options;
+    options.offset =
+        BPoint(-floorf((more.left + more.right) / 2), -floorf((more.top + more.bottom) / 2));
+    fOpener = new OpenerWindow(fMenu, options, BPoint(800, 400));
+    fOpener->Show();
+    xcb_window_t opener = WaitForWindow("opener");
+    ASSERT_NE((xcb_window_t)XCB_WINDOW_NONE, opener);
+    Raise(opener);
+    ASSERT_TRUE(MoveTo(ScreenFrame(opener).LeftTop() + fOpener->OpenerPoint()));
+    ASSERT_TRUE(RunXdotool({"mousedown", "1"}));
+    ASSERT_NE((xcb_window_t)XCB_WINDOW_NONE, WaitForWindow(kSampleName));
+
+    BMenu* submenu = fMenu->SubmenuAt(kMoreIndex);
+    if (WaitForWindow(kSubmenuName) == XCB_WINDOW_NONE) {
+        RunXdotool({"mouseup", "1"});
+        FAIL() << "the submenu did not open under the pointer";
+    }
+    EXPECT_EQ(kMoreIndex, MenuPrivate::HighlightedIndex(fMenu));
+    // And the press goes on into it.
+    ASSERT_TRUE(MoveTo(OnScreen(submenu, 1)));
+    ASSERT_TRUE(WaitFor([submenu]() { return MenuPrivate::HighlightedIndex(submenu) == 1; }));
+    ASSERT_TRUE(RunXdotool({"mouseup", "1"}));
+    EXPECT_TRUE(fRecorder->WaitFor(kSecondCommand));
+    EXPECT_TRUE(WaitUntilClosed());
 }
 
 TEST_F(MenuX11Test, AMenuThatCannotHaveThePointerDoesNotOpen)
