@@ -264,7 +264,10 @@ void AppListener::HandleEvents()
         sSignalPending.store(false);
         _PostQuitRequested();
     }
-    fBacklog->Write(fDescriptors.data() + fBacklogIndex, fDescriptors.size() - fBacklogIndex);
+    size_t released =
+        fBacklog->Write(fDescriptors.data() + fBacklogIndex, fDescriptors.size() - fBacklogIndex);
+    if (released > 0 && fTrimAt == B_INFINITE_TIMEOUT)
+        fTrimAt = system_time() + kTrimDelay;
 
     // Connections first, by index: _Accept() adds to the list.
     bigtime_t now = system_time();

@@ -56,9 +56,10 @@ void ReplyBacklog::AddDescriptors(std::vector<pollfd>* descriptors, bigtime_t* d
     }
 }
 
-void ReplyBacklog::Write(const pollfd* descriptors, size_t count)
+size_t ReplyBacklog::Write(const pollfd* descriptors, size_t count)
 {
     bigtime_t now = system_time();
+    size_t released = 0;
     std::lock_guard<std::mutex> guard(fLock);
     // Rests are only added at the end meanwhile: the first count are the ones polled.
     size_t kept = 0;
@@ -77,6 +78,7 @@ void ReplyBacklog::Write(const pollfd* descriptors, size_t count)
         if (done || now >= rest.deadline) {
             close(rest.socket);
             fTotalSize -= rest.data.size();
+            released += rest.data.size();
             continue;
         }
         if (kept != i)
@@ -84,6 +86,7 @@ void ReplyBacklog::Write(const pollfd* descriptors, size_t count)
         kept++;
     }
     fRests.resize(kept);
+    return released;
 }
 
 } // namespace BPrivate

@@ -206,7 +206,7 @@ void BMenuItem::TruncateLabel(float maxWidth, char* newLabel)
     // ellipsis, found by halving: a label of thousands of characters is measured a dozen
     // times, not once per character dropped.
     std::vector<size_t> ends;
-    for (size_t i = 1; i < fLabel.Length(); i++) {
+    for (size_t i = 1; i < size_t(fLabel.Length()); i++) {
         if ((newLabel[i] & 0xC0) != 0x80)
             ends.push_back(i);
     }

@@ -42,7 +42,9 @@ public:
     // Appends a descriptor per rest (POLLOUT) and lowers *deadline to the next stall
     // timeout; Write() then gets what poll found for them, in the same order.
     void AddDescriptors(std::vector<pollfd>* descriptors, bigtime_t* deadline);
-    void Write(const pollfd* descriptors, size_t count);
+    // The bytes of the rests it let go (written whole or given up), which the listener
+    // gives back to the system: they are large, and freed in no predictable order.
+    size_t Write(const pollfd* descriptors, size_t count);
 
 private:
     struct Rest
