@@ -17,6 +17,7 @@
 #include <ArchiveFields.h>
 #include <Button.h>
 #include <FrameScripting.h>
+#include <ListView.h>
 #include <LooperPrivate.h>
 #include <Message.h>
 #include <Messenger.h>
@@ -69,6 +70,15 @@ void _LookAndFeelForType(window_type type, window_look* look, window_feel* feel)
 bool _BlocksOtherWindows(window_feel feel)
 {
     return feel == B_MODAL_APP_WINDOW_FEEL || feel == B_MODAL_ALL_WINDOW_FEEL;
+}
+
+// Views that do something of their own with Enter when they have the focus: a text view
+// types or commits its text, a button is pressed and a list invokes its selection. Enter
+// anywhere else presses the window's default button.
+bool _FocusTakesEnter(BView* focus)
+{
+    return dynamic_cast<BTextView*>(focus) != NULL || dynamic_cast<BButton*>(focus) != NULL ||
+           dynamic_cast<BListView*>(focus) != NULL;
 }
 
 // What the user does with the mouse and the keyboard (and the close button).
@@ -1085,9 +1095,8 @@ void BWindow::_HandleKey(BMessage* message)
         return;
     }
     BView* target = fFocus;
-    // Enter presses the default button unless the focus view edits text.
     if (bytes[0] == B_ENTER && bytes[1] == '\0' && fDefaultButton != NULL &&
-        fDefaultButton->IsEnabled() && dynamic_cast<BTextView*>(fFocus) == NULL)
+        fDefaultButton->IsEnabled() && !_FocusTakesEnter(fFocus))
         target = fDefaultButton;
     if (target != NULL)
         target->KeyDown(bytes, (int32)strlen(bytes));
