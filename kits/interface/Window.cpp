@@ -1164,30 +1164,36 @@ void BWindow::_Navigate(bool backward, bool jump)
 // order even when it is no longer navigable itself (a control being disabled).
 void BWindow::_NavigateFrom(BView* from, bool backward, bool jump)
 {
+    // The shown views below root, depth first in order.
+    auto shownViews = [](BView* root) {
+        std::vector<BView*> views;
+        std::vector<BView*> stack;
+        auto pushChildren = [&stack](BView* view) {
+            size_t end = stack.size();
+            for (BView* child = view->fFirstChild; child != NULL; child = child->fNextSibling)
+                stack.insert(stack.begin() + end, child);
+        };
+        pushChildren(root);
+        while (!stack.empty()) {
+            BView* view = stack.back();
+            stack.pop_back();
+            if (view->fHideLevel > 0)
+                continue;
+            views.push_back(view);
+            pushChildren(view);
+        }
+        return views;
+    };
     uint32 wanted = jump ? B_NAVIGABLE_JUMP : B_NAVIGABLE;
     std::vector<BView*> candidates;
-    std::vector<BView*> stack;
-    // Depth first, in order: push children in reverse.
-    auto pushChildren = [&stack](BView* view) {
-        std::vector<BView*> children;
-        for (BView* child = view->fFirstChild; child != NULL; child = child->fNextSibling)
-            children.push_back(child);
-        for (auto iterator = children.rbegin(); iterator != children.rend(); ++iterator)
-            stack.push_back(*iterator);
-    };
-    pushChildren(fTopView);
-    while (!stack.empty()) {
-        BView* view = stack.back();
-        stack.pop_back();
-        if (view->fHideLevel > 0)
-            continue;
-        if ((view->Flags() & wanted) != 0 || view == from)
+    for (BView* view : shownViews(fTopView)) {
+        if ((view->Flags() & wanted) != 0 || (view == from && !jump))
             candidates.push_back(view);
-        pushChildren(view);
     }
     if (candidates.empty())
         return;
 
+    // A jump starts from the group that holds the focus.
     int32 current = -1;
     for (BView* view = from; view != NULL && current < 0; view = view->fParent) {
         for (size_t i = 0; i < candidates.size(); i++) {
@@ -1200,18 +1206,33 @@ void BWindow::_NavigateFrom(BView* from, bool backward, bool jump)
             break;
     }
     int32 count = (int32)candidates.size();
-    int32 next;
     if (current < 0)
-        next = backward ? count - 1 : 0;
-    else
-        next = (current + (backward ? count - 1 : 1)) % count;
-    if (candidates[next] == from && (from->Flags() & wanted) == 0) {
-        // Nothing else to go to.
-        if (fFocus == from)
-            from->MakeFocus(false);
+        current = backward ? count : -1;
+    if (!jump) {
+        int32 next = (current + (backward ? count - 1 : 1)) % count;
+        if (candidates[next] == from && (from->Flags() & wanted) == 0) {
+            // Nothing else to go to.
+            if (fFocus == from)
+                from->MakeFocus(false);
+            return;
+        }
+        candidates[next]->MakeFocus(true);
         return;
     }
-    candidates[next]->MakeFocus(true);
+    // A group that cannot show the focus itself (a box) hands it to its first navigable
+    // view; a group with none is passed over.
+    for (int32 step = 1; step <= count; step++) {
+        BView* group = candidates[(current + (backward ? count - step : step)) % count];
+        BView* target = (group->Flags() & B_NAVIGABLE) != 0 ? group : NULL;
+        for (BView* view : shownViews(group)) {
+            if (target == NULL && (view->Flags() & B_NAVIGABLE) != 0)
+                target = view;
+        }
+        if (target != NULL) {
+            target->MakeFocus(true);
+            return;
+        }
+    }
 }
 
 // #pragma mark - Scripting
