@@ -388,8 +388,15 @@ void BAlert::DispatchMessage(BMessage* message, BHandler* target)
         if (message->FindString("bytes", &bytes) == B_OK && bytes != NULL && bytes[0] != 0 &&
             bytes[1] == 0) {
             char key = bytes[0];
+            // Enter answers with the default, the rightmost button, unless the keyboard
+            // has been moved onto another button: as in any window, that one is pressed.
             if (key == B_ENTER && fButtonCount > 0) {
-                _Answer(fButtonCount - 1);
+                int32 answer = fButtonCount - 1;
+                for (int32 i = 0; i < fButtonCount; i++) {
+                    if (fButtons[i] == CurrentFocus())
+                        answer = i;
+                }
+                _Answer(answer);
                 return;
             }
             for (int32 i = 0; i < fButtonCount; i++) {

@@ -682,7 +682,11 @@ void BListView::MouseMoved(BPoint where, uint32 transit, const BMessage* dragMes
         fTrackingFrom = -1;
         return;
     }
+    // Past either end of the rows the selection goes to the row at that end, however far
+    // the pointer went: a drag below the list scrolls it to its last row.
     int32 index = IndexOf(where);
+    if (index < 0 && !IsEmpty())
+        index = where.y < 0 ? 0 : CountItems() - 1;
     if (index < 0)
         return;
     if (fListType == B_MULTIPLE_SELECTION_LIST)

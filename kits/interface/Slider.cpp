@@ -18,6 +18,14 @@ float HashRoom()
     return ControlLook::Default().SliderHashMarkLength() + 2;
 }
 
+// Page Up and Page Down go a tenth of the way from one end to the other, and never less
+// than an arrow key goes.
+int64 PageIncrement(int32 minimum, int32 maximum, int32 keyIncrement)
+{
+    int64 tenth = std::llround(((double)maximum - minimum) / 10);
+    return std::max(tenth, (int64)keyIncrement);
+}
+
 } // namespace
 
 BSlider::BSlider(BRect frame, const char* name, const char* label, BMessage* message,
@@ -151,6 +159,12 @@ void BSlider::KeyDown(const char* bytes, int32 numBytes)
     case B_RIGHT_ARROW:
     case B_UP_ARROW:
         value += fKeyIncrement;
+        break;
+    case B_PAGE_DOWN:
+        value -= PageIncrement(fMinValue, fMaxValue, fKeyIncrement);
+        break;
+    case B_PAGE_UP:
+        value += PageIncrement(fMinValue, fMaxValue, fKeyIncrement);
         break;
     case B_HOME:
         value = fMinValue;

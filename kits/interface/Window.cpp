@@ -17,6 +17,7 @@
 #include <ArchiveFields.h>
 #include <Button.h>
 #include <FrameScripting.h>
+#include <ListView.h>
 #include <LooperPrivate.h>
 #include <Message.h>
 #include <Messenger.h>
@@ -69,6 +70,15 @@ void _LookAndFeelForType(window_type type, window_look* look, window_feel* feel)
 bool _BlocksOtherWindows(window_feel feel)
 {
     return feel == B_MODAL_APP_WINDOW_FEEL || feel == B_MODAL_ALL_WINDOW_FEEL;
+}
+
+// Views that do something of their own with Enter when they have the focus: a text view
+// types or commits its text, a button is pressed and a list invokes its selection. Enter
+// anywhere else presses the window's default button.
+bool _FocusTakesEnter(BView* focus)
+{
+    return dynamic_cast<BTextView*>(focus) != NULL || dynamic_cast<BButton*>(focus) != NULL ||
+           dynamic_cast<BListView*>(focus) != NULL;
 }
 
 // What the user does with the mouse and the keyboard (and the close button).
@@ -1085,9 +1095,8 @@ void BWindow::_HandleKey(BMessage* message)
         return;
     }
     BView* target = fFocus;
-    // Enter presses the default button unless the focus view edits text.
     if (bytes[0] == B_ENTER && bytes[1] == '\0' && fDefaultButton != NULL &&
-        fDefaultButton->IsEnabled() && dynamic_cast<BTextView*>(fFocus) == NULL)
+        fDefaultButton->IsEnabled() && !_FocusTakesEnter(fFocus))
         target = fDefaultButton;
     if (target != NULL)
         target->KeyDown(bytes, (int32)strlen(bytes));
@@ -1155,30 +1164,36 @@ void BWindow::_Navigate(bool backward, bool jump)
 // order even when it is no longer navigable itself (a control being disabled).
 void BWindow::_NavigateFrom(BView* from, bool backward, bool jump)
 {
+    // The shown views below root, depth first in order.
+    auto shownViews = [](BView* root) {
+        std::vector<BView*> views;
+        std::vector<BView*> stack;
+        auto pushChildren = [&stack](BView* view) {
+            size_t end = stack.size();
+            for (BView* child = view->fFirstChild; child != NULL; child = child->fNextSibling)
+                stack.insert(stack.begin() + end, child);
+        };
+        pushChildren(root);
+        while (!stack.empty()) {
+            BView* view = stack.back();
+            stack.pop_back();
+            if (view->fHideLevel > 0)
+                continue;
+            views.push_back(view);
+            pushChildren(view);
+        }
+        return views;
+    };
     uint32 wanted = jump ? B_NAVIGABLE_JUMP : B_NAVIGABLE;
     std::vector<BView*> candidates;
-    std::vector<BView*> stack;
-    // Depth first, in order: push children in reverse.
-    auto pushChildren = [&stack](BView* view) {
-        std::vector<BView*> children;
-        for (BView* child = view->fFirstChild; child != NULL; child = child->fNextSibling)
-            children.push_back(child);
-        for (auto iterator = children.rbegin(); iterator != children.rend(); ++iterator)
-            stack.push_back(*iterator);
-    };
-    pushChildren(fTopView);
-    while (!stack.empty()) {
-        BView* view = stack.back();
-        stack.pop_back();
-        if (view->fHideLevel > 0)
-            continue;
-        if ((view->Flags() & wanted) != 0 || view == from)
+    for (BView* view : shownViews(fTopView)) {
+        if ((view->Flags() & wanted) != 0 || (view == from && !jump))
             candidates.push_back(view);
-        pushChildren(view);
     }
     if (candidates.empty())
         return;
 
+    // A jump starts from the group that holds the focus.
     int32 current = -1;
     for (BView* view = from; view != NULL && current < 0; view = view->fParent) {
         for (size_t i = 0; i < candidates.size(); i++) {
@@ -1191,18 +1206,33 @@ void BWindow::_NavigateFrom(BView* from, bool backward, bool jump)
             break;
     }
     int32 count = (int32)candidates.size();
-    int32 next;
     if (current < 0)
-        next = backward ? count - 1 : 0;
-    else
-        next = (current + (backward ? count - 1 : 1)) % count;
-    if (candidates[next] == from && (from->Flags() & wanted) == 0) {
-        // Nothing else to go to.
-        if (fFocus == from)
-            from->MakeFocus(false);
+        current = backward ? count : -1;
+    if (!jump) {
+        int32 next = (current + (backward ? count - 1 : 1)) % count;
+        if (candidates[next] == from && (from->Flags() & wanted) == 0) {
+            // Nothing else to go to.
+            if (fFocus == from)
+                from->MakeFocus(false);
+            return;
+        }
+        candidates[next]->MakeFocus(true);
         return;
     }
-    candidates[next]->MakeFocus(true);
+    // A group that cannot show the focus itself (a box) hands it to its first navigable
+    // view; a group with none is passed over.
+    for (int32 step = 1; step <= count; step++) {
+        BView* group = candidates[(current + (backward ? count - step : step)) % count];
+        BView* target = (group->Flags() & B_NAVIGABLE) != 0 ? group : NULL;
+        for (BView* view : shownViews(group)) {
+            if (target == NULL && (view->Flags() & B_NAVIGABLE) != 0)
+                target = view;
+        }
+        if (target != NULL) {
+            target->MakeFocus(true);
+            return;
+        }
+    }
 }
 
 // #pragma mark - Scripting

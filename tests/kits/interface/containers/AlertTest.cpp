@@ -105,6 +105,14 @@ TEST(AlertTest, GoReturnsTheChosenButtonAndDeletesTheAlert)
     const char escape[] = {B_ESCAPE, 0};
     auto click = [](int32 index) { return [index](BWindow* alert) { ClickButton(alert, index); }; };
     auto key = [](const char* bytes) { return [bytes](BWindow* alert) { PostKey(alert, bytes); }; };
+    // Tab moves the keyboard onto the buttons from the left, then the key presses one.
+    auto tabThen = [](int32 tabs, const char* bytes) {
+        return [tabs, bytes](BWindow* alert) {
+            for (int32 i = 0; i < tabs; i++)
+                PostKey(alert, "\t");
+            PostKey(alert, bytes);
+        };
+    };
     const GoCase cases[] = {
         {"click the first of three", {"Cancel", "Maybe", "OK"}, click(0), 0},
         {"click the middle", {"Cancel", "Maybe", "OK"}, click(1), 1},
@@ -112,6 +120,10 @@ TEST(AlertTest, GoReturnsTheChosenButtonAndDeletesTheAlert)
         {"click Yes", {"Yes", "No", NULL}, click(0), 0},
         {"Enter picks the rightmost", {"Cancel", "Maybe", "OK"}, key(enter), 2},
         {"Enter with one button", {"OK", NULL, NULL}, key(enter), 0},
+        {"Tab to the first, Enter", {"Cancel", "Maybe", "OK"}, tabThen(1, enter), 0},
+        {"Tab to the middle, Enter", {"Cancel", "Maybe", "OK"}, tabThen(2, enter), 1},
+        {"Tab to the middle, Space", {"Cancel", "Maybe", "OK"}, tabThen(2, " "), 1},
+        {"Tab round to the last, Enter", {"Cancel", "Maybe", "OK"}, tabThen(3, enter), 2},
         {"Escape picks Cancel", {"Cancel", "Maybe", "OK"}, key(escape), 0},
         {"Escape picks No", {"Yes", "No", NULL}, key(escape), 1},
         {"Escape closes a lone button", {"OK", NULL, NULL}, key(escape), 0},

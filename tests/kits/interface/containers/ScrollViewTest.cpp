@@ -394,6 +394,41 @@ TEST_F(ScrollingTest, KeyboardSelectionScrollsTheRowIntoView)
     EXPECT_EQ(Top(), fBar->Value());
 }
 
+// A drag that leaves the list below or above takes the selection to the last or the first
+// row, however far the pointer jumps, and scrolls that row into view.
+TEST_F(ScrollingTest, DraggingPastTheListReachesItsEnds)
+{
+    float rowHeight = 0, max = 0;
+    Locked([&] {
+        rowHeight = fList->ItemAt(0)->Height();
+        fBar->GetRange(NULL, &max);
+    });
+    BPoint row = InWindow(fList, BPoint(50, rowHeight / 2));
+    ASSERT_EQ(B_OK, WindowTesting::MouseDown(fWindow, row));
+    const struct
+    {
+        float below;
+        int32 selected;
+        float top;
+    } moves[] = {
+        // Below the list but over a row: that row, scrolled up to the list's bottom edge.
+        {150, int32((rowHeight / 2 + 150) / rowHeight),
+         (int32((rowHeight / 2 + 150) / rowHeight) + 1) * rowHeight - 100},
+        // Further below than the rows go.
+        {600, 29, max},
+        // Further above than the rows go.
+        {-1000, 0, 0},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.below);
+        ASSERT_EQ(B_OK, WindowTesting::MouseMoved(fWindow, BPoint(row.x, row.y + move.below),
+                                                  B_PRIMARY_MOUSE_BUTTON));
+        Locked([&] { EXPECT_EQ(move.selected, fList->CurrentSelection(0)); });
+        EXPECT_EQ(move.top, Top());
+    }
+    ASSERT_EQ(B_OK, WindowTesting::MouseUp(fWindow, BPoint(row.x, row.y - 1000)));
+}
+
 // A row painted all over in a colour of its own, or in yellow while selected, so that a
 // pixel tells which row the list shows there.
 class NumberedRow : public BListItem

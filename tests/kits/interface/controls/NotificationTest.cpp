@@ -5,6 +5,7 @@
 #include <Button.h>
 #include <CheckBox.h>
 #include <ColorControl.h>
+#include <ListView.h>
 #include <RadioButton.h>
 #include <Slider.h>
 #include <TextControl.h>
@@ -287,24 +288,52 @@ TEST_F(NotificationTest, InvokedCopyCarriesWhenSourceAndValue)
     EXPECT_LE(posted[0].when, system_time());
 }
 
-TEST_F(NotificationTest, EnterPressesTheDefaultButtonWhateverHasTheFocus)
+// Enter presses the default button from a check box, but a focused button is pressed
+// itself and a focused list invokes its selection, as a person who moved the focus there
+// means it to.
+TEST_F(NotificationTest, EnterPressesTheDefaultButtonUnlessTheFocusTakesIt)
 {
-    BCheckBox* check =
-        new BCheckBox(BRect(10, 10, 150, 0), "", "Check", new BMessage(kFirstCode + 1));
-    BButton* button = new BButton(BRect(10, 40, 90, 60), "", "OK", new BMessage(kFirstCode));
+    BCheckBox* check = new BCheckBox(BRect(10, 10, 150, 0), "", "Check", Code(1));
+    BButton* other = new BButton(BRect(100, 40, 180, 60), "", "Other", Code(2));
+    BListView* list = new BListView(BRect(10, 80, 150, 140), "list");
+    BStringItem* row = new BStringItem("row");
+    list->AddItem(row);
+    list->Select(0);
+    list->SetInvocationMessage(Code(3));
+    BButton* button = new BButton(BRect(10, 40, 90, 60), "", "OK", Code(0));
     fWindow->AddChild(check);
+    fWindow->AddChild(other);
+    fWindow->AddChild(list);
     fWindow->AddChild(button);
     button->MakeDefault(true);
     EXPECT_TRUE(button->IsDefault());
     EXPECT_EQ(fWindow->DefaultButton(), button);
     Show();
-    Focus(check);
-    Key("\n");
-    EXPECT_EQ(fWindow->Count(kFirstCode), 1);
-    EXPECT_EQ(fWindow->Count(kFirstCode + 1), 0);
+    const struct
+    {
+        const char* focus;
+        BView* view;
+        uint32 pressed;
+    } cases[] = {
+        {"a check box", check, 0},
+        {"another button", other, 2},
+        {"a list", list, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus);
+        fWindow->ClearMessages();
+        Focus(c.view);
+        Key("\n");
+        std::vector<Posted> posted = fWindow->Messages();
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].what, kFirstCode + c.pressed);
+    }
     EXPECT_EQ(ValueOf(check), B_CONTROL_OFF);
 
     ASSERT_TRUE(fWindow->Lock());
+    // The row is the test's, not the list's.
+    list->MakeEmpty();
+    delete row;
     button->MakeDefault(false);
     EXPECT_EQ(fWindow->DefaultButton(), nullptr);
     fWindow->Unlock();

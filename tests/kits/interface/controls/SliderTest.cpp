@@ -127,7 +127,7 @@ TEST_F(SliderTest, PressWithoutChangePostsNothing)
     EXPECT_TRUE(fWindow->Messages().empty());
 }
 
-TEST_F(SliderTest, KeysStepByTheIncrementAndJumpToTheEnds)
+TEST_F(SliderTest, KeysStepByTheIncrementOrAPageAndJumpToTheEnds)
 {
     BSlider* slider = AddSlider(0, 100);
     Show();
@@ -148,6 +148,14 @@ TEST_F(SliderTest, KeysStepByTheIncrementAndJumpToTheEnds)
         {"\x04", 1, 100, 1}, // End
         {"\x1d", 1, 100, 0}, // right at the maximum
         {"\x01", 1, 0, 1},   // Home
+        {"\x0b", 1, 10, 1},  // Page Up, a tenth of the range
+        {"\x0b", 20, 30, 1}, // Page Up by an increment larger than a tenth
+        {"\x0c", 1, 20, 1},  // Page Down
+        {"\x0c", 1, 10, 1},  // Page Down
+        {"\x0c", 1, 0, 1},   // Page Down
+        {"\x0c", 1, 0, 0},   // Page Down at the minimum
+        {"\x04", 1, 100, 1}, // End
+        {"\x0b", 1, 100, 0}, // Page Up at the maximum
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << "key " << (int)step.key[0]);

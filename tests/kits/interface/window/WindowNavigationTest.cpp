@@ -92,12 +92,25 @@ TEST_F(WindowNavigation, ShiftTabGoesBackwards)
               (std::vector<std::string>{"f", "e", "d", "group2", "c", "a", "f"}));
 }
 
+// A group that is not navigable itself, as a box, hands the focus to its first navigable
+// view, where the keyboard can be seen and used; a group that is takes it.
 TEST_F(WindowNavigation, ControlTabWalksTheJumpViews)
 {
-    EXPECT_EQ(Walk(3, B_CONTROL_KEY), (std::vector<std::string>{"group1", "group2", "group1"}));
-    // From a view inside a group, the jump goes to the next group.
+    EXPECT_EQ(Walk(3, B_CONTROL_KEY), (std::vector<std::string>{"a", "group2", "a"}));
+    // From a view inside a group, the jump goes to the next group, either way.
     ASSERT_TRUE(fWindow->Lock());
     fWindow->FindView("c")->MakeFocus();
+    fWindow->Unlock();
+    EXPECT_EQ(Walk(1, B_CONTROL_KEY), (std::vector<std::string>{"group2"}));
+    ASSERT_TRUE(fWindow->Lock());
+    fWindow->FindView("e")->MakeFocus();
+    fWindow->Unlock();
+    EXPECT_EQ(Walk(2, B_CONTROL_KEY | B_SHIFT_KEY), (std::vector<std::string>{"a", "group2"}));
+    // A group with nothing navigable in it is passed over.
+    ASSERT_TRUE(fWindow->Lock());
+    fWindow->FindView("a")->SetFlags(0);
+    fWindow->FindView("c")->SetFlags(0);
+    fWindow->FindView("f")->MakeFocus();
     fWindow->Unlock();
     EXPECT_EQ(Walk(1, B_CONTROL_KEY), (std::vector<std::string>{"group2"}));
 }
@@ -107,10 +120,10 @@ TEST_F(WindowNavigation, CtrlTabJumpsThoughCtrlIsACommandKey)
     // What the X display reports for the left Ctrl, and for the left Alt.
     const uint32 ctrl = B_COMMAND_KEY | B_CONTROL_KEY | B_LEFT_CONTROL_KEY;
     const uint32 alt = B_COMMAND_KEY | B_LEFT_COMMAND_KEY;
-    EXPECT_EQ(Walk(2, ctrl), (std::vector<std::string>{"group1", "group2"}));
-    EXPECT_EQ(Walk(1, ctrl | B_SHIFT_KEY), (std::vector<std::string>{"group1"}));
+    EXPECT_EQ(Walk(2, ctrl), (std::vector<std::string>{"a", "group2"}));
+    EXPECT_EQ(Walk(1, ctrl | B_SHIFT_KEY), (std::vector<std::string>{"a"}));
     // Command-Tab without Control is no navigation.
-    EXPECT_EQ(Walk(1, alt), (std::vector<std::string>{"group1"}));
+    EXPECT_EQ(Walk(1, alt), (std::vector<std::string>{"a"}));
 }
 
 TEST_F(WindowNavigation, ViewsThatStopBeingNavigableAreSkipped)
