@@ -98,6 +98,9 @@ MotifHints MotifHintsFor(uint32 look, uint32 windowFlags)
     }
     if (HasNoDecorations(look))
         decorations = 0;
+    // A modal panel (an alert) has a frame and no title tab on the platform.
+    if (look == B_MODAL_WINDOW_LOOK)
+        decorations &= kMotifDecorationBorder;
 
     MotifHints hints{};
     hints[kMotifHintsFlags] = kMotifFlagFunctions | kMotifFlagDecorations;

@@ -75,18 +75,20 @@ TEST(X11WindowHintsTest, MotifHintsFollowLookAndFlags)
         bool resize;
         bool close;
         bool decorated;
+        bool titled;
     } cases[] = {
-        {B_TITLED_WINDOW_LOOK, 0, true, true, true, true},
-        {B_TITLED_WINDOW_LOOK, B_NOT_ZOOMABLE, false, true, true, true},
-        {B_TITLED_WINDOW_LOOK, B_NOT_RESIZABLE, false, false, true, true},
-        {B_TITLED_WINDOW_LOOK, B_NOT_RESIZABLE | B_NOT_ZOOMABLE, false, false, true, true},
+        {B_TITLED_WINDOW_LOOK, 0, true, true, true, true, true},
+        {B_TITLED_WINDOW_LOOK, B_NOT_ZOOMABLE, false, true, true, true, true},
+        {B_TITLED_WINDOW_LOOK, B_NOT_RESIZABLE, false, false, true, true, true},
+        {B_TITLED_WINDOW_LOOK, B_NOT_RESIZABLE | B_NOT_ZOOMABLE, false, false, true, true, true},
         // Fixed along both axes is not resizable either.
-        {B_TITLED_WINDOW_LOOK, B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE, false, false, true, true},
-        {B_TITLED_WINDOW_LOOK, B_NOT_H_RESIZABLE, true, true, true, true},
-        {B_TITLED_WINDOW_LOOK, B_NOT_CLOSABLE, true, true, false, true},
-        {B_MODAL_WINDOW_LOOK, B_NOT_RESIZABLE, false, false, true, true},
-        {B_BORDERED_WINDOW_LOOK, 0, true, true, true, false},
-        {B_NO_BORDER_WINDOW_LOOK, B_NOT_ZOOMABLE, false, true, true, false},
+        {B_TITLED_WINDOW_LOOK, B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE, false, false, true, true,
+         true},
+        {B_TITLED_WINDOW_LOOK, B_NOT_H_RESIZABLE, true, true, true, true, true},
+        {B_TITLED_WINDOW_LOOK, B_NOT_CLOSABLE, true, true, false, true, true},
+        {B_MODAL_WINDOW_LOOK, B_NOT_RESIZABLE, false, false, true, true, false},
+        {B_BORDERED_WINDOW_LOOK, 0, true, true, true, false, false},
+        {B_NO_BORDER_WINDOW_LOOK, B_NOT_ZOOMABLE, false, true, true, false, false},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testing::Message() << "look " << testCase.look << " flags " << testCase.flags);
@@ -99,9 +101,12 @@ TEST(X11WindowHintsTest, MotifHintsFollowLookAndFlags)
         EXPECT_NE(functions & kMotifFunctionMove, 0u);
         uint32 decorations = hints[kMotifHintsDecorations];
         EXPECT_EQ(decorations != 0, testCase.decorated);
-        if (testCase.decorated) {
-            EXPECT_NE(decorations & kMotifDecorationTitle, 0u);
+        EXPECT_EQ((decorations & kMotifDecorationTitle) != 0, testCase.titled);
+        if (testCase.titled) {
             EXPECT_EQ((decorations & kMotifDecorationMaximize) != 0, testCase.maximize);
+        }
+        if (testCase.decorated) {
+            EXPECT_NE(decorations & kMotifDecorationBorder, 0u);
         }
     }
 }
