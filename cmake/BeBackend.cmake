@@ -6,9 +6,9 @@
 # fontconfig and theirs), and the C++ runtime, from their static archives. Each shared object
 # costs a program its mapping, its relocations and the pages that these touch, at every
 # start: the preferences window came up 1.8 ms sooner and 2 MiB smaller with 11 of them
-# instead of 31. Only what a program calls is taken from an archive. The XCB core and
-# xkbcommon stay shared: xkbcommon-x11 links libxcb itself, and one connection must be served
-# by one copy of libxcb.
+# instead of 31. Only what a program calls is taken from an archive. The XCB core stays
+# shared: xkbcommon-x11, loaded at the first key, links libxcb itself, and one connection
+# must be served by one copy of libxcb.
 #
 # Off by default: a program that carries its own copy of FreeType, libpng, expat or Cairo no
 # longer takes the distribution's security updates of them, and FreeType reads whatever fonts
@@ -20,17 +20,22 @@ if(BE_SANITIZE OR BE_FUZZ)
     set(BE_STATIC_BACKEND OFF CACHE BOOL "" FORCE)
 endif()
 
-pkg_check_modules(BE_BACKEND REQUIRED
-    cairo fontconfig xcb xcb-xkb xcb-shape xcb-randr xcb-xfixes xkbcommon xkbcommon-x11)
+pkg_check_modules(BE_BACKEND REQUIRED cairo fontconfig xcb xcb-shape xcb-randr xcb-xfixes)
+# The keyboard's libraries are not linked: the X11 display loads them at the first key event
+# (x11/XkbLibrary.h), three shared objects fewer to map and relocate at every start. Only
+# their headers are needed here.
+pkg_check_modules(BE_KEYBOARD REQUIRED xcb-xkb xkbcommon xkbcommon-x11)
 
 add_library(be_backend_libraries INTERFACE)
-target_include_directories(be_backend_libraries SYSTEM INTERFACE ${BE_BACKEND_INCLUDE_DIRS})
-target_compile_options(be_backend_libraries INTERFACE ${BE_BACKEND_CFLAGS_OTHER})
+target_include_directories(be_backend_libraries SYSTEM INTERFACE ${BE_BACKEND_INCLUDE_DIRS}
+    ${BE_KEYBOARD_INCLUDE_DIRS})
+target_compile_options(be_backend_libraries INTERFACE ${BE_BACKEND_CFLAGS_OTHER}
+    ${BE_KEYBOARD_CFLAGS_OTHER})
 
 # In link order: each archive before the ones it calls.
 set(be_static_archives cairo pixman-1 fontconfig freetype png16 brotlidec brotlicommon z expat
     Xrender Xext X11 xcb-render xcb-shm xcb-shape xcb-randr xcb-xfixes)
-set(be_shared_libraries xcb-xkb xkbcommon-x11 xkbcommon xcb m)
+set(be_shared_libraries xcb m)
 
 set(be_static_paths "")
 if(BE_STATIC_BACKEND)
