@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -183,12 +184,23 @@ TEST_F(DisplayHooksDeathTest, AFontFileThatCannotBeLoadedGivesWayToAnotherFont)
 {
     std::string fonts = fDirectory + "/fonts";
     std::string config = fDirectory + "/fonts.conf";
+    // Exits 0 when the text has a width, 1 when it has none, 2 when fontconfig read its
+    // configuration more than once: it was set up all over again after the kit finished it.
     auto measure = [&](const char* cacheName, const BFont* font) {
         setenv("XDG_CACHE_HOME", (fDirectory + "/" + cacheName).c_str(), 1);
         setenv("FONTCONFIG_FILE", config.c_str(), 1);
-        float width = font->StringWidth("Cache");
-        fprintf(stderr, "width %.0f\n", width);
-        exit(width > 10 ? 0 : 1);
+        // Closes are watched too: identical events in a row would be told as one.
+        int watch = inotify_init1(IN_NONBLOCK);
+        if (watch < 0 || inotify_add_watch(watch, config.c_str(), IN_OPEN | IN_CLOSE_NOWRITE) < 0)
+            exit(3);
+        bool drawable = font->StringWidth("Cache") > 10;
+        int opens = 0;
+        inotify_event events[64];
+        for (ssize_t bytes; (bytes = read(watch, events, sizeof(events))) > 0;) {
+            for (size_t i = 0; i < bytes / sizeof(inotify_event); i++)
+                opens += (events[i].mask & IN_OPEN) != 0;
+        }
+        exit(opens > 1 ? 2 : drawable ? 0 : 1);
     };
     EXPECT_EXIT(
         {
@@ -218,15 +230,21 @@ TEST_F(DisplayHooksDeathTest, AFontFileThatCannotBeLoadedGivesWayToAnotherFont)
     EXPECT_NE(ReadFile(fDirectory + "/first/vantrel-fonts-1").find(fonts + "/plain.ttf"),
               std::string::npos);
 
-    // Emptied in place, which leaves the folder's time and so fontconfig's cache alone.
+    // Emptied in place, which leaves the folder's time and so fontconfig's cache alone; the
+    // file keeps its own time too, so that the kit's cache still names it as it was.
     auto empty = [&](const char* name) {
-        ASSERT_EQ(truncate((fonts + "/" + name).c_str(), 0), 0) << fonts << " " << strerror(errno);
+        std::string path = fonts + "/" + name;
+        struct stat info;
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        ASSERT_EQ(truncate(path.c_str(), 0), 0);
+        struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     };
     empty("plain.ttf");
-    EXPECT_EXIT(measure("second", be_plain_font), ::testing::ExitedWithCode(0), "width");
-    // The kit's own cache names a file that cannot be loaded: asked again, fontconfig
-    // offers another.
-    EXPECT_EXIT(measure("first", be_plain_font), ::testing::ExitedWithCode(0), "width");
+    EXPECT_EXIT(measure("second", be_plain_font), ::testing::ExitedWithCode(0), "");
+    // The kit's own cache names that file, unchanged as far as it can tell: fontconfig is
+    // asked again, and offers another.
+    EXPECT_EXIT(measure("first", be_plain_font), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadFile(fDirectory + "/first/vantrel-fonts-1").find(fonts + "/plain.ttf"),
               std::string::npos);
 
