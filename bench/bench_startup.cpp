@@ -550,8 +550,11 @@ void MeasureChanges(Dock* dock)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // "--first-frame": only the first frame on the X server and the memory, for measuring
+    // changes to start-up quickly.
+    bool firstFrameOnly = argc > 1 && strcmp(argv[1], "--first-frame") == 0;
     char pattern[] = "/tmp/bench-startup-XXXXXX";
     if (mkdtemp(pattern) == NULL) {
         perror("bench_startup: mkdtemp");
@@ -574,6 +577,8 @@ int main()
 
     Dock dock;
     for (int32 tabs : {3, 100, 1000}) {
+        if (firstFrameOnly)
+            break;
         if (!dock.Start(tabs)) {
             printf("note startup_load_%d: no dock with %d tabs could be started\n", int(tabs),
                    int(tabs));
@@ -616,7 +621,7 @@ int main()
     // Filling the list from a huge count: the load should grow as the tabs do.
     double fill[2] = {-1, -1};
     const int32 kFillTabs[2] = {10000, 40000};
-    for (int32 i = 0; i < 2; i++) {
+    for (int32 i = 0; i < 2 && !firstFrameOnly; i++) {
         if (!dock.StartRecording(kFillTabs[i], true))
             continue;
         std::vector<double> loads;
@@ -631,11 +636,12 @@ int main()
 
     ProcessRun offscreen, onX;
     if (dock.Start(100)) {
-        offscreen = MeasureProgram({"BE_DISPLAY=offscreen"}, 5);
+        if (!firstFrameOnly)
+            offscreen = MeasureProgram({"BE_DISPLAY=offscreen"}, 5);
         if (offscreen.toFrame >= 0)
             printf("figure startup_to_drawn_100: %.1f ms (%s)\n", offscreen.toFrame / 1000,
                    dock.Name());
-        else
+        else if (!firstFrameOnly)
             printf("note startup_to_drawn_100: the window was not drawn\n");
         const char* display = getenv("BE_BENCH_X11_DISPLAY");
         if (display != NULL && display[0] != '\0') {
@@ -646,7 +652,7 @@ int main()
             printf("note startup_first_frame_100: BE_BENCH_X11_DISPLAY is not set\n");
         }
     }
-    if (dock.StartSilent()) {
+    if (!firstFrameOnly && dock.StartSilent()) {
         ProcessRun silent = MeasureProgram({"BE_DISPLAY=offscreen"}, 3);
         if (silent.toFrame >= 0)
             printf("figure startup_silent_dock: %.0f ms\n", silent.toFrame / 1000);
@@ -659,7 +665,8 @@ int main()
         printf("figure app_peak_rss: %.1f MiB (%s, 100 tabs)\n", memory.peakKilobytes / 1024.0,
                x11 ? "x11" : "offscreen");
 
-    MeasureChanges(&dock);
+    if (!firstFrameOnly)
+        MeasureChanges(&dock);
     dock.Stop();
 
     std::error_code ignored;

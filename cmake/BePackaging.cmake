@@ -15,7 +15,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# The keyboard's libraries are loaded when first needed, so no program shows them either.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libxkbcommon-x11-0, libxkbcommon0, libxcb-xkb1")
 # Linked from its archive, fontconfig still reads the system's configuration, which its
 # shared library's package would otherwise have brought.
 if(BE_BACKEND_STATIC)

@@ -102,7 +102,10 @@ TEST_F(PackageTest, DeclaresTheLibrariesAndFontsItNeeds)
     // is not.
     needed.push_back("fontconfig-config");
 #else
-    needed.insert(needed.end(), {"libstdc++6", "libcairo2", "libfontconfig1"});
+    needed.insert(needed.end(), {"libcairo2", "libfontconfig1"});
+#endif
+#ifndef BE_STATIC_CXX_RUNTIME
+    needed.push_back("libstdc++6");
 #endif
     for (const char* package : needed) {
         EXPECT_NE((", " + depends).find(std::string(", ") + package), std::string::npos)

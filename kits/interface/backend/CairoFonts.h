@@ -8,9 +8,9 @@
 
 namespace BPrivate {
 
-// The face for kPlainFontFace..kFixedFontFace, loaded on first use; never NULL (a face that
-// cannot be loaded falls back to Cairo's own "sans-serif"). Safe from any thread, like the
-// options; both live as long as the process.
+// The face for kPlainFontFace..kFixedFontFace, loaded on first use; never NULL (when no
+// font can be loaded for it, one that draws nothing, and the program says so once). Safe
+// from any thread, like the options; both live as long as the process.
 cairo_font_face_t* FontFace(int32 face);
 const cairo_font_options_t* FontOptions();
 

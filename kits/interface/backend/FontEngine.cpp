@@ -9,6 +9,7 @@
 #include "CairoFonts.h"
 #include <PlainMutex.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +71,8 @@ struct Engine
 {
     PlainMutex lock;
     bool resolved = false;
+    bool askedFontconfig = false;
+    std::string cachePath;
     FT_Library library = NULL;
     FaceFile files[kFontFaceCount];
     cairo_font_face_t* faces[kFontFaceCount] = {};
@@ -161,38 +164,81 @@ void _WriteCache(const std::string& path, const FaceFile* files)
         unlink(temporary.c_str());
 }
 
-bool _AskFontconfig(FaceFile* files)
+// A FreeType face of the file, or NULL when it cannot be loaded.
+FT_Face _NewFace(FT_Library library, const std::string& path, int index)
+{
+    FT_Face face = NULL;
+    if (library == NULL || path.empty() || FT_New_Face(library, path.c_str(), index, &face) != 0)
+        return NULL;
+    return face;
+}
+
+// The file of the first font, in fontconfig's order of preference for the pattern, that
+// FreeType can load: fontconfig's list may name a file that has been emptied or removed
+// since it was made. Sets *first when that is fontconfig's first choice.
+bool _FindLoadableFont(FT_Library library, const char* name, FaceFile* face, bool* first)
+{
+    FcPattern* pattern = FcNameParse((const FcChar8*)name);
+    if (pattern == NULL)
+        return false;
+    FcConfigSubstitute(NULL, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    // Untrimmed: a font that covers no more than a broken one before it is still a font.
+    FcFontSet* fonts = FcFontSort(NULL, pattern, FcFalse, NULL, &result);
+    FcPatternDestroy(pattern);
+    bool found = false;
+    for (int i = 0; fonts != NULL && i < fonts->nfont && !found; i++) {
+        FcChar8* file = NULL;
+        int index = 0;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+        FT_Face loadable = _NewFace(library, (const char*)file, index);
+        if (loadable == NULL)
+            continue;
+        FT_Done_Face(loadable);
+        face->path = (const char*)file;
+        face->index = index;
+        face->modified = _ModificationTime(face->path);
+        *first = i == 0;
+        found = true;
+    }
+    if (fonts != NULL)
+        FcFontSetDestroy(fonts);
+    return found;
+}
+
+// Asks fontconfig for every face; true when each is fontconfig's first choice, so that the
+// answer may be kept in the cache. A face that none of its fonts can give is left empty.
+bool _AskFontconfig(FT_Library library, FaceFile* files)
 {
     if (!FcInit())
         return false;
-    bool found = true;
+    bool firstChoices = true;
     for (int32 i = 0; i < kFontFaceCount; i++) {
-        FcPattern* pattern = FcNameParse((const FcChar8*)kFontPatterns[i]);
-        if (pattern == NULL) {
-            found = false;
-            continue;
-        }
-        FcConfigSubstitute(NULL, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result;
-        FcPattern* match = FcFontMatch(NULL, pattern, &result);
-        FcPatternDestroy(pattern);
-        FcChar8* file = NULL;
-        int index = 0;
-        if (match != NULL && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            files[i].path = (const char*)file;
-            files[i].index = index;
-            files[i].modified = _ModificationTime(files[i].path);
-        } else {
-            found = false;
-        }
-        if (match != NULL)
-            FcPatternDestroy(match);
+        bool first = false;
+        if (!_FindLoadableFont(library, kFontPatterns[i], &files[i], &first))
+            files[i] = FaceFile();
+        firstChoices = firstChoices && first;
     }
-    // The files are all the kit needs: let fontconfig free its configuration again.
+    // The files are all the kit needs: let fontconfig free its configuration again. Nothing
+    // may call into fontconfig after this, Cairo included: it would be set up all over.
     FcFini();
-    return found;
+    return firstChoices;
+}
+
+void _AskFontconfigAndKeep(Engine& engine, const std::string& cache)
+{
+    engine.askedFontconfig = true;
+    bool keep = _AskFontconfig(engine.library, engine.files);
+    if (cache.empty())
+        return;
+    // A second choice is not kept: once the first font is mended, it is taken again.
+    if (keep)
+        _WriteCache(cache, engine.files);
+    else
+        unlink(cache.c_str());
 }
 
 void _Resolve(Engine& engine)
@@ -201,20 +247,18 @@ void _Resolve(Engine& engine)
         return;
     engine.resolved = true;
 
-    std::string cache = _CachePath();
-    if (cache.empty() || !_ReadCache(cache, engine.files)) {
-        if (_AskFontconfig(engine.files) && !cache.empty())
-            _WriteCache(cache, engine.files);
-    }
+    if (FT_Init_FreeType(&engine.library) != 0)
+        engine.library = NULL;
+
+    engine.cachePath = _CachePath();
+    if (engine.cachePath.empty() || !_ReadCache(engine.cachePath, engine.files))
+        _AskFontconfigAndKeep(engine, engine.cachePath);
 
     engine.options = cairo_font_options_create();
     cairo_font_options_set_antialias(engine.options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(engine.options, CAIRO_HINT_STYLE_SLIGHT);
     // Whole-pixel advances keep string widths integral, as layouts expect.
     cairo_font_options_set_hint_metrics(engine.options, CAIRO_HINT_METRICS_ON);
-
-    if (FT_Init_FreeType(&engine.library) != 0)
-        engine.library = NULL;
 }
 
 const cairo_user_data_key_t kFaceKey = {0};
@@ -224,23 +268,37 @@ void _DestroyFace(void* face)
     FT_Done_Face((FT_Face)face);
 }
 
-cairo_font_face_t* _LoadFace(Engine& engine, int32 index)
+FT_Face _OpenFace(Engine& engine, int32 index)
 {
     const FaceFile& file = engine.files[index];
-    FT_Face face = NULL;
-    if (engine.library != NULL && !file.path.empty() &&
-        FT_New_Face(engine.library, file.path.c_str(), file.index, &face) == 0) {
-        cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
-        if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face, _DestroyFace) ==
-            CAIRO_STATUS_SUCCESS) {
-            return cairoFace;
-        }
+    return _NewFace(engine.library, file.path, file.index);
+}
+
+// Never NULL. When no font can be had, an empty face that draws nothing: Cairo's own
+// fallback would look the font up through fontconfig, which has been finished.
+cairo_font_face_t* _LoadFace(Engine& engine, int32 index)
+{
+    FT_Face face = _OpenFace(engine, index);
+    // The cache's file could not be loaded, though it has not changed: ask again.
+    if (face == NULL && !engine.askedFontconfig) {
+        _AskFontconfigAndKeep(engine, engine.cachePath);
+        face = _OpenFace(engine, index);
+    }
+    if (face == NULL) {
+        fprintf(stderr,
+                "%s: no font could be loaded for \"%s\", nor any that fontconfig "
+                "offers in its place: its text is not drawn\n",
+                program_invocation_short_name, kFontPatterns[index]);
+        return cairo_user_font_face_create();
+    }
+    cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+    if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face, _DestroyFace) !=
+        CAIRO_STATUS_SUCCESS) {
         cairo_font_face_destroy(cairoFace);
         FT_Done_Face(face);
+        return cairo_user_font_face_create();
     }
-    return cairo_toy_font_face_create(
-        index == kFixedFontFace ? "monospace" : "sans-serif", CAIRO_FONT_SLANT_NORMAL,
-        index == kBoldFontFace ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    return cairoFace;
 }
 
 cairo_font_face_t* _Face(Engine& engine, int32 index)

@@ -7,13 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-// The XKB protocol header names a field "explicit", a C++ keyword.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
-#include <xkbcommon/xkbcommon-compose.h>
-#include <xkbcommon/xkbcommon-x11.h>
-#include <xkbcommon/xkbcommon.h>
+#include "XkbLibrary.h"
 
 namespace BPrivate {
 
@@ -67,18 +61,18 @@ const char* ComposeLocale()
     return "C";
 }
 
-int32 RawCharFor(xkb_keymap* keymap, xkb_state* state, uint8 keycode)
+int32 RawCharFor(const XkbLibrary* xkb, xkb_keymap* keymap, xkb_state* state, uint8 keycode)
 {
-    xkb_layout_index_t layout = xkb_state_key_get_layout(state, keycode);
+    xkb_layout_index_t layout = xkb->xkb_state_key_get_layout(state, keycode);
     const xkb_keysym_t* symbols = NULL;
-    int count = xkb_keymap_key_get_syms_by_level(
+    int count = xkb->xkb_keymap_key_get_syms_by_level(
         keymap, keycode, layout == XKB_LAYOUT_INVALID ? 0 : layout, 0, &symbols);
     if (count < 1)
         return 0;
     uint8 keyByte = KeyByteForKeysym(symbols[0]);
     if (keyByte != 0)
         return keyByte;
-    uint32 character = xkb_keysym_to_utf32(symbols[0]);
+    uint32 character = xkb->xkb_keysym_to_utf32(symbols[0]);
     return character < 0x80 ? (int32)character : 0;
 }
 
@@ -89,9 +83,11 @@ X11Keyboard::X11Keyboard(xcb_connection_t* connection) : fConnection(connection)
 X11Keyboard::~X11Keyboard()
 {
     _UnloadKeymap();
-    xkb_compose_state_unref(fComposeState);
-    xkb_compose_table_unref(fComposeTable);
-    xkb_context_unref(fContext);
+    if (fXkb == NULL)
+        return;
+    fXkb->xkb_compose_state_unref(fComposeState);
+    fXkb->xkb_compose_table_unref(fComposeTable);
+    fXkb->xkb_context_unref(fContext);
 }
 
 void X11Keyboard::KeymapChanged()
@@ -116,7 +112,7 @@ void X11Keyboard::FocusLost()
     for (std::string& bytes : fPressedBytes)
         bytes.clear();
     if (fComposeState != NULL)
-        xkb_compose_state_reset(fComposeState);
+        fXkb->xkb_compose_state_reset(fComposeState);
 }
 
 uint32 X11Keyboard::Modifiers(uint16 state) const
@@ -133,9 +129,9 @@ KeyEvent X11Keyboard::Translate(uint8 keycode, uint16 state, bool press)
 
     // The event's state is the keyboard's at the time of the event: its modifier bits and
     // its group (bits 13 and 14 once XKB is in use).
-    xkb_state_update_mask(fState, LevelModifiersForX11State(state), 0, 0, 0, 0,
-                          (state >> 13) & 0x3);
-    xkb_keysym_t keysym = xkb_state_key_get_one_sym(fState, keycode);
+    fXkb->xkb_state_update_mask(fState, LevelModifiersForX11State(state), 0, 0, 0, 0,
+                                (state >> 13) & 0x3);
+    xkb_keysym_t keysym = fXkb->xkb_state_key_get_one_sym(fState, keycode);
 
     uint32 modifierKey = ModifiersForModifierKeysym(keysym);
     if (modifierKey != 0) {
@@ -160,7 +156,7 @@ KeyEvent X11Keyboard::Translate(uint8 keycode, uint16 state, bool press)
     }
 
     event.key = KeyCodeForX11Keycode(keycode);
-    event.rawChar = RawCharFor(fKeymap, fState, keycode);
+    event.rawChar = RawCharFor(fXkb, fKeymap, fState, keycode);
     if (!press) {
         // The keymap may have changed since the press (a tool that types by remapping
         // a spare key does so), so the press's bytes are the ones that count.
@@ -182,7 +178,7 @@ KeyEvent X11Keyboard::Translate(uint8 keycode, uint16 state, bool press)
         event.bytes = composed;
     } else {
         char text[64];
-        int length = xkb_state_key_get_utf8(fState, keycode, text, sizeof(text));
+        int length = fXkb->xkb_state_key_get_utf8(fState, keycode, text, sizeof(text));
         if (length > 0 && (size_t)length < sizeof(text))
             event.bytes.assign(text, length);
     }
@@ -197,14 +193,18 @@ bool X11Keyboard::_EnsureKeymap()
 {
     if (fState != NULL)
         return true;
+    if (fXkb == NULL)
+        fXkb = LoadXkbLibrary();
+    if (fXkb == NULL)
+        return false;
 
     if (!fExtensionReady) {
-        if (xkb_x11_setup_xkb_extension(
+        if (fXkb->xkb_x11_setup_xkb_extension(
                 fConnection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                 XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, NULL, NULL, &fFirstEvent, NULL) == 0) {
             return false;
         }
-        fDeviceID = xkb_x11_get_core_keyboard_device_id(fConnection);
+        fDeviceID = fXkb->xkb_x11_get_core_keyboard_device_id(fConnection);
         if (fDeviceID < 0)
             return false;
         fExtensionReady = true;
@@ -213,25 +213,25 @@ bool X11Keyboard::_EnsureKeymap()
         // only, without the core protocol's made-up releases.
         const uint16 keymapEvents =
             XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
-        xcb_xkb_select_events(fConnection, fDeviceID, keymapEvents, 0, keymapEvents, 0xff, 0xff,
-                              NULL);
+        fXkb->xcb_xkb_select_events(fConnection, fDeviceID, keymapEvents, 0, keymapEvents, 0xff,
+                                    0xff, NULL);
         const uint32 repeatFlag = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
-        free(xcb_xkb_per_client_flags_reply(
+        free(fXkb->xcb_xkb_per_client_flags_reply(
             fConnection,
-            xcb_xkb_per_client_flags(fConnection, fDeviceID, repeatFlag, repeatFlag, 0, 0, 0),
+            fXkb->xcb_xkb_per_client_flags(fConnection, fDeviceID, repeatFlag, repeatFlag, 0, 0, 0),
             NULL));
     }
     if (fContext == NULL) {
-        fContext = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+        fContext = fXkb->xkb_context_new(XKB_CONTEXT_NO_FLAGS);
         if (fContext == NULL)
             return false;
     }
 
-    fKeymap = xkb_x11_keymap_new_from_device(fContext, fConnection, fDeviceID,
-                                             XKB_KEYMAP_COMPILE_NO_FLAGS);
+    fKeymap = fXkb->xkb_x11_keymap_new_from_device(fContext, fConnection, fDeviceID,
+                                                   XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (fKeymap == NULL)
         return false;
-    fState = xkb_state_new(fKeymap);
+    fState = fXkb->xkb_state_new(fKeymap);
     if (fState == NULL) {
         _UnloadKeymap();
         return false;
@@ -241,9 +241,11 @@ bool X11Keyboard::_EnsureKeymap()
 
 void X11Keyboard::_UnloadKeymap()
 {
-    xkb_state_unref(fState);
+    if (fXkb == NULL)
+        return;
+    fXkb->xkb_state_unref(fState);
     fState = NULL;
-    xkb_keymap_unref(fKeymap);
+    fXkb->xkb_keymap_unref(fKeymap);
     fKeymap = NULL;
 }
 
@@ -254,15 +256,15 @@ bool X11Keyboard::_EnsureCompose()
     if (fComposeFailed || fContext == NULL)
         return false;
 
-    fComposeTable =
-        xkb_compose_table_new_from_locale(fContext, ComposeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
+    fComposeTable = fXkb->xkb_compose_table_new_from_locale(fContext, ComposeLocale(),
+                                                            XKB_COMPOSE_COMPILE_NO_FLAGS);
     // The plain C locale has no table of its own; the UTF-8 one serves it.
     if (fComposeTable == NULL) {
-        fComposeTable =
-            xkb_compose_table_new_from_locale(fContext, "C.UTF-8", XKB_COMPOSE_COMPILE_NO_FLAGS);
+        fComposeTable = fXkb->xkb_compose_table_new_from_locale(fContext, "C.UTF-8",
+                                                                XKB_COMPOSE_COMPILE_NO_FLAGS);
     }
     if (fComposeTable != NULL)
-        fComposeState = xkb_compose_state_new(fComposeTable, XKB_COMPOSE_STATE_NO_FLAGS);
+        fComposeState = fXkb->xkb_compose_state_new(fComposeTable, XKB_COMPOSE_STATE_NO_FLAGS);
     if (fComposeState == NULL) {
         fComposeFailed = true;
         return false;
@@ -279,24 +281,24 @@ bool X11Keyboard::_Compose(uint32 keysym, std::string* text, bool* swallowed)
         return false;
     if (!_EnsureCompose())
         return false;
-    if (xkb_compose_state_feed(fComposeState, keysym) == XKB_COMPOSE_FEED_IGNORED)
+    if (fXkb->xkb_compose_state_feed(fComposeState, keysym) == XKB_COMPOSE_FEED_IGNORED)
         return false;
 
-    switch (xkb_compose_state_get_status(fComposeState)) {
+    switch (fXkb->xkb_compose_state_get_status(fComposeState)) {
     case XKB_COMPOSE_COMPOSING:
         *swallowed = true;
         return true;
     case XKB_COMPOSE_COMPOSED: {
         char buffer[64];
-        int length = xkb_compose_state_get_utf8(fComposeState, buffer, sizeof(buffer));
-        xkb_compose_state_reset(fComposeState);
+        int length = fXkb->xkb_compose_state_get_utf8(fComposeState, buffer, sizeof(buffer));
+        fXkb->xkb_compose_state_reset(fComposeState);
         if (length > 0 && (size_t)length < sizeof(buffer))
             text->assign(buffer, length);
         *swallowed = text->empty();
         return true;
     }
     case XKB_COMPOSE_CANCELLED:
-        xkb_compose_state_reset(fComposeState);
+        fXkb->xkb_compose_state_reset(fComposeState);
         *swallowed = true;
         return true;
     case XKB_COMPOSE_NOTHING:

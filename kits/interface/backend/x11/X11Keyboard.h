@@ -1,7 +1,8 @@
 // The keyboard of the X11 display: the server's keymap through xkbcommon, turned into the
-// platform's key messages. Everything is loaded when first needed: the keymap at the first
-// key event (and again after the server's keymap changed), the compose table at the first
-// key that starts a compose sequence. Used on the display thread only.
+// platform's key messages. Everything is loaded when first needed: xkbcommon itself and the
+// keymap at the first key event (the keymap again after the server's keymap changed), the
+// compose table at the first key that starts a compose sequence. Used on the display thread
+// only.
 #ifndef _X11_KEYBOARD_H
 #define _X11_KEYBOARD_H
 
@@ -19,6 +20,8 @@ struct xkb_compose_table;
 struct xkb_compose_state;
 
 namespace BPrivate {
+
+struct XkbLibrary;
 
 struct KeyEvent
 {
@@ -71,6 +74,7 @@ private:
     bool _Compose(uint32 keysym, std::string* text, bool* swallowed);
 
     xcb_connection_t* fConnection;
+    const XkbLibrary* fXkb = NULL; // loaded with the first keymap
     xkb_context* fContext = NULL;
     xkb_keymap* fKeymap = NULL;
     xkb_state* fState = NULL;

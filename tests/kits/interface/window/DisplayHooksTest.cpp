@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -150,6 +151,107 @@ TEST_F(DisplayHooksDeathTest, FontsAreCachedAndAStaleCacheIsReplaced)
             exit(be_bold_font->StringWidth("Cache") > 10 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The three font files that the kit's cache names, in its order (plain, bold, fixed).
+std::vector<std::string> CachedFontFiles(const std::string& cache)
+{
+    std::vector<std::string> files;
+    std::string content = ReadFile(cache);
+    for (size_t start = content.find('\n') + 1; start > 0 && start < content.size();
+         start = content.find('\n', start) + 1) {
+        std::string line = content.substr(start, content.find('\n', start) - start);
+        size_t path = line.find(" /");
+        if (path != std::string::npos)
+            files.push_back(line.substr(path + 1));
+    }
+    return files;
+}
+
+void CopyFile(const std::string& from, const std::string& to)
+{
+    std::string content = ReadFile(from);
+    FILE* file = fopen(to.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fwrite(content.data(), 1, content.size(), file);
+    fclose(file);
+}
+
+// A font file that fontconfig still lists (its folder did not change, so its cache holds)
+// but that FreeType cannot load: the kit takes the next font that fontconfig offers, and
+// says so when there is none, without touching fontconfig once it has let it go.
+TEST_F(DisplayHooksDeathTest, AFontFileThatCannotBeLoadedGivesWayToAnotherFont)
+{
+    std::string fonts = fDirectory + "/fonts";
+    std::string config = fDirectory + "/fonts.conf";
+    // Exits 0 when the text has a width, 1 when it has none, 2 when fontconfig read its
+    // configuration more than once: it was set up all over again after the kit finished it.
+    auto measure = [&](const char* cacheName, const BFont* font) {
+        setenv("XDG_CACHE_HOME", (fDirectory + "/" + cacheName).c_str(), 1);
+        setenv("FONTCONFIG_FILE", config.c_str(), 1);
+        // Closes are watched too: identical events in a row would be told as one.
+        int watch = inotify_init1(IN_NONBLOCK);
+        if (watch < 0 || inotify_add_watch(watch, config.c_str(), IN_OPEN | IN_CLOSE_NOWRITE) < 0)
+            exit(3);
+        bool drawable = font->StringWidth("Cache") > 10;
+        int opens = 0;
+        inotify_event events[64];
+        for (ssize_t bytes; (bytes = read(watch, events, sizeof(events))) > 0;) {
+            for (size_t i = 0; i < bytes / sizeof(inotify_event); i++)
+                opens += (events[i].mask & IN_OPEN) != 0;
+        }
+        exit(opens > 1 ? 2 : drawable ? 0 : 1);
+    };
+    EXPECT_EXIT(
+        {
+            setenv("XDG_CACHE_HOME", fDirectory.c_str(), 1);
+            exit(be_plain_font->StringWidth("Cache") > 10 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::vector<std::string> system = CachedFontFiles(fDirectory + "/vantrel-fonts-1");
+    ASSERT_EQ(system.size(), 3u);
+
+    // Fontconfig sees only copies of the kit's three fonts, and keeps its cache here.
+    // Each child runs the test again from the start: what is there already stays as it is.
+    mkdir(fonts.c_str(), 0700);
+    const char* const kNames[] = {"plain.ttf", "bold.ttf", "fixed.ttf"};
+    for (int i = 0; i < 3; i++) {
+        if (access((fonts + "/" + kNames[i]).c_str(), F_OK) != 0)
+            CopyFile(system[i], fonts + "/" + kNames[i]);
+    }
+    FILE* file = fopen(config.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fprintf(file,
+            "<?xml version=\"1.0\"?>\n<fontconfig><dir>%s</dir><cachedir>%s/fc</cachedir>"
+            "</fontconfig>\n",
+            fonts.c_str(), fDirectory.c_str());
+    fclose(file);
+    EXPECT_EXIT(measure("first", be_plain_font), ::testing::ExitedWithCode(0), "");
+    EXPECT_NE(ReadFile(fDirectory + "/first/vantrel-fonts-1").find(fonts + "/plain.ttf"),
+              std::string::npos);
+
+    // Emptied in place, which leaves the folder's time and so fontconfig's cache alone; the
+    // file keeps its own time too, so that the kit's cache still names it as it was.
+    auto empty = [&](const char* name) {
+        std::string path = fonts + "/" + name;
+        struct stat info;
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        ASSERT_EQ(truncate(path.c_str(), 0), 0);
+        struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    empty("plain.ttf");
+    EXPECT_EXIT(measure("second", be_plain_font), ::testing::ExitedWithCode(0), "");
+    // The kit's own cache names that file, unchanged as far as it can tell: fontconfig is
+    // asked again, and offers another.
+    EXPECT_EXIT(measure("first", be_plain_font), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile(fDirectory + "/first/vantrel-fonts-1").find(fonts + "/plain.ttf"),
+              std::string::npos);
+
+    empty("bold.ttf");
+    empty("fixed.ttf");
+    EXPECT_EXIT(measure("third", be_bold_font), ::testing::ExitedWithCode(1),
+                "no font could be loaded");
 }
 
 TEST_F(DisplayHooksDeathTest, TheDisplayIsChosenFromTheEnvironment)
