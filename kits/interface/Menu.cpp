@@ -113,6 +113,8 @@ status_t BMenu::Archive(BMessage* /*archive*/, bool /*deep*/) const
 
 BMenu::~BMenu()
 {
+    // An open submenu deleted without its superitem leaves its window first.
+    BPrivate::MenuWindow::TakeAway(this);
     for (BMenuItem* item : fItems) {
         // Already out of the menu: its destructor leaves nothing to remove.
         item->fMenu = NULL;
@@ -269,6 +271,10 @@ BMenuItem* BMenu::RemoveItem(int32 index)
     if (index < 0 || index >= CountItems())
         return NULL;
     BMenuItem* item = fItems[index];
+    // A submenu open from the item closes before the item leaves: the caller may delete it
+    // next, and the submenu's window must no longer show it, nor read its supermenu.
+    if (item->fSubmenu != NULL)
+        BPrivate::MenuWindow::TakeAway(item->fSubmenu);
     fItems.erase(fItems.begin() + index);
     item->_SetMenu(NULL);
     if (fHighlighted == index)
