@@ -11,6 +11,7 @@
 #include <ControlLook.h>
 #include <MenuItem.h>
 #include <MenuPrivate.h>
+#include <MenuTracker.h>
 #include <MenuWindow.h>
 #include <Window.h>
 
@@ -93,6 +94,7 @@ void BMenu::_Init(menu_layout layout)
     fVisibleHeight = 0;
     fScrollOffset = 0;
     fScrollRange = 0;
+    fItemCount = 0;
     fEnabled = true;
     fRadioMode = false;
     fLabelFromMarked = false;
@@ -121,6 +123,7 @@ BMenu::~BMenu()
         delete item;
     }
     fItems.clear();
+    fItemCount = 0;
     if (fSuperitem != NULL)
         fSuperitem->fSubmenu = NULL;
 }
@@ -249,6 +252,7 @@ bool BMenu::_AddItem(BMenuItem* item, int32 index)
     if (item == NULL || item->fMenu != NULL || index < 0 || index > CountItems())
         return false;
     fItems.insert(fItems.begin() + index, item);
+    fItemCount = (int32)fItems.size();
     item->_SetMenu(this);
     if (fHighlighted >= index)
         fHighlighted++;
@@ -276,6 +280,7 @@ BMenuItem* BMenu::RemoveItem(int32 index)
     if (item->fSubmenu != NULL)
         BPrivate::MenuWindow::TakeAway(item->fSubmenu);
     fItems.erase(fItems.begin() + index);
+    fItemCount = (int32)fItems.size();
     item->_SetMenu(NULL);
     if (fHighlighted == index)
         fHighlighted = -1;
@@ -326,7 +331,7 @@ BMenu* BMenu::SubmenuAt(int32 index) const
 
 int32 BMenu::CountItems() const
 {
-    return (int32)fItems.size();
+    return fItemCount.load();
 }
 
 int32 BMenu::IndexOf(BMenuItem* item) const
@@ -410,12 +415,12 @@ void BMenu::SetEnabled(bool enabled)
     if (enabled == fEnabled)
         return;
     fEnabled = enabled;
-    if (!enabled)
-        _SetHighlighted(-1);
-    Invalidate();
+    // Called through the superitem, the caller may hold the supermenu's window while this
+    // menu is open in its own.
+    _RedrawLevel(this, BRect());
     BMenu* supermenu = Supermenu();
     if (supermenu != NULL)
-        supermenu->Invalidate(fSuperitem->Frame());
+        _RedrawLevel(supermenu, fSuperitem->Frame());
 }
 
 bool BMenu::IsEnabled() const
@@ -519,6 +524,26 @@ void BMenu::InvalidateLayout()
 void BMenu::_ItemChanged(BMenuItem* item)
 {
     InvalidateLayout();
+}
+
+void BMenu::_ShowEnabled()
+{
+    if (!IsEnabled())
+        _SetHighlighted(-1);
+    Invalidate();
+}
+
+void BMenu::_RedrawLevel(BMenu* menu, BRect area)
+{
+    BPrivate::MenuWindow* window = dynamic_cast<BPrivate::MenuWindow*>(menu->Window());
+    if (window != NULL && !window->IsLocked()) {
+        window->PostMessage(BPrivate::kMsgMenuRedraw);
+        return;
+    }
+    if (!area.IsValid())
+        menu->_ShowEnabled();
+    else
+        menu->Invalidate(area);
 }
 
 void BMenu::_MarkChanged(BMenuItem* item)

@@ -548,6 +548,10 @@ MenuWindow* MenuTracker::_OpenLevel(BMenu* menu, BRect frame)
         window->SetRoot(fRootMessenger);
     fLevels.push_back({menu, window, frame, false});
     window->Show();
+    // A submenu opened while an input is handled is read for the rest of it (its first
+    // item highlighted, say) as the levels held are.
+    if (fLevels.size() > 1)
+        fLevels.back().held = window->Lock();
     return window;
 }
 

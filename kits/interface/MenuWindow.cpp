@@ -74,6 +74,11 @@ bool MenuWindow::LastPointer(BPoint* screenPoint) const
 
 void MenuWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
+    if (message->what == kMsgMenuRedraw) {
+        if (fMenu != NULL)
+            fMenu->_ShowEnabled();
+        return;
+    }
     BPoint where;
     if ((message->what == B_MOUSE_MOVED || message->what == B_MOUSE_DOWN ||
          message->what == B_MOUSE_UP) &&

@@ -40,7 +40,10 @@ enum
     // Scrolls the menu whose arrow the pointer rests on a step further.
     kMsgMenuScrollTick = '_MST',
     // A submenu was taken out of its window (MenuWindow::TakeAway): its level closes.
-    kMsgMenuLevelTaken = '_MLT'
+    kMsgMenuLevelTaken = '_MLT',
+    // Asks a menu's window to show its menu enabled or disabled anew (BMenu::SetEnabled()
+    // from a thread that holds another level's window).
+    kMsgMenuRedraw = '_MRD'
 };
 
 class MenuTracker : public std::enable_shared_from_this<MenuTracker>

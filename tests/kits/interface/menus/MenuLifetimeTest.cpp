@@ -9,6 +9,9 @@
 #include <future>
 #include <thread>
 
+#include <ControlLook.h>
+#include <InterfaceDefs.h>
+
 #include "MenuTesting.h"
 
 namespace {
@@ -116,6 +119,7 @@ TEST_F(MenuLifetimeTest, SubmenuTakenAwayWhileOpenClosesAndTheMenuAboveCarriesOn
             SetUp();
             OpenLevels(deeper);
             ASSERT_FALSE(HasFatalFailure());
+            BPoint whereSubmenuWas = ItemPoint(fMenu, kMoreIndex) + BPoint(150, 0);
             RunOnAnotherThread([&]() {
                 ASSERT_TRUE(fRoot->Lock());
                 removal.remove(fMenu, fMore);
@@ -126,10 +130,8 @@ TEST_F(MenuLifetimeTest, SubmenuTakenAwayWhileOpenClosesAndTheMenuAboveCarriesOn
             EXPECT_EQ(nullptr, WindowTesting::FindWindow(kSubmenuName, 0));
             EXPECT_EQ(nullptr, WindowTesting::FindWindow(kDeeperName, 0));
             ASSERT_TRUE(IsOpen());
-            // The pointer where the submenu was finds nothing there; the release chooses
-            // nothing.
-            ASSERT_EQ(B_OK, WindowTesting::MouseMoved(
-                                fRoot, ItemPoint(fMenu, kOpenIndex) + BPoint(150, 60), 0));
+            // The pointer where the submenu was finds nothing there.
+            ASSERT_EQ(B_OK, WindowTesting::MouseMoved(fRoot, whereSubmenuWas, 0));
             ExpectKeyboardChooses(kOpenCommand);
             EXPECT_EQ(std::vector<uint32>{kOpenCommand}, fRecorder->Received());
         }
@@ -149,6 +151,69 @@ TEST_F(MenuLifetimeTest, DeeperLevelTakenAwayLeavesTheSubmenuAboveOpen)
     EXPECT_EQ(nullptr, WindowTesting::FindWindow(kDeeperName, 0));
     ASSERT_EQ(fMoreWindow, MenuPrivate::WindowOf(fMore));
     ExpectKeyboardChooses(kFirstCommand);
+}
+
+// Whether a menu is enabled is read across the open levels: a submenu draws its items
+// disabled when a menu above it is, and a superitem shows its submenu's state. Two threads
+// switch both, each with the window of the menu it changes locked, while the levels redraw;
+// under ThreadSanitizer the levels' reads of each other are seen to be sound. Each level then
+// shows the last state, though its window was not the one locked.
+TEST_F(MenuLifetimeTest, EnabledStateSwitchedAcrossOpenLevelsShowsInEach)
+{
+    OpenLevels(false);
+    ASSERT_FALSE(HasFatalFailure());
+    BMenuItem* superitem = fMore->Superitem();
+    const int32 kRounds = 200;
+    std::thread above([&]() {
+        for (int32 round = 0; round < kRounds; round++) {
+            if (fRoot->Lock()) {
+                superitem->SetEnabled(round % 2 == 1);
+                fMenu->SetEnabled(round % 3 != 0);
+                fMenu->ItemAt(kOpenIndex)->SetLabel(round % 2 == 0 ? "Open" : "Open again");
+                fRoot->Unlock();
+            }
+            snooze(100);
+        }
+    });
+    std::thread below([&]() {
+        for (int32 round = 0; round < kRounds; round++) {
+            if (fMoreWindow->Lock()) {
+                fMore->ItemAt(0)->SetLabel(round % 2 == 0 ? "First" : "First again");
+                fMoreWindow->Unlock();
+            }
+            snooze(100);
+        }
+    });
+    above.join();
+    below.join();
+    ASSERT_EQ(fMoreWindow, MenuPrivate::WindowOf(fMore));
+
+    rgb_color disabled = tint_color(ui_color(B_MENU_BACKGROUND_COLOR), B_DISABLED_LABEL_TINT);
+    auto labelDarkness = [&](BWindow* window, BMenu* menu, int32 index) {
+        EXPECT_EQ(B_OK, WindowTesting::WaitForIdle(fRoot));
+        EXPECT_EQ(B_OK, WindowTesting::WaitForIdle(window));
+        BRect frame = FrameInWindow(menu, index);
+        float left = frame.left + BPrivate::ControlLook::Default().MenuLabelLeft();
+        return Darkest(window, BRect(left, frame.top, left + 20, frame.bottom));
+    };
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        // Through the superitem, with the pop-up menu's window locked: the submenu's own
+        // window redraws its items.
+        ASSERT_TRUE(fRoot->Lock());
+        fMenu->SetEnabled(true);
+        superitem->SetEnabled(enabled);
+        fRoot->Unlock();
+        uint8 item = labelDarkness(fMoreWindow, fMore, 0);
+        uint8 super = labelDarkness(fRoot, fMenu, kMoreIndex);
+        if (enabled) {
+            EXPECT_LT(item, 60);
+            EXPECT_LT(super, 60);
+        } else {
+            EXPECT_GE(item, disabled.red - 10);
+            EXPECT_GE(super, disabled.red - 10);
+        }
+    }
 }
 
 // The pop-up menu deleted while it tracks, by a thread that holds its window locked (as for
