@@ -11,6 +11,7 @@
 #include <ControlLook.h>
 #include <MenuItem.h>
 #include <MenuPrivate.h>
+#include <MenuTracker.h>
 #include <MenuWindow.h>
 #include <Window.h>
 
@@ -93,6 +94,7 @@ void BMenu::_Init(menu_layout layout)
     fVisibleHeight = 0;
     fScrollOffset = 0;
     fScrollRange = 0;
+    fItemCount = 0;
     fEnabled = true;
     fRadioMode = false;
     fLabelFromMarked = false;
@@ -113,12 +115,15 @@ status_t BMenu::Archive(BMessage* /*archive*/, bool /*deep*/) const
 
 BMenu::~BMenu()
 {
+    // An open submenu deleted without its superitem leaves its window first.
+    BPrivate::MenuWindow::TakeAway(this);
     for (BMenuItem* item : fItems) {
         // Already out of the menu: its destructor leaves nothing to remove.
         item->fMenu = NULL;
         delete item;
     }
     fItems.clear();
+    fItemCount = 0;
     if (fSuperitem != NULL)
         fSuperitem->fSubmenu = NULL;
 }
@@ -247,6 +252,7 @@ bool BMenu::_AddItem(BMenuItem* item, int32 index)
     if (item == NULL || item->fMenu != NULL || index < 0 || index > CountItems())
         return false;
     fItems.insert(fItems.begin() + index, item);
+    fItemCount = (int32)fItems.size();
     item->_SetMenu(this);
     if (fHighlighted >= index)
         fHighlighted++;
@@ -269,7 +275,12 @@ BMenuItem* BMenu::RemoveItem(int32 index)
     if (index < 0 || index >= CountItems())
         return NULL;
     BMenuItem* item = fItems[index];
+    // A submenu open from the item closes before the item leaves: the caller may delete it
+    // next, and the submenu's window must no longer show it, nor read its supermenu.
+    if (item->fSubmenu != NULL)
+        BPrivate::MenuWindow::TakeAway(item->fSubmenu);
     fItems.erase(fItems.begin() + index);
+    fItemCount = (int32)fItems.size();
     item->_SetMenu(NULL);
     if (fHighlighted == index)
         fHighlighted = -1;
@@ -320,7 +331,7 @@ BMenu* BMenu::SubmenuAt(int32 index) const
 
 int32 BMenu::CountItems() const
 {
-    return (int32)fItems.size();
+    return fItemCount.load();
 }
 
 int32 BMenu::IndexOf(BMenuItem* item) const
@@ -404,12 +415,12 @@ void BMenu::SetEnabled(bool enabled)
     if (enabled == fEnabled)
         return;
     fEnabled = enabled;
-    if (!enabled)
-        _SetHighlighted(-1);
-    Invalidate();
+    // Called through the superitem, the caller may hold the supermenu's window while this
+    // menu is open in its own.
+    _RedrawLevel(this, BRect());
     BMenu* supermenu = Supermenu();
     if (supermenu != NULL)
-        supermenu->Invalidate(fSuperitem->Frame());
+        _RedrawLevel(supermenu, fSuperitem->Frame());
 }
 
 bool BMenu::IsEnabled() const
@@ -513,6 +524,26 @@ void BMenu::InvalidateLayout()
 void BMenu::_ItemChanged(BMenuItem* item)
 {
     InvalidateLayout();
+}
+
+void BMenu::_ShowEnabled()
+{
+    if (!IsEnabled())
+        _SetHighlighted(-1);
+    Invalidate();
+}
+
+void BMenu::_RedrawLevel(BMenu* menu, BRect area)
+{
+    BPrivate::MenuWindow* window = dynamic_cast<BPrivate::MenuWindow*>(menu->Window());
+    if (window != NULL && !window->IsLocked()) {
+        window->PostMessage(BPrivate::kMsgMenuRedraw);
+        return;
+    }
+    if (!area.IsValid())
+        menu->_ShowEnabled();
+    else
+        menu->Invalidate(area);
 }
 
 void BMenu::_MarkChanged(BMenuItem* item)

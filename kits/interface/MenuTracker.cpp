@@ -122,12 +122,21 @@ BMenuItem* MenuTracker::Wait(BWindow* caller)
     return fChoice;
 }
 
-void MenuTracker::Cancel()
+void MenuTracker::Cancel(bool menuDeleted)
 {
-    if (fRootMessenger.SendMessage(kMsgMenuCancel) != B_OK)
-        return;
-    std::unique_lock<std::mutex> guard(fLock);
-    fClosedCondition.wait(guard, [this] { return fClosed; });
+    // With the pop-up menu's window locked the tracking is not running, and the menu closes
+    // here and now: a thread that holds that lock already (it deletes the menu as it would
+    // any view of a window it locked) could not wait for the window's thread to close it.
+    if (!fRootMessenger.LockTarget())
+        return; // closed and gone
+    BLooper* root = NULL;
+    fRootMessenger.Target(&root);
+    if (!fLevels.empty()) {
+        _HoldLevels();
+        _Finish(NULL, menuDeleted);
+        _ReleaseLevels();
+    }
+    root->Unlock();
 }
 
 bool MenuTracker::IsOpen()
@@ -187,6 +196,7 @@ BRect MenuTracker::_PlaceScrollingSubmenu(BRect screen, BPoint leftTop, float wi
 bool MenuTracker::HandleMessage(BMessage* message)
 {
     _HoldLevels();
+    _CloseTakenLevels();
     bool handled = _HandleMessage(message);
     _ReleaseLevels();
     return handled;
@@ -209,8 +219,20 @@ void MenuTracker::_ReleaseLevels()
     }
 }
 
+void MenuTracker::_CloseTakenLevels()
+{
+    for (size_t level = 1; level < fLevels.size(); level++) {
+        if (fLevels[level].window->Menu() == NULL) {
+            _CloseLevelsAfter((int32)level - 1);
+            return;
+        }
+    }
+}
+
 bool MenuTracker::_HandleMessage(BMessage* message)
 {
+    if (message->what == kMsgMenuLevelTaken)
+        return true;
     if (message->what == kMsgMenuCancel) {
         _Finish(NULL);
         return true;
@@ -522,8 +544,14 @@ MenuWindow* MenuTracker::_OpenLevel(BMenu* menu, BRect frame)
     MenuWindow* window = new MenuWindow(menu, frame, MenuPrivate::IsTranslucent(fMenu));
     if (fLevels.empty())
         window->SetTracker(shared_from_this());
+    else
+        window->SetRoot(fRootMessenger);
     fLevels.push_back({menu, window, frame, false});
     window->Show();
+    // A submenu opened while an input is handled is read for the rest of it (its first
+    // item highlighted, say) as the levels held are.
+    if (fLevels.size() > 1)
+        fLevels.back().held = window->Lock();
     return window;
 }
 
@@ -556,9 +584,12 @@ void MenuTracker::_CloseLevelsAfter(int32 level)
         fLevels.pop_back();
         // Quit() waits here until the submenu's thread has ended.
         if (closing.window->Lock()) {
-            closing.menu->_SetHighlighted(-1);
-            closing.menu->_SetTriggersShown(false);
-            closing.window->DetachMenu();
+            // A menu taken away may be gone already: nothing of it is touched.
+            if (closing.window->Menu() != NULL) {
+                closing.menu->_SetHighlighted(-1);
+                closing.menu->_SetTriggersShown(false);
+                closing.window->DetachMenu();
+            }
             closing.window->Quit();
         }
     }
@@ -579,7 +610,7 @@ void MenuTracker::_Highlight(int32 level, int32 index, bool show)
     }
 }
 
-void MenuTracker::_Finish(BMenuItem* item)
+void MenuTracker::_Finish(BMenuItem* item, bool menuDeleted)
 {
     if (fLevels.empty())
         return;
@@ -594,11 +625,18 @@ void MenuTracker::_Finish(BMenuItem* item)
 
     if (item != NULL && (fOptions.deliversMessage || fOptions.async))
         item->Invoke();
-    // Gone from the screen and from the application's windows at once; deleted, with this
-    // tracker, once the current message has been handled.
-    root->Quit();
+    if (root->Thread() == find_thread(NULL)) {
+        // Gone from the screen and from the application's windows at once; deleted, with
+        // this tracker, once the current message has been handled.
+        root->Quit();
+    } else {
+        // Closed from another thread (Cancel()), which may go on holding the window's lock:
+        // the window goes as soon as its own thread gets to it.
+        root->Hide();
+        root->PostMessage(B_QUIT_REQUESTED);
+    }
 
-    bool destroy = fOptions.async && fOptions.autoDestruct;
+    bool destroy = fOptions.async && fOptions.autoDestruct && !menuDeleted;
     BPopUpMenu* menu = fMenu;
     {
         std::lock_guard<std::mutex> guard(fLock);

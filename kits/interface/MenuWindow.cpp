@@ -47,6 +47,23 @@ void MenuWindow::DetachMenu()
     fMenu = NULL;
 }
 
+void MenuWindow::TakeAway(BMenu* menu)
+{
+    MenuWindow* window = dynamic_cast<MenuWindow*>(menu->Window());
+    if (window == NULL || !window->Lock())
+        return;
+    // The deeper levels first, locked from this one down as the tracking locks them.
+    for (int32 index = 0; index < menu->CountItems(); index++) {
+        if (BMenu* submenu = menu->SubmenuAt(index))
+            TakeAway(submenu);
+    }
+    window->Hide();
+    window->DetachMenu();
+    // Only the tracking closes the levels' windows: it holds them by pointer.
+    window->fRoot.SendMessage(kMsgMenuLevelTaken);
+    window->Unlock();
+}
+
 bool MenuWindow::LastPointer(BPoint* screenPoint) const
 {
     if (!fPointerSeen)
@@ -57,6 +74,11 @@ bool MenuWindow::LastPointer(BPoint* screenPoint) const
 
 void MenuWindow::DispatchMessage(BMessage* message, BHandler* handler)
 {
+    if (message->what == kMsgMenuRedraw) {
+        if (fMenu != NULL)
+            fMenu->_ShowEnabled();
+        return;
+    }
     BPoint where;
     if ((message->what == B_MOUSE_MOVED || message->what == B_MOUSE_DOWN ||
          message->what == B_MOUSE_UP) &&

@@ -16,7 +16,7 @@ BPopUpMenu::BPopUpMenu(const char* name, bool radioMode, bool labelFromMarked, m
 BPopUpMenu::~BPopUpMenu()
 {
     if (fTracker != NULL && fTracker->IsOpen())
-        fTracker->Cancel();
+        fTracker->Cancel(true);
 }
 
 BMenuItem* BPopUpMenu::Go(BPoint where, bool deliversMessage, bool openAnyway, bool async)

@@ -11,6 +11,7 @@
 #include <Messenger.h>
 #include <View.h>
 
+#include <atomic>
 #include <vector>
 
 class BMenuItem;
@@ -18,6 +19,7 @@ class BMenuItem;
 namespace BPrivate {
 class MenuPrivate;
 class MenuTracker;
+class MenuWindow;
 } // namespace BPrivate
 
 enum menu_layout
@@ -113,6 +115,7 @@ private:
     friend class BMenuItem;
     friend class BPrivate::MenuPrivate;
     friend class BPrivate::MenuTracker;
+    friend class BPrivate::MenuWindow;
 
     BMenu(const BMenu&) = delete;
     BMenu& operator=(const BMenu&) = delete;
@@ -120,6 +123,12 @@ private:
     void _Init(menu_layout layout);
     bool _AddItem(BMenuItem* item, int32 index);
     void _ItemChanged(BMenuItem* item);
+    // Shows that the menu was enabled or disabled: redrawn, and the highlight dropped when
+    // disabled. On the thread that holds the menu's window (or the menu's lock while closed).
+    void _ShowEnabled();
+    // Redraws area of menu, which may be open in another window than the caller holds (the
+    // supermenu or a submenu of this one): that window is asked to do it.
+    static void _RedrawLevel(BMenu* menu, BRect area);
     void _MarkChanged(BMenuItem* item);
     void _LayOut();
     void _LayOutColumn();
@@ -174,6 +183,10 @@ private:
     bool _InMenuWindow() const;
 
     std::vector<BMenuItem*> fItems;
+    // The open levels read each other's state without each other's lock: a submenu drawn
+    // reads whether its supermenus are enabled, a superitem whether its submenu is and has
+    // items. Those two are atomic; the rest is read under the lock of the menu's window.
+    std::atomic<int32> fItemCount;
     BMenuItem* fSuperitem;
     menu_layout fLayout;
     float fMatrixWidth;
@@ -186,7 +199,7 @@ private:
     float fScrollOffset;
     float fScrollRange;
     BMessenger fOpener;
-    bool fEnabled;
+    std::atomic<bool> fEnabled;
     bool fRadioMode;
     bool fLabelFromMarked;
     bool fTriggersEnabled;

@@ -38,7 +38,12 @@ enum
     // Asks the open menu to close without a choice.
     kMsgMenuCancel = '_MCN',
     // Scrolls the menu whose arrow the pointer rests on a step further.
-    kMsgMenuScrollTick = '_MST'
+    kMsgMenuScrollTick = '_MST',
+    // A submenu was taken out of its window (MenuWindow::TakeAway): its level closes.
+    kMsgMenuLevelTaken = '_MLT',
+    // Asks a menu's window to show its menu enabled or disabled anew (BMenu::SetEnabled()
+    // from a thread that holds another level's window).
+    kMsgMenuRedraw = '_MRD'
 };
 
 class MenuTracker : public std::enable_shared_from_this<MenuTracker>
@@ -64,9 +69,11 @@ public:
     // Waits until the menu has closed, redrawing caller (a window blocked here) meanwhile;
     // returns the chosen item or NULL.
     BMenuItem* Wait(BWindow* caller);
-    // From any thread but the menu's own: closes the menu without a choice and waits until
-    // it has closed.
-    void Cancel();
+    // From any thread, holding the pop-up menu's window locked or not (not a submenu's
+    // window alone: the pop-up menu's is locked first): closes the menu without a choice
+    // before it returns. menuDeleted: the pop-up menu is being deleted, even one that
+    // deletes itself as it closes.
+    void Cancel(bool menuDeleted = false);
     bool IsOpen();
 
     // On the pop-up menu's window thread: the user's input and the requests to close.
@@ -106,6 +113,9 @@ private:
     // level closed meanwhile lets go of its lock as its window quits.
     void _HoldLevels();
     void _ReleaseLevels();
+    // Closes the levels whose menus were taken away (MenuWindow::TakeAway), and those open
+    // from them; the tracking carries on in the level above.
+    void _CloseTakenLevels();
     bool _HandleMessage(BMessage* message);
 
     MenuWindow* _OpenLevel(BMenu* menu, BRect frame);
@@ -145,7 +155,7 @@ private:
     // Chooses the item under the point if there is one that can be chosen; true if it did.
     bool _ChooseAt(BPoint screenPoint);
     // Closes every level; item (or NULL) is the choice.
-    void _Finish(BMenuItem* item);
+    void _Finish(BMenuItem* item, bool menuDeleted = false);
 
     BPopUpMenu* fMenu;
     Options fOptions;

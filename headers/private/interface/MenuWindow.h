@@ -5,6 +5,7 @@
 #ifndef _MENU_WINDOW_H
 #define _MENU_WINDOW_H
 
+#include <Messenger.h>
 #include <Window.h>
 
 #include <memory>
@@ -25,6 +26,9 @@ public:
     // The menu's tracking, which gets all the window's input. Set on the pop-up menu's
     // window before it is shown.
     void SetTracker(const std::shared_ptr<MenuTracker>& tracker) { fTracker = tracker; }
+    // The pop-up menu's window, which a submenu's window tells when its menu is taken away.
+    // Set before the window is shown.
+    void SetRoot(const BMessenger& root) { fRoot = root; }
 
     BMenu* Menu() const { return fMenu; }
     // Where the pointer was at the last input the window took (the tracking takes it all,
@@ -33,6 +37,12 @@ public:
     // Takes the menu out of the window, which must be locked, so that closing the window
     // leaves the menu to its owner.
     void DetachMenu();
+    // menu leaves the menus it hangs from (its superitem is removed or deleted, or it is
+    // deleted itself) while it may be open: it and the submenus open from it leave their
+    // windows now, hidden at once, so that the caller may delete them next, and the tracking
+    // closes those windows. With the window of menu's supermenu locked, as for any change to
+    // that menu; a menu not open is left as it is.
+    static void TakeAway(BMenu* menu);
 
     virtual void DispatchMessage(BMessage* message, BHandler* handler);
     virtual bool QuitRequested();
@@ -42,6 +52,7 @@ public:
 private:
     BMenu* fMenu;
     std::shared_ptr<MenuTracker> fTracker;
+    BMessenger fRoot;
     bool fPointerSeen;
     BPoint fLastPointer;
 };

@@ -3,12 +3,14 @@
 // go once it closes, the keyboard and the items' letters work, a press dragged through a
 // submenu chooses on release; translucent where a compositing manager runs, opaque where none does.
 #include "DisplayTools.h"
+
 #include "MenuTesting.h"
 #include "X11TestSupport.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include <DesktopIntegration.h>
 #include <InterfaceDefs.h>
@@ -185,6 +187,42 @@ TEST_F(MenuX11Test, TheKeyboardChoosesToo)
     EXPECT_TRUE(fRecorder->WaitFor(kSecondCommand));
     EXPECT_TRUE(WaitUntilClosed());
     EXPECT_TRUE(WaitFor([this]() { return !PointerHeldByAnother(); }));
+}
+
+TEST_F(MenuX11Test, ASubmenuWhoseItemIsDeletedWhileOpenLeavesTheScreen)
+{
+    InputLock input;
+    ASSERT_TRUE(input.IsLocked());
+    ASSERT_TRUE(MoveTo(kWhere + BPoint(300, 300)));
+    ASSERT_NE((xcb_window_t)XCB_WINDOW_NONE, Open());
+    ASSERT_TRUE(RunXdotool({"key", "Down", "Down", "Down", "Right"}));
+    xcb_window_t submenuWindow = WaitForWindow(kSubmenuName);
+    ASSERT_NE((xcb_window_t)XCB_WINDOW_NONE, submenuWindow);
+    BMenu* more = fMenu->SubmenuAt(kMoreIndex);
+    BWindow* root = MenuPrivate::WindowOf(fMenu);
+    ASSERT_NE(nullptr, root);
+    // Another thread, with the pop-up menu's window locked, as a program refreshing it.
+    std::thread refresher([&]() {
+        if (root->Lock()) {
+            delete more->Superitem();
+            root->Unlock();
+        }
+    });
+    refresher.join();
+    auto shown = [&]() {
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            fConnection, xcb_get_window_attributes(fConnection, submenuWindow), NULL);
+        bool viewable = attributes != NULL && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(attributes);
+        return viewable;
+    };
+    EXPECT_TRUE(WaitFor([&]() { return !shown(); }))
+        << "the submenu's window is still on the screen";
+    // The keyboard drives the pop-up menu again, from no highlight: Down goes to its first item.
+    ASSERT_TRUE(RunXdotool({"key", "Down", "Return"}));
+    EXPECT_TRUE(fRecorder->WaitFor(kOpenCommand));
+    EXPECT_TRUE(WaitUntilClosed());
+    EXPECT_EQ(std::vector<uint32>{kOpenCommand}, fRecorder->Received());
 }
 
 TEST_F(MenuX11Test, TypingTheLettersOfItemsChoosesThem)
