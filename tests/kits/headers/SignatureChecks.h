@@ -7,21 +7,25 @@
 
 #include <type_traits>
 
+// The cast compiles only when the member (or an overload of it) has exactly the type Type. It
+// is not evaluated: comparing function addresses is no constant expression under the
+// sanitizers.
+#define HOLDS_TYPE(Type, Address, ...)                                                             \
+    static_assert(std::is_same_v<decltype(static_cast<Type>(Address)), Type>, __VA_ARGS__)
+
 // Class has a member Name of exactly this type: Return Name Params, with the parameters and
 // the qualifiers after them (for instance `(int32 index) const`). With overloads, the one of
 // this type must exist; a member inherited from a base class counts.
 #define HOLDS_METHOD(Class, Return, Name, Params)                                                  \
-    static_assert(static_cast<Return(Class::*) Params>(&Class::Name) != nullptr,                   \
-                  #Return " " #Class "::" #Name #Params)
+    HOLDS_TYPE(Return(Class::*) Params, &Class::Name, #Return " " #Class "::" #Name #Params)
 
 // Class has a static member function Name of exactly this type.
 #define HOLDS_STATIC(Class, Return, Name, Params)                                                  \
-    static_assert(static_cast<Return(*) Params>(&Class::Name) != nullptr,                          \
-                  "static " #Return " " #Class "::" #Name #Params)
+    HOLDS_TYPE(Return(*) Params, &Class::Name, "static " #Return " " #Class "::" #Name #Params)
 
 // A free function Name of exactly this type exists.
 #define HOLDS_FUNCTION(Return, Name, Params)                                                       \
-    static_assert(static_cast<Return(*) Params>(&Name) != nullptr, #Return " " #Name #Params)
+    HOLDS_TYPE(Return(*) Params, &Name, #Return " " #Name #Params)
 
 // Class can be constructed from these argument types (the defaulted ones left out where the
 // check is about a default).
