@@ -412,7 +412,7 @@ status_t FlattenObject(const BFlattenable* object, std::string* flat)
 
 } // namespace
 
-status_t BMessage::AddFlat(const char* name, const BFlattenable* object, int32 count)
+status_t BMessage::AddFlat(const char* name, BFlattenable* object, int32 count)
 {
     std::string flat;
     status_t status = FlattenObject(object, &flat);

@@ -534,7 +534,7 @@ float BListView::_ItemsHeight() const
     return float(fItemsHeight);
 }
 
-BRect BListView::ItemFrame(int32 index) const
+BRect BListView::ItemFrame(int32 index)
 {
     if (!_IsValidIndex(index))
         return BRect();

@@ -21,6 +21,7 @@
 
 class BHandler;
 class BMessenger;
+struct entry_ref;
 
 namespace BPrivate {
 class MessageFlattener;
@@ -132,13 +133,15 @@ public:
     status_t AddString(const char* name, const BString& string);
     status_t AddPoint(const char* name, BPoint point);
     status_t AddRect(const char* name, BRect rect);
+    // A reference to a file (its device, folder and name); B_BAD_VALUE for NULL.
+    status_t AddRef(const char* name, const entry_ref* ref);
     status_t AddMessage(const char* name, const BMessage* message);
     // A messenger to a looper of this process or of another one; the process that finds it
     // can send through it (MessengerPrivate.h has the form it takes).
     status_t AddMessenger(const char* name, BMessenger messenger);
     status_t AddPointer(const char* name, const void* pointer);
     // The object's bytes under its own type code; count is a hint, as for AddData.
-    status_t AddFlat(const char* name, const BFlattenable* object, int32 count = 1);
+    status_t AddFlat(const char* name, BFlattenable* object, int32 count = 1);
 
     // Removing data
     status_t RemoveData(const char* name, int32 index = 0);
@@ -172,6 +175,8 @@ public:
     status_t FindPoint(const char* name, int32 index, BPoint* point) const;
     status_t FindRect(const char* name, BRect* rect) const;
     status_t FindRect(const char* name, int32 index, BRect* rect) const;
+    status_t FindRef(const char* name, entry_ref* ref) const;
+    status_t FindRef(const char* name, int32 index, entry_ref* ref) const;
     status_t FindMessage(const char* name, BMessage* message) const;
     status_t FindMessage(const char* name, int32 index, BMessage* message) const;
     // An invalid messenger on failure; B_BAD_DATA when the item is not a messenger's form.
@@ -210,6 +215,8 @@ public:
     status_t ReplacePoint(const char* name, int32 index, BPoint point);
     status_t ReplaceRect(const char* name, BRect rect);
     status_t ReplaceRect(const char* name, int32 index, BRect rect);
+    status_t ReplaceRef(const char* name, const entry_ref* ref);
+    status_t ReplaceRef(const char* name, int32 index, const entry_ref* ref);
     status_t ReplaceMessage(const char* name, const BMessage* message);
     status_t ReplaceMessage(const char* name, int32 index, const BMessage* message);
     status_t ReplaceMessenger(const char* name, BMessenger messenger);
@@ -232,6 +239,7 @@ public:
     bool HasString(const char* name, int32 index = 0) const;
     bool HasPoint(const char* name, int32 index = 0) const;
     bool HasRect(const char* name, int32 index = 0) const;
+    bool HasRef(const char* name, int32 index = 0) const;
     bool HasMessage(const char* name, int32 index = 0) const;
     bool HasMessenger(const char* name, int32 index = 0) const;
     bool HasPointer(const char* name, int32 index = 0) const;

@@ -90,7 +90,7 @@ public:
 
     void InvalidateItem(int32 index);
     // The row's rectangle in the list's coordinates; rows are stacked by their heights.
-    BRect ItemFrame(int32 index) const;
+    BRect ItemFrame(int32 index);
 
     virtual void SelectionChanged();
 
