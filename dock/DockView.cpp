@@ -185,16 +185,10 @@ void DockView::_DrawCpuBars(BRect frame, rgb_color color)
     }
 }
 
-// A name too long for its tab loses its end, a whole character at a time.
-void DockView::_DrawLabel(BRect body, BString label, rgb_color color)
+void DockView::_DrawLabel(BRect body, BString name, rgb_color color)
 {
-    float room = body.Width() - 4;
-    while (label.Length() > 0 && StringWidth(label.String()) > room) {
-        int32 length = label.Length() - 1;
-        while (length > 0 && (static_cast<uint8>(label[length]) & 0xc0) == 0x80)
-            length--;
-        label.Truncate(length);
-    }
+    BString label = TabLabel::Fit(name, body.Width() - 4,
+                                  [this](const char* text) { return StringWidth(text); });
     float width = StringWidth(label.String());
     font_height height;
     GetFontHeight(&height);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+const char* const TabLabel::kEllipsis = "\xe2\x80\xa6";
+
 BString TabLabel::Printable(const char* name)
 {
     BString printable;
@@ -22,4 +24,24 @@ BString TabLabel::Printable(const char* name)
         }
     }
     return printable;
+}
+
+BString TabLabel::Fit(const BString& label, float room,
+                      const std::function<float(const char*)>& widthOf)
+{
+    if (widthOf(label.String()) <= room)
+        return label;
+    BString kept(label);
+    while (kept.Length() > 0) {
+        int32 length = kept.Length() - 1;
+        while (length > 0 && (static_cast<uint8>(kept[length]) & 0xc0) == 0x80)
+            length--;
+        kept.Truncate(length);
+        BString cut(kept);
+        cut << kEllipsis;
+        if (widthOf(cut.String()) <= room)
+            return cut;
+    }
+    // Not even the ellipsis fits: nothing is drawn rather than a sliver of it.
+    return BString();
 }

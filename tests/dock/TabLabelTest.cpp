@@ -34,4 +34,43 @@ TEST(TabLabelTest, ShowsEachControlCharacterAsASpace)
     EXPECT_EQ(std::string(TabLabel::Printable(NULL).String()), "");
 }
 
+// One unit of width per character, however many bytes it takes.
+float CharacterCount(const char* text)
+{
+    float count = 0;
+    for (const char* byte = text; *byte != '\0'; byte++) {
+        if ((static_cast<unsigned char>(*byte) & 0xc0) != 0x80)
+            count++;
+    }
+    return count;
+}
+
+struct FitCase
+{
+    std::string label;
+    float room;
+    std::string shown;
+};
+
+TEST(TabLabelTest, CutsALabelTooWideToAnEllipsis)
+{
+    const std::string ellipsis = TabLabel::kEllipsis;
+    const FitCase cases[] = {
+        {"Mail", 4, "Mail"},
+        {"Mail", 10, "Mail"},
+        {"", 0, ""},
+        {"Mailbox", 5, "Mail" + ellipsis},
+        {"Mailbox", 1, ellipsis},
+        {"Mailbox", 0.5f, ""},
+        // Cut between characters, never inside one.
+        {"\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9" + ellipsis},
+    };
+    for (const FitCase& each : cases) {
+        EXPECT_EQ(
+            std::string(TabLabel::Fit(each.label.c_str(), each.room, CharacterCount).String()),
+            each.shown)
+            << each.label << " in " << each.room;
+    }
+}
+
 } // namespace
