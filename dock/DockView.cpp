@@ -6,6 +6,7 @@
 #include <InterfaceDefs.h>
 
 #include "DockModel.h"
+#include "TabLabel.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ void DockView::_DrawTab(int32 index)
     BRect body = CpuBarsFrame(layout, index);
     if (fModel->TabDrawsCpuUsageBars(index))
         _DrawCpuBars(body, color);
-    _DrawLabel(body, fModel->TabName(index).String(), color);
+    _DrawLabel(body, TabLabel::Printable(fModel->TabName(index).String()), color);
 }
 
 BRect DockView::CpuBarsFrame(const DockLayout& layout, int32 index)
@@ -184,17 +185,10 @@ void DockView::_DrawCpuBars(BRect frame, rgb_color color)
     }
 }
 
-// A name too long for its tab loses its end, a whole character at a time.
-void DockView::_DrawLabel(BRect body, const char* name, rgb_color color)
+void DockView::_DrawLabel(BRect body, BString name, rgb_color color)
 {
-    BString label(name);
-    float room = body.Width() - 4;
-    while (label.Length() > 0 && StringWidth(label.String()) > room) {
-        int32 length = label.Length() - 1;
-        while (length > 0 && (static_cast<uint8>(label[length]) & 0xc0) == 0x80)
-            length--;
-        label.Truncate(length);
-    }
+    BString label = TabLabel::Fit(name, body.Width() - 4,
+                                  [this](const char* text) { return StringWidth(text); });
     float width = StringWidth(label.String());
     font_height height;
     GetFontHeight(&height);

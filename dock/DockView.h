@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include <String.h>
 #include <View.h>
 
 #include "DockLayout.h"
@@ -61,7 +62,7 @@ private:
     void _DrawHandle(BRect handle, rgb_color color, bool highlighted, bool alphaBlended,
                      bool vertical);
     void _DrawCpuBars(BRect frame, rgb_color color);
-    void _DrawLabel(BRect body, const char* name, rgb_color color);
+    void _DrawLabel(BRect body, BString name, rgb_color color);
     void _DrawOverflowMark(BRect frame, bool vertical, rgb_color color);
 
     const DockModel* fModel;

@@ -19,6 +19,7 @@
 #include "ProgramStarter.h"
 #include "RequestLog.h"
 #include "SettingsStore.h"
+#include "TabLabel.h"
 #include "TabMenu.h"
 #include "ToolTipWindow.h"
 
@@ -348,7 +349,7 @@ void DockWindow::PointerPressed(BPoint where)
     } else if (layout.Overflows() && layout.OverflowFrame().Contains(where)) {
         std::vector<std::string> hidden;
         for (int32 index = layout.CountShownTabs(); index < fModel.CountTabs(); index++)
-            hidden.push_back(fModel.TabName(index).String());
+            hidden.push_back(TabLabel::Printable(fModel.TabName(index).String()).String());
         _OpenMenu(TabMenu::BuildOverflow(_Catalog(), hidden, BMessenger(this)),
                   layout.OverflowFrame());
     }
@@ -440,8 +441,9 @@ void DockWindow::_ShowToolTip()
         anchor.bottom = Bounds().bottom;
     }
     anchor.OffsetBy(Frame().LeftTop());
-    BMessage show = ToolTipWindow::ShowMessage(fModel.TabName(tab).String(), anchor,
-                                               fModel.Location().String());
+    BMessage show =
+        ToolTipWindow::ShowMessage(TabLabel::Printable(fModel.TabName(tab).String()).String(),
+                                   anchor, fModel.Location().String());
     fToolTip.SendMessage(&show);
     fToolTipShown = true;
 }

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <vector>
 
 #include <DisplayTesting.h>
 #include <Screen.h>
@@ -408,6 +409,33 @@ TEST_F(DockWindowTest, DrawsEachProcessorsLoadOfTheLastSecond)
     snooze(DockWindow::kCpuSampleInterval + 300000);
     EXPECT_EQ(load.Samples(), samples);
     EXPECT_EQ(Pixel(BPoint(bars.left + 1, bars.bottom)), color);
+}
+
+// A name set by a script may hold line breaks, tabs and escapes; the bar shows each as a
+// space, as the name would look typed on one line, rather than a font's empty box.
+TEST_F(DockWindowTest, DrawsControlCharactersOfANameAsSpaces)
+{
+    Open(true);
+    BRect body = Layout().BodyFrame(0);
+    auto label = [&](const char* name) {
+        EXPECT_EQ(Send(SetTab("Name", 0, BString(name))), B_OK);
+        std::vector<rgb_color> pixels;
+        for (float y = body.top; y <= body.bottom; y++) {
+            for (float x = body.left; x <= body.right; x++)
+                pixels.push_back(Pixel(BPoint(x, y)));
+        }
+        return pixels;
+    };
+    const std::vector<rgb_color> spaced = label("a b c d e");
+    ASSERT_NE(spaced, label("abcde"));
+    EXPECT_EQ(label("a\nb\tc\x1b"
+                    "d\x7f"
+                    "e"),
+              spaced);
+    // U+0085, the C1 next-line control.
+    EXPECT_EQ(label("a\xc2\x85"
+                    "b c d e"),
+              spaced);
 }
 
 } // namespace
