@@ -51,6 +51,7 @@
 #include "PWindow.h"
 #include "RecordingDock.h"
 #include "RemoteClick.h"
+#include "common/ProcessMemory.h"
 #include "common/RawBaseline.h"
 #include "common/WatchingFloor.h"
 
@@ -315,26 +316,6 @@ double WaitForFirstFrame(Program* program)
     return toFrame;
 }
 
-// A figure in KiB of the process's status ("VmRSS:", "VmHWM:"); -1 once it has ended.
-long StatusKilobytes(pid_t process, const std::string& field)
-{
-    std::ifstream status("/proc/" + std::to_string(process) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0)
-            return atol(line.c_str() + field.size());
-    }
-    return -1;
-}
-
-// The process's peak resident memory so far. Not the rusage of the ended child: a child
-// started with posix_spawn (a vfork) takes its parent's peak at the exec, and this
-// benchmark's own peak is larger than the program's.
-long PeakResidentKilobytes(pid_t process)
-{
-    return StatusKilobytes(process, "VmHWM:");
-}
-
 // Asks the program to quit (with the message, or else with SIGTERM) and collects it; gives
 // its peak resident memory, watched until it ends.
 long QuitProgram(Program* program, bool withMessage = true)
@@ -488,11 +469,6 @@ int32 TakeLocationWrites(BString* last)
         }
     }
     return writes;
-}
-
-long ResidentKilobytes(pid_t process)
-{
-    return StatusKilobytes(process, "VmRSS:");
 }
 
 // 10,000 clicks that each change the dock's location, cycling through the four buttons.

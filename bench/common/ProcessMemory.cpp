@@ -9,9 +9,11 @@
 
 #include <OS.h>
 
-long PeakResidentKilobytes(pid_t process)
+namespace {
+
+// A figure in KiB of the process's status ("VmRSS:", "VmHWM:").
+long StatusKilobytes(pid_t process, const std::string& field)
 {
-    const std::string field = "VmHWM:";
     std::ifstream status("/proc/" + std::to_string(process) + "/status");
     std::string line;
     while (std::getline(status, line)) {
@@ -19,6 +21,18 @@ long PeakResidentKilobytes(pid_t process)
             return atol(line.c_str() + field.size());
     }
     return -1;
+}
+
+} // namespace
+
+long PeakResidentKilobytes(pid_t process)
+{
+    return StatusKilobytes(process, "VmHWM:");
+}
+
+long ResidentKilobytes(pid_t process)
+{
+    return StatusKilobytes(process, "VmRSS:");
 }
 
 long EndWatchingPeak(pid_t process, int signal, bigtime_t timeout, int* status)

@@ -9,9 +9,10 @@
 
 #include <SupportDefs.h>
 
-// The process's peak resident memory so far, in KiB; -1 once it has ended (a zombie has no
-// memory left to read) or when it cannot be read.
+// The process's peak resident memory so far, and its resident memory now, in KiB; -1 once
+// it has ended (a zombie has no memory left to read) or when it cannot be read.
 long PeakResidentKilobytes(pid_t process);
+long ResidentKilobytes(pid_t process);
 
 // Sends the signal, then collects the process, watching its peak until it ends: what it
 // takes while quitting counts too. One that has not ended after timeout is killed. The
