@@ -145,12 +145,7 @@ DockPagePoints PointsOfTheDockPage()
 status_t PostClick(BPoint where)
 {
     for (uint32 what : {uint32(B_MOUSE_DOWN), uint32(B_MOUSE_UP)}) {
-        BMessage event(what);
-        event.AddPoint("where", where);
-        event.AddInt32("buttons", what == B_MOUSE_DOWN ? B_PRIMARY_MOUSE_BUTTON : 0);
-        event.AddInt32("modifiers", 0);
-        event.AddInt32("clicks", 1);
-        event.AddInt64("when", system_time());
+        BMessage event = ClickEvent(what, where);
         status_t status = PreferencesProcess::PostToWindow(&event);
         if (status != B_OK)
             return status;
