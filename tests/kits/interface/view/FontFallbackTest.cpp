@@ -15,6 +15,8 @@
 #include FT_FREETYPE_H
 
 #include <Font.h>
+#include <TextControl.h>
+#include <TextView.h>
 #include <View.h>
 #include <Window.h>
 #include <WindowTesting.h>
@@ -266,18 +268,131 @@ TEST(FontFallback, CoveredTextDrawsAsBefore)
     EXPECT_EQ(differing, 0);
 }
 
-// Exits 0 when fontconfig read its configuration as many times as expected while the child
-// measured and drew, 1 when the count differs.
-void CountConfigurationReads(const std::string& cacheFolder, int expected, bool missing)
+// A text field as a person edits it: its pixels inside the text view with the caret at
+// each place the keys put it.
+class FieldPictures
 {
-    setenv("XDG_CACHE_HOME", cacheFolder.c_str(), 1);
-    const char* config = "/etc/fonts/fonts.conf";
-    setenv("FONTCONFIG_FILE", config, 1);
+public:
+    FieldPictures(const char* typed, const std::vector<const char*>& keys)
+    {
+        BWindow* window = new BWindow(BRect(100, 100, 299, 139), "field", B_TITLED_WINDOW, 0);
+        BTextControl* control = new BTextControl(BRect(10, 10, 189, 0), "", NULL, "", NULL);
+        window->AddChild(control);
+        window->Show();
+        EXPECT_EQ(WindowTesting::WaitForIdle(window), B_OK);
+        window->Lock();
+        BTextView* field = control->TextView();
+        field->MakeFocus(true);
+        fFrame = field->Bounds();
+        for (BView* view = field; view != NULL; view = view->Parent())
+            fFrame = view->ConvertToParent(fFrame);
+        fBackground = field->ViewColor();
+        window->Unlock();
+        EXPECT_EQ(WindowTesting::TypeText(window, typed), B_OK);
+        for (const char* key : keys) {
+            EXPECT_EQ(WindowTesting::KeyPress(window, key), B_OK);
+            EXPECT_EQ(WindowTesting::WaitForIdle(window), B_OK);
+            fPictures.push_back(Read(window));
+        }
+        window->Lock();
+        window->Quit();
+    }
+
+    // The column where the caret of picture stands: the one that is dark there over the most
+    // rows and not in the other picture.
+    int32 CaretColumn(size_t picture, size_t other) const
+    {
+        int32 best = -1;
+        int32 bestRows = 0;
+        for (int32 x = 0; x < Width(); x++) {
+            int32 rows = 0;
+            for (int32 y = 0; y < Height(); y++)
+                rows += Grey(picture, x, y) + 100 < Grey(other, x, y);
+            if (rows > bestRows) {
+                best = x;
+                bestRows = rows;
+            }
+        }
+        return best;
+    }
+
+    // The width of what is drawn in the columns [from, to) of a picture.
+    int32 InkWidth(size_t picture, int32 from, int32 to) const
+    {
+        int32 left = to;
+        int32 right = from - 1;
+        for (int32 x = from; x < to; x++) {
+            for (int32 y = 0; y < Height(); y++) {
+                if (Grey(picture, x, y) != fBackground.green) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return right - left + 1;
+    }
+
+private:
+    int32 Width() const { return fFrame.IntegerWidth() + 1; }
+    int32 Height() const { return fFrame.IntegerHeight() + 1; }
+    uint8 Grey(size_t picture, int32 x, int32 y) const
+    {
+        return fPictures[picture][y * Width() + x];
+    }
+
+    std::vector<uint8> Read(BWindow* window) const
+    {
+        std::vector<uint8> grey;
+        for (int32 y = 0; y < Height(); y++) {
+            for (int32 x = 0; x < Width(); x++) {
+                rgb_color color = {};
+                EXPECT_EQ(WindowTesting::ReadPixel(window, BPoint(fFrame.left + x, fFrame.top + y),
+                                                   &color),
+                          B_OK);
+                grey.push_back(color.green);
+            }
+        }
+        return grey;
+    }
+
+    BRect fFrame;
+    rgb_color fBackground;
+    std::vector<std::vector<uint8>> fPictures;
+};
+
+// The caret moved over fallback characters with the arrows stands between them, each step
+// as wide as the character is drawn from its own font.
+TEST(FontFallback, TheCaretOfATextFieldStandsBetweenFallbackCharacters)
+{
+    std::string typed = std::string(kSnowman) + kSnowman;
+    // Home, then Right twice: the caret before, between and after the two snowmen.
+    FieldPictures pictures(typed.c_str(), {"\x01", "\x1d", "\x1d"});
+    int32 before = pictures.CaretColumn(0, 2);
+    int32 between = pictures.CaretColumn(1, 0);
+    int32 after = pictures.CaretColumn(2, 0);
+    ASSERT_GE(before, 0);
+    Reference reference = RenderDirectly(std::string(kDejaVuFolder) + "DejaVuSans.ttf", 0x2603,
+                                         be_plain_font->Size());
+    EXPECT_EQ(between - before, reference.advance);
+    EXPECT_EQ(after - between, reference.advance);
+    // Each snowman drawn between its two caret places, the caret of that picture aside.
+    EXPECT_NEAR(pictures.InkWidth(0, before + 1, between), reference.width, 1);
+    EXPECT_NEAR(pictures.InkWidth(0, between, after), reference.width, 1);
+}
+
+// Exits 0 when fontconfig read its configuration as many times as expected while the child
+// measured and drew, 1 when the count differs. The configuration is the system's, through
+// a file of the test's own that no other program opens meanwhile.
+void CountConfigurationReads(const std::string& folder, int expected, bool missing)
+{
+    std::string config = folder + "/fonts.conf";
+    setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+    setenv("FONTCONFIG_FILE", config.c_str(), 1);
     // A first measure reads or writes the kit's cache; the reads are counted after it.
     if (be_plain_font->StringWidth("warm") <= 0)
         exit(3);
     int watch = inotify_init1(IN_NONBLOCK);
-    if (watch < 0 || inotify_add_watch(watch, config, IN_OPEN) < 0)
+    if (watch < 0 || inotify_add_watch(watch, config.c_str(), IN_OPEN) < 0)
         exit(3);
     for (int i = 0; i < 20; i++) {
         TextPicture picture(missing ? (std::string(kSnowman) + "x" + kCheckMark).c_str()
@@ -303,8 +418,15 @@ TEST(FontFallbackDeathTest, FontconfigIsSetUpOnlyForTheFirstMissingCharacter)
     char pattern[] = "/tmp/be-fallback-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     std::string folder = pattern;
+    FILE* file = fopen((folder + "/fonts.conf").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("<?xml version=\"1.0\"?>\n<fontconfig><include>/etc/fonts/fonts.conf</include>"
+          "</fontconfig>\n",
+          file);
+    fclose(file);
     EXPECT_EXIT(CountConfigurationReads(folder, 0, false), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(CountConfigurationReads(folder, 1, true), ::testing::ExitedWithCode(0), "");
+    unlink((folder + "/fonts.conf").c_str());
     unlink((folder + "/vantrel-fonts-1").c_str());
     rmdir(folder.c_str());
 }
