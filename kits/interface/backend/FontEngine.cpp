@@ -232,8 +232,9 @@ bool _AskFontconfig(FT_Library library, FaceFile* files)
             files[i] = FaceFile();
         firstChoices = firstChoices && first;
     }
-    // The files are all the kit needs: let fontconfig free its configuration again. Nothing
-    // may call into fontconfig after this, Cairo included: it would be set up all over.
+    // The files are all the kit needs: let fontconfig free its configuration again. Only a
+    // character the kit's fonts lack calls into fontconfig after this (_FallbackOrder());
+    // Cairo never may, or it would be set up all over for text the kit's fonts cover.
     FcFini();
     return firstChoices;
 }
