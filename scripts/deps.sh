@@ -11,7 +11,8 @@ build_packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
     libx11-dev)
 # The installation's tests check the desktop entries, the manual pages and the package.
 install_packages=(desktop-file-utils man-db dpkg-dev file)
-check_packages=(xvfb xdotool x11-utils x11-xserver-utils openbox wmctrl xclip xcompmgr util-linux mount
+# The font fallback tests draw what Liberation lacks from DejaVu.
+check_packages=(fonts-dejavu-core xvfb xdotool x11-utils x11-xserver-utils openbox wmctrl xclip xcompmgr util-linux mount
     libclang-rt-14-dev
     "${install_packages[@]}")
 fuzz_packages=(clang libclang-rt-14-dev)

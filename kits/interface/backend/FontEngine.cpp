@@ -18,6 +18,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -64,9 +65,10 @@ struct FaceFile
 };
 
 // Shared by every thread that measures or draws text. The lock guards the engine's own
-// state, fontconfig's use (initialised and finished again while resolving) and FreeType's
-// library, which makes faces one at a time. The faces and scaled fonts it hands out are
-// Cairo's, which locks them itself: they are used without the engine's lock, and never freed.
+// state, fontconfig's use (initialised and finished again while resolving, set up once more
+// for the first character the kit's faces lack) and FreeType's library, which makes faces
+// one at a time. The faces and scaled fonts it hands out are Cairo's, which locks them
+// itself: they are used without the engine's lock, and never freed.
 struct Engine
 {
     PlainMutex lock;
@@ -77,7 +79,15 @@ struct Engine
     FaceFile files[kFontFaceCount];
     cairo_font_face_t* faces[kFontFaceCount] = {};
     cairo_font_options_t* options = NULL;
-    std::map<std::pair<int32, float>, cairo_scaled_font_t*> scaled;
+    std::map<std::pair<cairo_font_face_t*, float>, cairo_scaled_font_t*> scaled;
+
+    // Only text with a character the kit's faces lack fills these. Fontconfig then stays
+    // set up: such text tends to bring more such characters.
+    bool fallbackReady = false;
+    FcFontSet* fallbackOrder[kFontFaceCount] = {};
+    // The answer for each kit face and character asked so far; NULL when no font has it.
+    std::map<std::pair<int32, uint32>, cairo_font_face_t*> fallbacks;
+    std::map<std::pair<std::string, int>, cairo_font_face_t*> fallbackFaces;
 };
 
 Engine& _Engine()
@@ -222,8 +232,9 @@ bool _AskFontconfig(FT_Library library, FaceFile* files)
             files[i] = FaceFile();
         firstChoices = firstChoices && first;
     }
-    // The files are all the kit needs: let fontconfig free its configuration again. Nothing
-    // may call into fontconfig after this, Cairo included: it would be set up all over.
+    // The files are all the kit needs: let fontconfig free its configuration again. Only a
+    // character the kit's fonts lack calls into fontconfig after this (_FallbackOrder());
+    // Cairo never may, or it would be set up all over for text the kit's fonts cover.
     FcFini();
     return firstChoices;
 }
@@ -274,6 +285,19 @@ FT_Face _OpenFace(Engine& engine, int32 index)
     return _NewFace(engine.library, file.path, file.index);
 }
 
+// A Cairo face that owns the FreeType face, or NULL.
+cairo_font_face_t* _WrapFace(FT_Face face)
+{
+    cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+    if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face, _DestroyFace) !=
+        CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(cairoFace);
+        FT_Done_Face(face);
+        return NULL;
+    }
+    return cairoFace;
+}
+
 // Never NULL. When no font can be had, an empty face that draws nothing: Cairo's own
 // fallback would look the font up through fontconfig, which has been finished.
 cairo_font_face_t* _LoadFace(Engine& engine, int32 index)
@@ -291,14 +315,8 @@ cairo_font_face_t* _LoadFace(Engine& engine, int32 index)
                 program_invocation_short_name, kFontPatterns[index]);
         return cairo_user_font_face_create();
     }
-    cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
-    if (cairo_font_face_set_user_data(cairoFace, &kFaceKey, face, _DestroyFace) !=
-        CAIRO_STATUS_SUCCESS) {
-        cairo_font_face_destroy(cairoFace);
-        FT_Done_Face(face);
-        return cairo_user_font_face_create();
-    }
-    return cairoFace;
+    cairo_font_face_t* cairoFace = _WrapFace(face);
+    return cairoFace != NULL ? cairoFace : cairo_user_font_face_create();
 }
 
 cairo_font_face_t* _Face(Engine& engine, int32 index)
@@ -311,25 +329,112 @@ cairo_font_face_t* _Face(Engine& engine, int32 index)
     return engine.faces[index];
 }
 
-cairo_scaled_font_t* _ScaledFont(int32 face, float size)
+float _ValidSize(float size)
 {
-    Engine& engine = _Engine();
-    std::lock_guard<PlainMutex> guard(engine.lock);
-    if (!(size > 0) || size > 1000)
-        size = 10;
-    auto found = engine.scaled.find({face, size});
+    return size > 0 && size <= 1000 ? size : 10;
+}
+
+// Called with the engine locked, after the fonts are resolved.
+cairo_scaled_font_t* _ScaledFontLocked(Engine& engine, cairo_font_face_t* fontFace, float size)
+{
+    auto found = engine.scaled.find({fontFace, size});
     if (found != engine.scaled.end())
         return found->second;
     cairo_matrix_t fontMatrix;
     cairo_matrix_t identity;
     cairo_matrix_init_scale(&fontMatrix, size, size);
     cairo_matrix_init_identity(&identity);
-    // The face resolves the fonts, options included: take it first.
-    cairo_font_face_t* fontFace = _Face(engine, face);
     cairo_scaled_font_t* scaled =
         cairo_scaled_font_create(fontFace, &fontMatrix, &identity, engine.options);
-    engine.scaled[{face, size}] = scaled;
+    engine.scaled[{fontFace, size}] = scaled;
     return scaled;
+}
+
+cairo_scaled_font_t* _ScaledFont(int32 face, float size)
+{
+    Engine& engine = _Engine();
+    std::lock_guard<PlainMutex> guard(engine.lock);
+    // The face resolves the fonts, options included: take it first.
+    cairo_font_face_t* fontFace = _Face(engine, face);
+    return _ScaledFontLocked(engine, fontFace, _ValidSize(size));
+}
+
+cairo_scaled_font_t* _ScaledFont(cairo_font_face_t* fontFace, float size)
+{
+    Engine& engine = _Engine();
+    std::lock_guard<PlainMutex> guard(engine.lock);
+    _Resolve(engine);
+    return _ScaledFontLocked(engine, fontFace, _ValidSize(size));
+}
+
+// Every installed font, closest to the kit's face first (fontconfig's own aliases make a
+// sans follow a sans and a mono a mono, and keep the weight); sorted once per face.
+FcFontSet* _FallbackOrder(Engine& engine, int32 face)
+{
+    if (!engine.fallbackReady)
+        engine.fallbackReady = FcInit();
+    if (!engine.fallbackReady)
+        return NULL;
+    if (engine.fallbackOrder[face] != NULL)
+        return engine.fallbackOrder[face];
+    FcPattern* pattern = FcNameParse((const FcChar8*)kFontPatterns[face]);
+    if (pattern == NULL)
+        return NULL;
+    FcConfigSubstitute(NULL, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    engine.fallbackOrder[face] = FcFontSort(NULL, pattern, FcFalse, NULL, &result);
+    FcPatternDestroy(pattern);
+    return engine.fallbackOrder[face];
+}
+
+// The face of a font file, made once however many characters it gives.
+cairo_font_face_t* _FallbackFace(Engine& engine, const char* path, int index)
+{
+    auto key = std::make_pair(std::string(path), index);
+    auto found = engine.fallbackFaces.find(key);
+    if (found != engine.fallbackFaces.end())
+        return found->second;
+    FT_Face face = _NewFace(engine.library, path, index);
+    cairo_font_face_t* cairoFace = face != NULL ? _WrapFace(face) : NULL;
+    if (cairoFace != NULL)
+        engine.fallbackFaces[key] = cairoFace;
+    return cairoFace;
+}
+
+// The first font in the face's order that has the character and that FreeType can load.
+cairo_font_face_t* _FindFallback(Engine& engine, int32 face, uint32 code)
+{
+    FcFontSet* fonts = _FallbackOrder(engine, face);
+    for (int i = 0; fonts != NULL && i < fonts->nfont; i++) {
+        FcCharSet* characters = NULL;
+        FcChar8* file = NULL;
+        int index = 0;
+        if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch ||
+            !FcCharSetHasChar(characters, code) ||
+            FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+        cairo_font_face_t* found = _FallbackFace(engine, (const char*)file, index);
+        if (found != NULL)
+            return found;
+    }
+    return NULL;
+}
+
+// The face to draw a character with that the kit's face has no glyph for, or NULL.
+cairo_font_face_t* _Fallback(int32 face, uint32 code)
+{
+    Engine& engine = _Engine();
+    std::lock_guard<PlainMutex> guard(engine.lock);
+    _Resolve(engine);
+    auto key = std::make_pair(face, code);
+    auto found = engine.fallbacks.find(key);
+    if (found != engine.fallbacks.end())
+        return found->second;
+    cairo_font_face_t* fallback = _FindFallback(engine, face, code);
+    engine.fallbacks[key] = fallback;
+    return fallback;
 }
 
 // Length in bytes of the valid UTF-8 sequence at text (at most available bytes), or 0.
@@ -363,6 +468,55 @@ int32 _SequenceLength(const unsigned char* text, int32 available)
     if (code < minimum || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
         return 0;
     return length;
+}
+
+// The character at text, valid UTF-8 of length bytes.
+uint32 _CodePoint(const unsigned char* text, int32 length)
+{
+    if (length == 1)
+        return text[0];
+    uint32 code = text[0] & (0x7f >> length);
+    for (int32 i = 1; i < length; i++)
+        code = (code << 6) | (text[i] & 0x3f);
+    return code;
+}
+
+void _AddToRuns(std::vector<FontRun>* runs, cairo_font_face_t* face, int32 offset, int32 length)
+{
+    if (!runs->empty() && runs->back().face == face)
+        runs->back().length += length;
+    else
+        runs->push_back(FontRun{offset, length, face, 0});
+}
+
+// Splits text by the face each character is drawn with, given the kit's glyphs for it
+// (Cairo makes one glyph a character, glyph 0 where the face has none).
+void _SplitByFace(int32 face, const char* text, const cairo_glyph_t* glyphs, int glyphCount,
+                  cairo_font_face_t* ownFace, std::vector<FontRun>* runs)
+{
+    const unsigned char* bytes = (const unsigned char*)text;
+    int32 position = 0;
+    for (int32 i = 0; text[position] != 0; i++) {
+        int32 length = _SequenceLength(bytes + position, 4);
+        if (length == 0)
+            length = 1;
+        cairo_font_face_t* drawnWith = ownFace;
+        if (i < glyphCount && glyphs[i].index == 0) {
+            cairo_font_face_t* fallback = _Fallback(face, _CodePoint(bytes + position, length));
+            if (fallback != NULL)
+                drawnWith = fallback;
+        }
+        _AddToRuns(runs, drawnWith, position, length);
+        position += length;
+    }
+}
+
+double _RunAdvance(cairo_font_face_t* face, float size, const char* text, const FontRun& run)
+{
+    std::string part(text + run.offset, run.length);
+    cairo_text_extents_t extents;
+    cairo_scaled_font_text_extents(_ScaledFont(face, size), part.c_str(), &extents);
+    return extents.x_advance;
 }
 
 } // namespace
@@ -407,11 +561,42 @@ float FontStringWidth(int32 face, float size, const char* string, int32 length)
     return width;
 }
 
+void FontTextRuns(int32 face, float size, const char* text, std::vector<FontRun>* runs)
+{
+    runs->clear();
+    if (face < 0 || face >= kFontFaceCount)
+        face = kPlainFontFace;
+    cairo_scaled_font_t* scaled = _ScaledFont(face, size);
+    cairo_font_face_t* ownFace = cairo_scaled_font_get_font_face(scaled);
+    cairo_glyph_t* glyphs = NULL;
+    int glyphCount = 0;
+    if (cairo_scaled_font_text_to_glyphs(scaled, 0, 0, text, -1, &glyphs, &glyphCount, NULL, NULL,
+                                         NULL) != CAIRO_STATUS_SUCCESS) {
+        glyphCount = 0;
+    }
+    bool covered = true;
+    for (int i = 0; i < glyphCount && covered; i++)
+        covered = glyphs[i].index != 0;
+    if (covered) {
+        cairo_text_extents_t extents;
+        cairo_scaled_font_glyph_extents(scaled, glyphs, glyphCount, &extents);
+        runs->push_back(FontRun{0, (int32)strlen(text), ownFace, extents.x_advance});
+    } else {
+        _SplitByFace(face, text, glyphs, glyphCount, ownFace, runs);
+        for (FontRun& run : *runs)
+            run.advance = _RunAdvance(run.face, size, text, run);
+    }
+    cairo_glyph_free(glyphs);
+}
+
 float FontTextWidth(int32 face, float size, const char* text)
 {
-    cairo_text_extents_t extents;
-    cairo_scaled_font_text_extents(_ScaledFont(face, size), text, &extents);
-    return (float)extents.x_advance;
+    std::vector<FontRun> runs;
+    FontTextRuns(face, size, text, &runs);
+    double width = 0;
+    for (const FontRun& run : runs)
+        width += run.advance;
+    return (float)width;
 }
 
 void FontGetHeight(int32 face, float size, font_height* height)

@@ -1,6 +1,7 @@
 // The kit's few fonts, resolved once through fontconfig and kept in a small cache file, so a
 // program does not parse the whole font configuration at every start. Nothing is loaded
-// before the first text is measured or drawn.
+// before the first text is measured or drawn. A character the kit's fonts lack is measured
+// and drawn with another installed font that has it (see CairoFonts.h).
 #ifndef _BE_FONT_ENGINE_H
 #define _BE_FONT_ENGINE_H
 

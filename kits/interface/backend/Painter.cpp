@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <cairo.h>
@@ -562,18 +563,31 @@ float Painter::DrawString(const char* string, int32 length, BPoint baseline,
     SanitizeUTF8(string, length, &text, &textLength);
     if (text == NULL)
         return 0;
-    float advance = FontTextWidth(state.fontFace, state.fontSize, text);
+    std::vector<FontRun> runs;
+    FontTextRuns(state.fontFace, state.fontSize, text, &runs);
+    double advance = 0;
+    for (const FontRun& run : runs)
+        advance += run.advance;
     if (_Begin(state, B_SOLID_HIGH, true)) {
         cairo_t* context = static_cast<cairo_t*>(fContext);
-        cairo_set_font_face(context, FontFace(state.fontFace));
         cairo_set_font_size(context, state.fontSize);
         cairo_set_font_options(context, FontOptions());
-        cairo_move_to(context, baseline.x, floor(baseline.y));
-        cairo_show_text(context, text);
+        // Each run starts where the measured advances put it, so that what is drawn is
+        // what StringWidth() and a text view's caret expect.
+        double x = baseline.x;
+        for (const FontRun& run : runs) {
+            cairo_set_font_face(context, run.face);
+            cairo_move_to(context, x, floor(baseline.y));
+            if (runs.size() == 1)
+                cairo_show_text(context, text);
+            else
+                cairo_show_text(context, std::string(text + run.offset, run.length).c_str());
+            x += run.advance;
+        }
         _End();
     }
     free(text);
-    return advance;
+    return (float)advance;
 }
 
 void Painter::DrawBitmap(const BBitmap* bitmap, BRect source, BRect destination,

@@ -114,7 +114,10 @@ void DrawScene(BView* view, int32 variant, const BBitmap* bitmap)
         font.SetSize(9 + variant * 3 + i);
         view->SetFont(&font);
         view->SetHighColor(0, 0, 0);
-        std::string text = "Window " + std::to_string(variant) + " \xc3\xa9t\xc3\xa9 ";
+        // A snowman and a check mark too, which another font gives: the first lookup of each
+        // happens in several windows at once.
+        std::string text =
+            "Window " + std::to_string(variant) + " \xc3\xa9t\xc3\xa9 \xe2\x98\x83\xe2\x9c\x93 ";
         view->DrawString(text.c_str(), BPoint(4, 66 + 12 * i));
         view->DrawString("\xff bad", BPoint(4 + view->StringWidth(text.c_str()), 66 + 12 * i));
     }
@@ -204,7 +207,7 @@ TEST(DrawingThreads, WindowsDrawingAtOnceDrawWhatEachDrawsAlone)
             font.SetSize(size);
             font_height height;
             font.GetHeight(&height);
-            EXPECT_GT(font.StringWidth("Measured meanwhile"), 0);
+            EXPECT_GT(font.StringWidth("Measured meanwhile \xe2\x9c\x93"), 0);
         }
     });
 
