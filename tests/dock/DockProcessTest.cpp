@@ -685,10 +685,13 @@ TEST_F(DockProcessTest, TheLogOnAFullDiskHoldsNothingUp)
     ASSERT_EQ(unlink(filler.c_str()), 0);
     Run({{"and after", GetTab("Name", 0), B_OK, BString("Full 99")}});
 
-    std::string text = ReadFile(log);
-    EXPECT_NE(text.find(" could not be written here (B_DEVICE_FULL)\nrequest get Name of tab 0"),
-              std::string::npos)
-        << text;
+    // The log is written from a thread of its own, a moment after the reply.
+    std::string text;
+    EXPECT_TRUE(WaitUntil([&]() {
+        text = ReadFile(log);
+        return text.find(" could not be written here (B_DEVICE_FULL)\nrequest get Name of tab 0") !=
+               std::string::npos;
+    })) << text;
     for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
          start = end + 1) {
         std::string line = text.substr(start, end - start);
