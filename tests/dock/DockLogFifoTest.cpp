@@ -61,6 +61,12 @@ public:
         return true;
     }
 
+    void Close()
+    {
+        close(fFile);
+        fFile = -1;
+    }
+
     const std::string& Text() const { return fText; }
 
 private:
@@ -188,6 +194,18 @@ TEST_F(DockLogFifoTest, StartsWithoutAReaderOfTheLog)
     EXPECT_TRUE(fReader.ReadUntil("request set Name of tab 1 of Window \"Dock\" to \"Waiting\"\n"
                                   "reply 'RPLY' error=0\n"))
         << fReader.Text();
+    EXPECT_EQ(fDock.Stop(SIGTERM), 0);
+}
+
+// Writing to a FIFO nobody holds open any more raises SIGPIPE, which would end the dock.
+TEST_F(DockLogFifoTest, OutlivesTheLogsReader)
+{
+    ASSERT_TRUE(fReader.Open());
+    StartDock();
+    SendLongLines(0, 1024);
+    ASSERT_TRUE(fReader.ReadUntil("\n"));
+    fReader.Close();
+    SendLongLines(1, 16 << 10);
     EXPECT_EQ(fDock.Stop(SIGTERM), 0);
 }
 
