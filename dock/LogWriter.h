@@ -29,7 +29,8 @@ public:
 
     // Queues a whole line, with its line break; never waits on the file.
     void Add(const BString& line);
-    // Waits up to timeout until everything queued so far is written; false if it was not.
+    // Waits up to timeout until the queue is empty, everything in it written; false if it
+    // was not.
     bool Flush(bigtime_t timeout);
     // Flushes for up to timeout, then stops the thread; one that is still stuck in the file
     // is left to end with the process.
