@@ -1,14 +1,12 @@
 #include "RequestLog.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <Message.h>
 
+#include "LogFile.h"
+#include "LogWriter.h"
 #include "PropertyValue.h"
 #include "QuotedText.h"
 #include "StatusNames.h"
@@ -135,49 +133,47 @@ BString DescribeSpecifier(const BMessage& specifier)
 
 } // namespace
 
-RequestLog::RequestLog(off_t sizeLimit)
-    : fFile(-1), fSize(0), fSizeLimit(sizeLimit), fLostLines(0), fLostStatus(B_OK),
-      fLineBroken(false), fOpen(false)
-{
-}
+RequestLog::RequestLog(off_t sizeLimit) : fSizeLimit(sizeLimit) {}
 
 RequestLog::~RequestLog()
 {
-    if (fFile >= 0)
-        close(fFile);
+    End();
 }
 
-status_t RequestLog::Open(const char* path)
+status_t RequestLog::Open(const char* path, bool* waitsForReader)
 {
-    if (path == NULL || path[0] == '\0')
-        return B_BAD_VALUE;
-    int file = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (file < 0)
-        return errno == EACCES ? B_PERMISSION_DENIED : B_IO_ERROR;
-    struct stat info;
-    off_t size = fstat(file, &info) == 0 ? info.st_size : 0;
-    std::lock_guard<std::mutex> locker(fLock);
-    if (fFile >= 0)
-        close(fFile);
-    fFile = file;
-    fPath = path;
-    fSize = size;
-    fLostLines = 0;
-    fLineBroken = false;
-    fOpen.store(true);
+    std::unique_ptr<LogFile> file(new LogFile(fSizeLimit));
+    status_t status = file->Open(path);
+    if (status != B_OK && status != B_WOULD_BLOCK)
+        return status;
+    if (waitsForReader != NULL)
+        *waitsForReader = status == B_WOULD_BLOCK;
+    End();
+    fWriter = LogWriter::Start(std::move(file), status == B_WOULD_BLOCK);
     return B_OK;
+}
+
+bool RequestLog::Flush(bigtime_t timeout)
+{
+    return fWriter == nullptr || fWriter->Flush(timeout);
+}
+
+void RequestLog::End(bigtime_t timeout)
+{
+    if (fWriter != nullptr)
+        fWriter->End(timeout);
 }
 
 void RequestLog::Request(const BMessage& request)
 {
     // Without a log the description would be made for nothing, on every request.
-    if (fOpen.load())
+    if (_Writes())
         _WriteLine("request", DescribeRequest(request));
 }
 
 void RequestLog::Reply(const BMessage& reply)
 {
-    if (fOpen.load())
+    if (_Writes())
         _WriteLine("reply", DescribeReply(reply));
 }
 
@@ -217,90 +213,19 @@ BString RequestLog::DescribeReply(const BMessage& reply)
 
 void RequestLog::_WriteLine(const char* kind, const BString& text)
 {
+    if (fWriter == nullptr)
+        return;
+    // Cut here rather than on the writer's side, so that the queue's bound counts lines of a
+    // known length.
     CutText cut = CutForQuote(text, kLongestLine);
     // A line per entry, whatever the text holds.
     cut.kept.ReplaceAll('\n', ' ');
     BString line(kind);
     line << " " << cut.kept << cut.mark << "\n";
-    std::lock_guard<std::mutex> locker(fLock);
-    if (fFile < 0)
-        return;
-    if (fSize > 0 && fSize + line.Length() > fSizeLimit)
-        _StartAgain();
-    if (fFile < 0)
-        return;
-    if (fLostLines > 0) {
-        BString lost("note ");
-        lost << fLostLines << (fLostLines == 1 ? " line" : " lines")
-             << " could not be written here (" << DescribeStatus(fLostStatus) << ")\n";
-        if (!_Append(lost)) {
-            fLostLines++;
-            return;
-        }
-        fLostLines = 0;
-    }
-    if (!_Append(line))
-        fLostLines++;
+    fWriter->Add(line);
 }
 
-void RequestLog::_StartAgain()
+bool RequestLog::_Writes() const
 {
-    BString kept(fPath);
-    kept << ".1";
-    BString note("note the log passed ");
-    note << static_cast<int64>(fSizeLimit) << " bytes: ";
-    if (rename(fPath.String(), kept.String()) == 0) {
-        int file = open(fPath.String(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-        if (file < 0) {
-            // Said at the end of the lines that were kept, where a reader looks last.
-            note << "it stops, as " << fPath << " cannot be made again ("
-                 << DescribeStatus(StatusFromErrno(errno)) << ")\n";
-            _Append(note);
-            close(fFile);
-            fFile = -1;
-            fOpen.store(false);
-            return;
-        }
-        close(fFile);
-        fFile = file;
-        fSize = 0;
-        fLineBroken = false;
-        note << "the lines before are in " << kept << "\n";
-    } else {
-        status_t status = StatusFromErrno(errno);
-        if (ftruncate(fFile, 0) != 0)
-            return;
-        fSize = 0;
-        fLineBroken = false;
-        note << "it starts again, as the lines before cannot be kept in " << kept << " ("
-             << DescribeStatus(status) << ")\n";
-    }
-    _Append(note);
-}
-
-bool RequestLog::_Append(const BString& text)
-{
-    BString whole;
-    if (fLineBroken)
-        whole << "\n";
-    whole << text;
-    // One write per line, so that lines of two threads never mix in an O_APPEND file.
-    ssize_t written;
-    do {
-        written = write(fFile, whole.String(), whole.Length());
-    } while (written < 0 && errno == EINTR);
-    if (written == whole.Length()) {
-        fSize += written;
-        fLineBroken = false;
-        return true;
-    }
-    if (written > 0) {
-        fSize += written;
-        fLineBroken = true;
-        // What a file system says of the rest of the line.
-        fLostStatus = B_DEVICE_FULL;
-    } else {
-        fLostStatus = StatusFromErrno(errno);
-    }
-    return false;
+    return fWriter != nullptr && fWriter->Writes();
 }

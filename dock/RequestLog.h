@@ -10,7 +10,7 @@
 //     note kept silent
 //
 // Specifiers appear in the order they were added, innermost first. Safe to use from several
-// threads; a closed log (no --log) does nothing.
+// threads once open; a closed log (no --log) does nothing.
 //
 // A client cannot fill the disk through the log: a line quotes at most kQuotedLength bytes
 // of a string (QuotedText.h) and is cut at kLongestLine bytes, and when the file would pass
@@ -19,28 +19,40 @@
 // the end of FILE.1. Where FILE.1 cannot be made (the folder is gone, say), the file starts
 // again from empty. A log that cannot be written never holds up the dock: the lines are
 // lost, and the first line written again says how many.
+//
+// Nor does a log that is slow to take its lines: they are written from a thread of their
+// own (LogWriter.h), and what does not fit in its queue is dropped and counted.
 #ifndef REQUEST_LOG_H
 #define REQUEST_LOG_H
 
-#include <atomic>
-#include <mutex>
+#include <memory>
 #include <sys/types.h>
 
+#include <OS.h>
 #include <String.h>
 
 class BMessage;
+class LogWriter;
 
 class RequestLog
 {
 public:
     static const off_t kDefaultSizeLimit = 16 << 20;
     static const int32 kLongestLine = 1024;
+    // How long the lines still queued may take to be written as the log ends.
+    static const bigtime_t kEndingTime = 1000000;
 
     explicit RequestLog(off_t sizeLimit = kDefaultSizeLimit);
     ~RequestLog();
 
-    // Opens the file for appending, creating it if need be.
-    status_t Open(const char* path);
+    // Opens the file for appending, creating it if need be; called before the log is
+    // shared. A FIFO without a reader is no error: *waitsForReader says so, and the lines
+    // queue until a reader comes.
+    status_t Open(const char* path, bool* waitsForReader = NULL);
+    // Waits up to timeout until the lines so far are written; false if they are not.
+    bool Flush(bigtime_t timeout);
+    // Writes what is queued for up to timeout, and takes no more lines.
+    void End(bigtime_t timeout = kEndingTime);
 
     void Request(const BMessage& request);
     void Reply(const BMessage& reply);
@@ -53,22 +65,10 @@ public:
 
 private:
     void _WriteLine(const char* kind, const BString& text);
-    // The rest hold fLock.
-    void _StartAgain();
-    // Writes the text at the end of the file; false when not all of it could be.
-    bool _Append(const BString& text);
+    bool _Writes() const;
 
-    std::mutex fLock;
-    int fFile;
-    BString fPath;
-    off_t fSize;
     const off_t fSizeLimit;
-    // Lines not written since the last that was, and why the last of them was not.
-    int32 fLostLines;
-    status_t fLostStatus;
-    // The file ends within a line, after a write that was cut short.
-    bool fLineBroken;
-    std::atomic<bool> fOpen;
+    std::shared_ptr<LogWriter> fWriter;
 };
 
 #endif // REQUEST_LOG_H

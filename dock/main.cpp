@@ -93,13 +93,26 @@ int main(int argc, char** argv)
     // it failed as the dock ends.
     static RequestLog* const log = new RequestLog;
     if (options.logPath.Length() > 0) {
-        status_t status = log->Open(options.logPath.String());
+        bool waitsForReader = false;
+        status_t status = log->Open(options.logPath.String(), &waitsForReader);
         if (status != B_OK) {
             fprintf(stderr, "vantrel-dock: cannot open the log %s (%s)\n", options.logPath.String(),
                     DescribeStatus(status));
             return 1;
         }
+        // As a shell's redirection to a FIFO would, but without holding up the dock.
+        if (waitsForReader) {
+            fprintf(stderr,
+                    "vantrel-dock: nobody reads the log %s yet; its lines wait for a reader\n",
+                    options.logPath.String());
+        }
     }
+    // Whichever way main() ends, what is queued gets its moment; a log that hangs does not
+    // keep the dock from ending.
+    struct LogEnding
+    {
+        ~LogEnding() { log->End(); }
+    } logEnding;
 
     // Registering first: a second dock in the same roster stops here, before it touches the
     // settings file.

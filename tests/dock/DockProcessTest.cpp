@@ -685,10 +685,19 @@ TEST_F(DockProcessTest, TheLogOnAFullDiskHoldsNothingUp)
     ASSERT_EQ(unlink(filler.c_str()), 0);
     Run({{"and after", GetTab("Name", 0), B_OK, BString("Full 99")}});
 
-    std::string text = ReadFile(log);
-    EXPECT_NE(text.find(" could not be written here (B_DEVICE_FULL)\nrequest get Name of tab 0"),
-              std::string::npos)
-        << text;
+    // The log is written from a thread of its own, a moment after the reply, so where the
+    // room came back among the last lines is not known; the note comes before the last.
+    std::string text;
+    const std::string last = "request get Name of tab 0 of Window \"Dock\"\nreply 'RPLY' "
+                             "error=0 response=\"Full 99\"\n";
+    EXPECT_TRUE(WaitUntil([&]() {
+        text = ReadFile(log);
+        return text.size() >= last.size() &&
+               text.compare(text.size() - last.size(), last.size(), last) == 0;
+    })) << text;
+    size_t note = text.find(" could not be written here (B_DEVICE_FULL)\n");
+    EXPECT_NE(note, std::string::npos) << text;
+    EXPECT_LT(note, text.size() - last.size()) << text;
     for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
          start = end + 1) {
         std::string line = text.substr(start, end - start);

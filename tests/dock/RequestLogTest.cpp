@@ -50,11 +50,13 @@ std::vector<std::string> Entries(const std::string& folder)
     return names;
 }
 
-// Numbered lines, each a little over 50 bytes, a few times the limit's worth.
+// Numbered lines, each a little over 50 bytes, a few times the limit's worth, written to the
+// file by the time it returns.
 void WriteNumberedLines(RequestLog* log, int count = 300)
 {
     for (int i = 0; i < count; i++)
         log->Note(("line " + std::to_string(i) + " " + std::string(40, '.')).c_str());
+    EXPECT_TRUE(log->Flush(10000000)) << "the lines were not written";
 }
 
 std::string NumberedLine(int i)
