@@ -22,6 +22,11 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, libxkbcommon-x11-0, libxkbc
 if(BE_BACKEND_STATIC)
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fontconfig-config")
 endif()
+# A character Liberation lacks (arrows, check marks, symbols) is drawn from another installed
+# font; DejaVu covers most of them. Scripts Liberation has nothing of (Chinese, Japanese,
+# Korean) want a font of their own, which the desktop usually brings.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-cjk")
 # The autostart entry is configuration: a person who edits it (to start the dock at another
 # edge, or not at all) keeps the change through upgrades.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/data/debian/conffiles)

@@ -111,6 +111,9 @@ TEST_F(PackageTest, DeclaresTheLibrariesAndFontsItNeeds)
         EXPECT_NE((", " + depends).find(std::string(", ") + package), std::string::npos)
             << package << " in " << depends;
     }
+    // The fonts that characters Liberation lacks are drawn from.
+    EXPECT_EQ(Field("Recommends"), "fonts-dejavu-core\n");
+    EXPECT_EQ(Field("Suggests"), "fonts-noto-cjk\n");
 }
 
 TEST_F(PackageTest, ItsStrippedProgramsRunAndKeepTheirIcons)
