@@ -448,22 +448,25 @@ TEST_F(BadDockTest, AfterTheDockWakesClicksReachItAndTheWindowShowsWhatItHolds)
     ASSERT_TRUE(WaitForFailedWrites(4)) << fProgram.Output();
     ASSERT_TRUE(fDock.Signal(SIGCONT));
 
-    // Clicks on another control until one reaches the dock again.
+    // Clicks on another control until one reaches the dock again, and until the write left
+    // unanswered is read back (after that click, or by the window itself, whichever comes
+    // first). A take that the waking dock answers too late loses nothing: the next gets it.
     std::vector<std::string> requests;
     bool reached = false;
-    for (bigtime_t deadline = system_time() + 10000000; !reached && system_time() < deadline;) {
-        ASSERT_EQ(PostClick(points.toolTips), B_OK);
+    bool reread = false;
+    for (bigtime_t deadline = system_time() + 10000000;
+         !(reached && reread) && system_time() < deadline;) {
+        if (!reached)
+            ASSERT_EQ(PostClick(points.toolTips), B_OK);
         snooze(200000);
         for (const std::string& request : fDock.TakeRequests()) {
             requests.push_back(request);
             reached = reached || request.rfind("PSET ShowToolTips", 0) == 0;
+            reread = reread || request == "PGET AlwaysOnTop Window=Dock";
         }
     }
     ASSERT_TRUE(reached) << Join(requests);
-    snooze(200000);
-    for (const std::string& request : fDock.TakeRequests())
-        requests.push_back(request);
-    EXPECT_THAT(requests, ::testing::Contains("PGET AlwaysOnTop Window=Dock")) << Join(requests);
+    EXPECT_TRUE(reread) << Join(requests);
 
     // What the dock holds: the last write that reached it, else its state's value.
     const std::string kWrite = "PSET AlwaysOnTop Window=Dock data=bool:";
@@ -583,6 +586,32 @@ TEST_F(WokenDockTest, AfterTheDockWakesTheWindowShowsWhatItHoldsWithoutAClick)
     EXPECT_GT(reminders, 0);
     EXPECT_THAT(RequestsWhileIdle(), ::testing::IsEmpty());
     EXPECT_LE(fReminded->fReminders.load(), reminders + 1);
+}
+
+} // namespace
+
+namespace {
+
+// The tests' own view of the dock's log: a take whose answer comes too late (the dock was
+// stopped, or slow to wake) loses nothing, the next take gets it.
+TEST(RecordingDockLogTest, ATakeThatTimedOutLosesNoRequest)
+{
+    RecordingDock dock;
+    ASSERT_TRUE(dock.Start());
+    ASSERT_EQ(dock.SetState(DockState(1)), B_OK);
+    BMessage read(B_GET_PROPERTY);
+    read.AddSpecifier("AutoHide");
+    read.AddSpecifier("Window", "Dock");
+    BMessage reply;
+    ASSERT_EQ(BMessenger("application/x-vnd.Be-TSKB").SendMessage(&read, &reply, 3000000, 3000000),
+              B_OK);
+
+    ASSERT_TRUE(dock.Signal(SIGSTOP));
+    EXPECT_THAT(dock.TakeRequests(), ElementsAreArray({"<the recording dock did not answer>"}));
+    ASSERT_TRUE(dock.Signal(SIGCONT));
+    // The dock has taken the late request by the time it answers the next one.
+    EXPECT_THAT(dock.TakeRequests(), ElementsAreArray({"PGET AutoHide Window=Dock"}));
+    EXPECT_THAT(dock.TakeRequests(), ::testing::IsEmpty());
 }
 
 } // namespace
