@@ -105,9 +105,25 @@ void PWindow::_NoteUnconfirmedWrite(const BMessage& request, status_t status)
         fUnconfirmedWrites.erase(key);
 }
 
+void PWindow::_CatchUpWithDock()
+{
+    if (fDockWaits.Quitting()) {
+        fDockWaits.RemindWhile(false, BMessenger(this));
+        return;
+    }
+    // A silent dock is probed here too, when a probe is due, so that the window finds a dock
+    // that woke without a click; nothing else is sent to it while it stays silent.
+    if (fDockWaits.DockSilent() && fDockWaits.MaySend())
+        _DockAnswers();
+    if (!fDockWaits.DockSilent())
+        _RereadUnconfirmedWrites();
+    fDockWaits.RemindWhile(fDockWaits.DockSilent() || !fUnconfirmedWrites.empty(),
+                           BMessenger(this));
+}
+
 void PWindow::_RereadUnconfirmedWrites()
 {
-    if (fUnconfirmedWrites.empty() || fDockWaits.DockSilent() || fDockWaits.Quitting())
+    if (fUnconfirmedWrites.empty())
         return;
     std::map<std::string, BMessage> unconfirmed = std::move(fUnconfirmedWrites);
     fUnconfirmedWrites.clear();

@@ -3,10 +3,19 @@
 #include <algorithm>
 
 #include <Errors.h>
+#include <Message.h>
+#include <MessageRunner.h>
+#include <Messenger.h>
 
 WaitBudget::WaitBudget()
-    : fInOccasion(false), fGivenUp(false), fQuitting(false), fLeft(0), fSilent(false), fLastTry(0)
+    : fInOccasion(false), fGivenUp(false), fQuitting(false), fLeft(0), fSilent(false), fLastTry(0),
+      fReminder(NULL)
 {
+}
+
+WaitBudget::~WaitBudget()
+{
+    delete fReminder;
 }
 
 void WaitBudget::Begin(bigtime_t budget)
@@ -68,4 +77,17 @@ bool WaitBudget::DockSilent() const
 bool WaitBudget::ProbeDue(bigtime_t now) const
 {
     return fSilent && now - fLastTry >= kProbePause;
+}
+
+void WaitBudget::RemindWhile(bool needed, const BMessenger& window)
+{
+    if (!needed) {
+        delete fReminder;
+        fReminder = NULL;
+        return;
+    }
+    if (fReminder != NULL)
+        return;
+    BMessage reminder(kMsgRetryDock);
+    fReminder = new BMessageRunner(window, &reminder, kRetryInterval);
 }

@@ -19,11 +19,20 @@
 // requests fail at once, without being sent, until the dock answers again. Only a probe tells,
 // and one is sent at most every kProbePause, so that a hung dock costs one bounded wait now
 // and then, not one per request.
+//
+// Nobody has to click for the window to find a dock that woke: while the dock is silent, or
+// writes wait to be read back, a reminder is posted to the window every kRetryInterval, and
+// each message the window handles probes a silent dock when a probe is due and then reads
+// back what waits. The reminder stops once the dock answers and nothing waits any more, so
+// a window that keeps up with a healthy dock is never reminded.
 #ifndef WAIT_BUDGET_H
 #define WAIT_BUDGET_H
 
 #include <OS.h>
 #include <SupportDefs.h>
+
+class BMessageRunner;
+class BMessenger;
 
 // Hundreds of times what the dock needs, even in a sanitizer build on a loaded machine, and
 // short enough that a click against a hung dock gives the window back in half a second: a
@@ -43,11 +52,18 @@ const bigtime_t kEventBudget = kRequestWait;
 // clicking away at a hung dock waits rarely, short enough that a dock that woke up is found
 // again by the click after next.
 const bigtime_t kProbePause = 1000000;
+// How often the window is reminded: half the pause, so that a probe goes out at most half a
+// pause after it is due.
+const bigtime_t kRetryInterval = kProbePause / 2;
+// The reminder, a message of the window's own that no control sends; like any message the
+// window handles, it makes it catch up with the dock.
+const uint32 kMsgRetryDock = 'PRtr';
 
 class WaitBudget
 {
 public:
     WaitBudget();
+    ~WaitBudget();
 
     // Starts an occasion whose requests may wait budget in all; End() closes it. Outside an
     // occasion each request waits kRequestWait and none is given up.
@@ -70,13 +86,21 @@ public:
     // True when the dock is silent and the last request to it ended kProbePause before now.
     bool ProbeDue(bigtime_t now) const;
 
+    // While needed, window is sent kMsgRetryDock every kRetryInterval; from a call that says
+    // it is not needed on, nothing more is sent.
+    void RemindWhile(bool needed, const BMessenger& window);
+
 private:
+    WaitBudget(const WaitBudget&) = delete;
+    WaitBudget& operator=(const WaitBudget&) = delete;
+
     bool fInOccasion;
     bool fGivenUp;
     bool fQuitting;
     bigtime_t fLeft;
     bool fSilent;
     bigtime_t fLastTry;
+    BMessageRunner* fReminder;
 };
 
 #endif // WAIT_BUDGET_H

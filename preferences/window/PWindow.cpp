@@ -55,6 +55,8 @@ PWindow::PWindow(BRect frame)
     fDockWaits.Begin(kLoadBudget);
     Request(kDock, kGroupAll, -1);
     Request(kTabs, kGroupCommon, -1);
+    // A dock found silent is probed again later, without a click.
+    _CatchUpWithDock();
     fDockWaits.End();
 
     fTabView->Select(0);

@@ -65,6 +65,7 @@ private:
     status_t _Exchange(BMessage* request, BMessage* reply);
     bool _DockAnswers();
     void _NoteUnconfirmedWrite(const BMessage& request, status_t status);
+    void _CatchUpWithDock();
     void _RereadUnconfirmedWrites();
     void _ApplyReread(const BMessage& read, const BMessage& reply);
     void _ApplyTabReread(const char* property, int32 index, const BMessage& reply);

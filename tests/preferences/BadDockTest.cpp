@@ -2,6 +2,7 @@
 // one that answers a huge tab count, one that fails. The window still opens soon, every
 // failure is printed when it happens, and a quit (a signal, a quit request, the close button)
 // ends the process within a second whatever the dock is doing.
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -17,12 +18,14 @@
 #include <Messenger.h>
 #include <OS.h>
 #include <TabView.h>
+#include <WindowTesting.h>
 
 #include "DockMessages.h"
 #include "PrefsTestSupport.h"
 #include "ProcessSignal.h"
 #include "RemoteClick.h"
 #include "TabsMessages.h"
+#include "WaitBudget.h"
 
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -445,22 +448,25 @@ TEST_F(BadDockTest, AfterTheDockWakesClicksReachItAndTheWindowShowsWhatItHolds)
     ASSERT_TRUE(WaitForFailedWrites(4)) << fProgram.Output();
     ASSERT_TRUE(fDock.Signal(SIGCONT));
 
-    // Clicks on another control until one reaches the dock again.
+    // Clicks on another control until one reaches the dock again, and until the write left
+    // unanswered is read back (after that click, or by the window itself, whichever comes
+    // first). A take that the waking dock answers too late loses nothing: the next gets it.
     std::vector<std::string> requests;
     bool reached = false;
-    for (bigtime_t deadline = system_time() + 10000000; !reached && system_time() < deadline;) {
-        ASSERT_EQ(PostClick(points.toolTips), B_OK);
+    bool reread = false;
+    for (bigtime_t deadline = system_time() + 10000000;
+         !(reached && reread) && system_time() < deadline;) {
+        if (!reached)
+            ASSERT_EQ(PostClick(points.toolTips), B_OK);
         snooze(200000);
         for (const std::string& request : fDock.TakeRequests()) {
             requests.push_back(request);
             reached = reached || request.rfind("PSET ShowToolTips", 0) == 0;
+            reread = reread || request == "PGET AlwaysOnTop Window=Dock";
         }
     }
     ASSERT_TRUE(reached) << Join(requests);
-    snooze(200000);
-    for (const std::string& request : fDock.TakeRequests())
-        requests.push_back(request);
-    EXPECT_THAT(requests, ::testing::Contains("PGET AlwaysOnTop Window=Dock")) << Join(requests);
+    EXPECT_TRUE(reread) << Join(requests);
 
     // What the dock holds: the last write that reached it, else its state's value.
     const std::string kWrite = "PSET AlwaysOnTop Window=Dock data=bool:";
@@ -475,6 +481,137 @@ TEST_F(BadDockTest, AfterTheDockWakesClicksReachItAndTheWindowShowsWhatItHolds)
                 ElementsAreArray({kWrite + (held == "true" ? "false" : "true")}))
         << Join(requests);
     EXPECT_GT(QuitAndTime(kQuitRequest), 0);
+}
+
+// The window in this process, shown on the offscreen display, counting the reminders it is
+// sent to catch up with the dock.
+class RemindedWindow : public TestWindow
+{
+public:
+    using TestWindow::TestWindow;
+
+    void MessageReceived(BMessage* message) override
+    {
+        if (message->what == kMsgRetryDock)
+            fReminders++;
+        TestWindow::MessageReceived(message);
+    }
+
+    std::atomic<int> fReminders{0};
+};
+
+class WokenDockTest : public PrefsTest
+{
+protected:
+    void SetUp() override
+    {
+        StartDock(DockState(3));
+        ::testing::internal::CaptureStdout();
+        fReminded = new RemindedWindow(BRect(0, 0, 400, 250));
+        fWindow = fReminded;
+        ::testing::internal::GetCapturedStdout();
+        fDock.TakeRequests();
+        ShowWindow();
+        ASSERT_EQ(BPrivate::WindowTesting::WaitForIdle(fWindow), B_OK);
+    }
+
+    void TearDown() override
+    {
+        fDock.Signal(SIGCONT);
+        PrefsTest::TearDown();
+    }
+
+    int32 AlwaysOnTopValue()
+    {
+        fWindow->Lock();
+        int32 value = fWindow->fAlwaysOnTopCheck->Value();
+        fWindow->Unlock();
+        return value;
+    }
+
+    // The requests the dock receives within a few seconds of quiet.
+    std::vector<std::string> RequestsWhileIdle()
+    {
+        snooze(3 * kProbePause);
+        return fDock.TakeRequests();
+    }
+
+    RemindedWindow* fReminded = nullptr;
+};
+
+TEST_F(WokenDockTest, AWindowThatKeepsUpWithAHealthyDockIsNeverReminded)
+{
+    BPoint where = WindowPointOfCenter(fWindow->fAlwaysOnTopCheck);
+    ASSERT_EQ(BPrivate::WindowTesting::Click(fWindow, where), B_OK);
+    EXPECT_THAT(RequestsWhileIdle(),
+                ElementsAreArray({"PSET AlwaysOnTop Window=Dock data=bool:false"}));
+    EXPECT_EQ(fReminded->fReminders.load(), 0);
+}
+
+// Clicks while the dock is stopped, then nothing: once it wakes, the window reads back the
+// write that reached it late and shows what it holds, and then stops asking.
+TEST_F(WokenDockTest, AfterTheDockWakesTheWindowShowsWhatItHoldsWithoutAClick)
+{
+    BPoint where = WindowPointOfCenter(fWindow->fAlwaysOnTopCheck);
+    ASSERT_TRUE(fDock.Signal(SIGSTOP));
+    // The first click's write waits for the dock in vain and reaches it when it wakes; the
+    // three others fail at once. The box ends where it began, the dock the other way.
+    ::testing::internal::CaptureStdout();
+    status_t clicked = B_OK;
+    for (int click = 0; click < 4 && clicked == B_OK; click++)
+        clicked = BPrivate::WindowTesting::Click(fWindow, where);
+    std::string output = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(clicked, B_OK);
+    EXPECT_EQ(FailedWrites(output), 4u) << output;
+    ASSERT_EQ(AlwaysOnTopValue(), B_CONTROL_ON);
+    ASSERT_TRUE(fDock.Signal(SIGCONT));
+
+    std::vector<std::string> requests;
+    const std::string kReread = "PGET AlwaysOnTop Window=Dock";
+    for (bigtime_t deadline = system_time() + 10000000;
+         !::testing::Matches(::testing::Contains(kReread))(requests) && system_time() < deadline;
+         snooze(50000)) {
+        std::vector<std::string> taken = fDock.TakeRequests();
+        requests.insert(requests.end(), taken.begin(), taken.end());
+    }
+    ASSERT_THAT(requests, ::testing::Contains(kReread)) << Join(requests);
+    EXPECT_THAT(requests, ::testing::Contains("PSET AlwaysOnTop Window=Dock data=bool:false"))
+        << Join(requests);
+    ASSERT_EQ(BPrivate::WindowTesting::WaitForIdle(fWindow), B_OK);
+    EXPECT_EQ(AlwaysOnTopValue(), B_CONTROL_OFF) << Join(requests);
+
+    // Nothing is left to confirm: the window asks nothing more and is no longer reminded
+    // (one reminder may have been on its way).
+    int reminders = fReminded->fReminders.load();
+    EXPECT_GT(reminders, 0);
+    EXPECT_THAT(RequestsWhileIdle(), ::testing::IsEmpty());
+    EXPECT_LE(fReminded->fReminders.load(), reminders + 1);
+}
+
+} // namespace
+
+namespace {
+
+// The tests' own view of the dock's log: a take whose answer comes too late (the dock was
+// stopped, or slow to wake) loses nothing, the next take gets it.
+TEST(RecordingDockLogTest, ATakeThatTimedOutLosesNoRequest)
+{
+    RecordingDock dock;
+    ASSERT_TRUE(dock.Start());
+    ASSERT_EQ(dock.SetState(DockState(1)), B_OK);
+    BMessage read(B_GET_PROPERTY);
+    read.AddSpecifier("AutoHide");
+    read.AddSpecifier("Window", "Dock");
+    BMessage reply;
+    ASSERT_EQ(BMessenger("application/x-vnd.Be-TSKB").SendMessage(&read, &reply, 3000000, 3000000),
+              B_OK);
+
+    ASSERT_TRUE(dock.Signal(SIGSTOP));
+    EXPECT_THAT(dock.TakeRequests(), ElementsAreArray({"<the recording dock did not answer>"}));
+    ASSERT_TRUE(dock.Signal(SIGCONT));
+    // The dock has taken the late request by the time it answers the next one.
+    EXPECT_THAT(dock.TakeRequests(), ElementsAreArray({"PGET AutoHide Window=Dock"}));
+    EXPECT_THAT(dock.TakeRequests(), ::testing::IsEmpty());
 }
 
 } // namespace

@@ -151,6 +151,8 @@ void TestWindow::Handle(uint32 what)
 
 bool RecordingDock::Start()
 {
+    fTaken = 0;
+    fGeneratedTaken = 0;
     char* arguments[] = {const_cast<char*>(RECORDING_DOCK_PATH), NULL};
     if (posix_spawn(&fProcess, RECORDING_DOCK_PATH, NULL, NULL, arguments, environ) != 0) {
         fProcess = -1;
@@ -218,19 +220,25 @@ status_t RecordingDock::AddRule(uint32 what, const char* property, int32 index, 
 std::vector<std::string> RecordingDock::TakeRequests(int32* generated)
 {
     BMessage request(kRecordingTakeLog);
+    request.AddInt64("seen", fTaken);
     BMessage reply;
     std::vector<std::string> lines;
     if (generated != nullptr)
         *generated = 0;
     if (_Send(&request, &reply) != B_OK) {
+        // The dock keeps what it did not know to be taken: the next call gets it.
         lines.push_back("<the recording dock did not answer>");
         return lines;
     }
     BMessage received;
     for (int32 i = 0; reply.FindMessage("request", i, &received) == B_OK; i++)
         lines.push_back(Describe(received));
+    fTaken += int64(lines.size());
+    int32 generatedSoFar = fGeneratedTaken;
+    reply.FindInt32("generated", &generatedSoFar);
     if (generated != nullptr)
-        reply.FindInt32("generated", generated);
+        *generated = generatedSoFar - fGeneratedTaken;
+    fGeneratedTaken = generatedSoFar;
     return lines;
 }
 

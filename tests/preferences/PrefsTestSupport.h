@@ -92,6 +92,9 @@ private:
     status_t _Send(BMessage* message, BMessage* reply);
 
     pid_t fProcess = -1;
+    // How many requests, and requests about generated tabs, were taken from this dock.
+    int64 fTaken = 0;
+    int32 fGeneratedTaken = 0;
 };
 
 // The program itself, started as a process in the test's roster with its standard output

@@ -4,6 +4,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <mutex>
@@ -43,6 +44,8 @@ BMessage sSameColor;
 std::vector<BMessage> sTabs;
 std::vector<Rule> sRules;
 std::vector<BMessage> sLog;
+// How many requests of the log were forgotten, from its start.
+int64 sForgotten = 0;
 std::vector<BMessage*> sUnanswered;
 // Tabs made up on request instead of kept, and the requests about them.
 int32 sGeneratedTabs = 0;
@@ -288,13 +291,16 @@ public:
             sRules.push_back(rule);
             break;
         }
-        case kRecordingTakeLog:
+        case kRecordingTakeLog: {
+            int64 seen = std::clamp<int64>(message->FindInt64("seen"), sForgotten,
+                                           sForgotten + int64(sLog.size()));
+            sLog.erase(sLog.begin(), sLog.begin() + (seen - sForgotten));
+            sForgotten = seen;
             for (const BMessage& request : sLog)
                 reply.AddMessage("request", &request);
             reply.AddInt32("generated", sGeneratedRequests);
-            sLog.clear();
-            sGeneratedRequests = 0;
             break;
+        }
         default:
             BApplication::MessageReceived(message);
             return;

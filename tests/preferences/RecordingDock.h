@@ -18,8 +18,10 @@ enum : uint32
     // property named, "" for none, "*" for any) and "index" (the tab, -1 for none, -2 for
     // any) and answers them as "mode" says; the first rule that matches counts.
     kRecordingAddRule = 'RSru',
-    // Answers with every request received so far, oldest first, as messages "request", and
-    // the int32 "generated", the number of requests about generated tabs; forgets them.
+    // Answers with the requests received since the first int64 "seen" of them, oldest
+    // first, as messages "request", and the int32 "generated", the number of requests about
+    // generated tabs since the dock started; forgets the first "seen" requests only. A
+    // test whose wait for the answer ran out asks again from where it was, and loses none.
     kRecordingTakeLog = 'RSlg'
 };
 

@@ -87,10 +87,10 @@ void PWindow::MessageReceived(BMessage* message)
         _HandleDockMessage(what, &request);
     else if (what >= MSG_TAB_FRAME_COLOR && what <= MSG_TAB_ALPHA_HANDLES)
         _HandleTabsMessage(what, &request);
-    // Any other code is dropped, and not handed to BWindow either.
-    // Once the dock answers again after writes it may not have taken, the controls show what
-    // it holds.
-    _RereadUnconfirmedWrites();
+    // Any other code (the docklink's reminder among them) is dropped, and not handed to
+    // BWindow either. Once the dock answers again after writes it may not have taken, the
+    // controls show what it holds.
+    _CatchUpWithDock();
     fDockWaits.End();
 }
 
