@@ -456,8 +456,9 @@ TEST_F(BadDockTest, AfterTheDockWakesClicksReachItAndTheWindowShowsWhatItHolds)
     bool reread = false;
     for (bigtime_t deadline = system_time() + 10000000;
          !(reached && reread) && system_time() < deadline;) {
-        if (!reached)
+        if (!reached) {
             ASSERT_EQ(PostClick(points.toolTips), B_OK);
+        }
         snooze(200000);
         for (const std::string& request : fDock.TakeRequests()) {
             requests.push_back(request);
