@@ -2,6 +2,7 @@
 // window, through a messenger made for that request alone, and judged by the reply's "error".
 #include "PWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -34,9 +35,9 @@ bool PWindow::_SendToDock(BMessage* request, BMessage* reply)
     return error == B_OK;
 }
 
-status_t PWindow::_Exchange(BMessage* request, BMessage* reply)
+status_t PWindow::_Exchange(BMessage* request, BMessage* reply, bigtime_t longestWait)
 {
-    bigtime_t wait = fDockWaits.NextWait();
+    bigtime_t wait = std::min(fDockWaits.NextWait(), longestWait);
     bigtime_t start = system_time();
     // A new messenger each time, so that a dock restarted since the last request is found.
     BMessenger dock(kDockSignature, -1, NULL);
@@ -45,7 +46,7 @@ status_t PWindow::_Exchange(BMessage* request, BMessage* reply)
     return status;
 }
 
-bool PWindow::_DockAnswers()
+bool PWindow::_DockAnswers(bigtime_t longestWait)
 {
     if (!fDockWaits.DockSilent())
         return true;
@@ -56,7 +57,7 @@ bool PWindow::_DockAnswers()
     probe.AddSpecifier(kAutoHide);
     probe.AddSpecifier(kWindowProperty, kDock);
     BMessage reply;
-    return _Exchange(&probe, &reply) == B_OK;
+    return _Exchange(&probe, &reply, longestWait) == B_OK;
 }
 
 namespace {
@@ -114,7 +115,7 @@ void PWindow::_CatchUpWithDock()
     // A silent dock is probed here too, when a probe is due, so that the window finds a dock
     // that woke without a click; nothing else is sent to it while it stays silent.
     if (fDockWaits.DockSilent() && fDockWaits.MaySend())
-        _DockAnswers();
+        _DockAnswers(kRemindedProbeWait);
     if (!fDockWaits.DockSilent())
         _RereadUnconfirmedWrites();
     fDockWaits.RemindWhile(fDockWaits.DockSilent() || !fUnconfirmedWrites.empty(),

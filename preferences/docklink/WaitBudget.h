@@ -55,6 +55,9 @@ const bigtime_t kProbePause = 1000000;
 // How often the window is reminded: half the pause, so that a probe goes out at most half a
 // pause after it is due.
 const bigtime_t kRetryInterval = kProbePause / 2;
+// How long a probe that nobody's click asked for waits: a dock that woke answers at once, and
+// a window that probes a dock that stays hung is not held from redrawing for long.
+const bigtime_t kRemindedProbeWait = 50000;
 // The reminder, a message of the window's own that no control sends; like any message the
 // window handles, it makes it catch up with the dock.
 const uint32 kMsgRetryDock = 'PRtr';

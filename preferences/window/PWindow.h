@@ -62,8 +62,9 @@ private:
     BBox* _AddColorFrameBox(BView* page);
 
     bool _SendToDock(BMessage* request, BMessage* reply);
-    status_t _Exchange(BMessage* request, BMessage* reply);
-    bool _DockAnswers();
+    status_t _Exchange(BMessage* request, BMessage* reply,
+                       bigtime_t longestWait = B_INFINITE_TIMEOUT);
+    bool _DockAnswers(bigtime_t longestWait = B_INFINITE_TIMEOUT);
     void _NoteUnconfirmedWrite(const BMessage& request, status_t status);
     void _CatchUpWithDock();
     void _RereadUnconfirmedWrites();

@@ -2,6 +2,7 @@
 // one that answers a huge tab count, one that fails. The window still opens soon, every
 // failure is printed when it happens, and a quit (a signal, a quit request, the close button)
 // ends the process within a second whatever the dock is doing.
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -587,6 +588,30 @@ TEST_F(WokenDockTest, AfterTheDockWakesTheWindowShowsWhatItHoldsWithoutAClick)
     EXPECT_GT(reminders, 0);
     EXPECT_THAT(RequestsWhileIdle(), ::testing::IsEmpty());
     EXPECT_LE(fReminded->fReminders.load(), reminders + 1);
+}
+
+// While the dock stays stopped, the window probes it by itself, and each probe holds the
+// window (its redrawing, the next click) only briefly: a person who leaves the window alone
+// does not see it freeze for a request's whole wait again and again.
+TEST_F(WokenDockTest, ProbesOfAStoppedDockHoldTheWindowOnlyBriefly)
+{
+    BPoint where = WindowPointOfCenter(fWindow->fAlwaysOnTopCheck);
+    ASSERT_TRUE(fDock.Signal(SIGSTOP));
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(BPrivate::WindowTesting::Click(fWindow, where), B_OK);
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(BPrivate::WindowTesting::WaitForIdle(fWindow), B_OK);
+
+    int before = fReminded->fReminders.load();
+    bigtime_t longest = 0;
+    for (bigtime_t end = system_time() + 3 * kProbePause; system_time() < end; snooze(10000)) {
+        bigtime_t start = system_time();
+        fWindow->Lock();
+        longest = std::max(longest, system_time() - start);
+        fWindow->Unlock();
+    }
+    EXPECT_GT(fReminded->fReminders.load(), before) << "the window did not probe by itself";
+    EXPECT_LT(longest, kRequestWait / 2) << "us that a probe held the window";
 }
 
 } // namespace
