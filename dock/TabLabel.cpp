@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-const char* const TabLabel::kEllipsis = "\xe2\x80\xa6";
+#include <TextCut.h>
+
+const char* const TabLabel::kEllipsis = BPrivate::kEllipsis;
 
 BString TabLabel::Printable(const char* name)
 {
@@ -31,17 +33,13 @@ BString TabLabel::Fit(const BString& label, float room,
 {
     if (widthOf(label.String()) <= room)
         return label;
-    BString kept(label);
-    while (kept.Length() > 0) {
-        int32 length = kept.Length() - 1;
-        while (length > 0 && (static_cast<uint8>(kept[length]) & 0xc0) == 0x80)
-            length--;
-        kept.Truncate(length);
-        BString cut(kept);
-        cut << kEllipsis;
-        if (widthOf(cut.String()) <= room)
-            return cut;
+    size_t kept =
+        BPrivate::FittingStartBeforeEllipsis(label.String(), label.Length(), room, widthOf);
+    if (kept == 0) {
+        // Not even the ellipsis fits: nothing is drawn rather than a sliver of it.
+        return widthOf(kEllipsis) <= room ? BString(kEllipsis) : BString();
     }
-    // Not even the ellipsis fits: nothing is drawn rather than a sliver of it.
-    return BString();
+    BString cut(label.String(), kept);
+    cut << kEllipsis;
+    return cut;
 }

@@ -8,10 +8,11 @@
 #include <InterfaceDefs.h>
 #include <Menu.h>
 #include <Message.h>
+#include <TextCut.h>
 
 namespace {
 
-const char kEllipsis[] = "\xe2\x80\xa6";
+using BPrivate::kEllipsis;
 
 // The modifier keys a shortcut names, in the order they are written before its key. The
 // Command key is Ctrl (or Alt) on this system, and written so.
@@ -202,31 +203,9 @@ void BMenuItem::TruncateLabel(float maxWidth, char* newLabel)
     strcpy(newLabel, Label());
     if (fMenu == NULL || fMenu->StringWidth(newLabel) <= maxWidth)
         return;
-    // The longest start of whole characters (never half a UTF-8 sequence) that fits with the
-    // ellipsis, found by halving: a label of thousands of characters is measured a dozen
-    // times, not once per character dropped.
-    std::vector<size_t> ends;
-    for (size_t i = 1; i < size_t(fLabel.Length()); i++) {
-        if ((newLabel[i] & 0xC0) != 0x80)
-            ends.push_back(i);
-    }
-    auto fits = [&](size_t length) {
-        strcpy(newLabel + length, kEllipsis);
-        return fMenu->StringWidth(newLabel) <= maxWidth;
-    };
-    size_t fitting = 0;
-    size_t low = 0;
-    size_t high = ends.size();
-    while (low < high) {
-        size_t middle = (low + high) / 2;
-        memcpy(newLabel, Label(), ends[middle]);
-        if (fits(ends[middle])) {
-            fitting = ends[middle];
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
+    size_t fitting = BPrivate::FittingStartBeforeEllipsis(
+        Label(), fLabel.Length(), maxWidth,
+        [this](const char* text) { return fMenu->StringWidth(text); });
     memcpy(newLabel, Label(), fitting);
     strcpy(newLabel + fitting, kEllipsis);
 }
@@ -240,7 +219,7 @@ void BMenuItem::DrawContent()
     where.y += look.Ascent(fMenu);
     float maxWidth = fMenu->MaxContentWidth();
     if (maxWidth > 0 && fMenu->StringWidth(Label()) > maxWidth) {
-        std::vector<char> truncated(fLabel.Length() + sizeof(kEllipsis));
+        std::vector<char> truncated(fLabel.Length() + strlen(kEllipsis) + 1);
         TruncateLabel(maxWidth, truncated.data());
         look.DrawMenuItemText(fMenu, truncated.data(), where, _LookFlags());
         _DrawTrigger(truncated.data(), where);
